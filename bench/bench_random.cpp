@@ -1,0 +1,10 @@
+// bench_random.cpp -- the cost of one draw from the game's generator, the baseline of every benchmark.
+#include <benchmark/benchmark.h>
+
+#include "shell/random.h"
+
+static void BM_Rand(benchmark::State& state)
+{
+    for (auto _ : state) benchmark::DoNotOptimize(vexmoor::rand());
+}
+BENCHMARK(BM_Rand);

@@ -1,0 +1,71 @@
+// game.h -- one game: the per-game state, the world update run once per tick, the game loop, and the
+// metaball clusters that fall through the play field.
+#pragma once
+
+#include <allegro.h>
+
+#include <atomic>
+
+namespace vexmoor {
+
+constexpr int SHOT_FLYING = 1;  // projectile_flags bits
+constexpr int NUKE_FLYING = 2;
+
+constexpr int SCROLL_STAR_COUNT = 128;
+constexpr int ALIEN_COUNT = 50;
+
+struct ScrollStar {
+    int layer;        // 0..7, fixed for the game: speed, colour and spread
+    int x;            // pixels; never changes during a game
+    int y;            // pixels; for a picture its top edge
+    BITMAP* picture;  // one of objects 63..68, or nullptr for a single dot
+};
+
+struct Alien {
+    int x, y;       // centre in pixels
+    int dx;         // +1 or -1 pixels per tick
+    int hidden;     // -1 while shown; 100 from its destruction until it returns
+    int destroyed;  // 0 in play; -1 from its destruction until it returns
+};
+
+// The per-game globals. Units: pixels with y down; ship_x in eighths of a pixel; flags 0 or -1.
+struct GameState {
+    int ship_x;              // 256 .. 8*SCREEN_W-256, the ship's centre; pixel column ship_x >> 3
+    int ship_vx;             // even, -26 .. 26 eighths of a pixel per tick
+    int ship_frame;          // 70..74 the ship's sprite; 100..163 wrecked, counting down to game over
+    int thrust;              // engine power 0..25
+    int thrusting;           // the engine was driven in the last control step
+    int ship_dead;           // the ship has been hit
+    int game_over;           // the game loop must stop
+    std::atomic<int> score;  // also bumped once a second by second_timer_proc
+    int nukes_left;          // 0..3
+    int control_delay;       // ticks until the next control step
+    int control_divider;     // what control_delay is reloaded with
+    int scroll_accumulator;  // thrust units not yet turned into scrolling, 0..7 between ticks
+    int projectile_flags;    // SHOT_FLYING | NUKE_FLYING
+    int shot_x, shot_y;      // centre of the shot, while SHOT_FLYING
+    int nuke_x, nuke_y;      // centre of the nuke, while NUKE_FLYING
+    int active_aliens;       // 2..50
+    int alien_ramp;          // control steps counted towards the next alien
+    ScrollStar scroll_stars[SCROLL_STAR_COUNT];
+    Alien aliens[ALIEN_COUNT];
+};
+
+extern GameState game;
+
+// One tick of the game.
+void update_world();
+// Runs one particle and one metaball step for every pending effects tick; scroll is 16.16 pixels.
+void run_effects_ticks(fixed scroll);
+
+// Plays one whole game: opening, play, GAME OVER and name entry, or until Escape.
+void play_game();
+// Clears the screen and draws data object `object` stretched and centred at 1/divisor of the screen.
+void show_opening_picture(int object, int divisor);
+
+// The metaball pool, seen from the world update: -1 when a cluster covered (x, y) and was destroyed.
+int metaball_hit(int x, int y);
+// Destroys every cluster that can be hit; returns how many.
+int metaball_destroy_all();
+
+}  // namespace vexmoor

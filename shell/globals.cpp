@@ -1,0 +1,27 @@
+// globals.cpp -- the program-wide state owned by the shell: switches, strategy, resources, timer counters.
+#include "shell/shell.h"
+
+namespace vexmoor {
+
+int cheat_flag = 0;
+int turbo_flag = 0;
+int jumpstart_flag = 0;
+
+AnimationMethod animation_method = METHOD_DIRTY_RECTANGLES;
+int retrace_timing = 0;
+
+DATAFILE* datafile = nullptr;
+BITMAP* back_buffer = nullptr;
+BITMAP* video_page[3] = {nullptr, nullptr, nullptr};
+BITMAP* glow_sprite = nullptr;
+
+const char* scroller_text = nullptr;
+int scroller_length = 0;
+
+std::atomic<int> effects_ticks{0};
+std::atomic<int> game_ticks{0};
+std::atomic<int> anim_ticks{0};
+std::atomic<int> frame_count{0};
+std::atomic<int> fps{0};
+
+}  // namespace vexmoor

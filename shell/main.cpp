@@ -1,0 +1,64 @@
+// main.cpp -- Vexmoor II's entry point: start-up, the loop between title screen and game, shutdown.
+#include <cstdio>
+
+#include "game/game.h"
+#include "shell/shell.h"
+#include "shell/startup.h"
+#include "title/title.h"
+
+using namespace vexmoor;
+
+int main(int argc, char** argv)
+{
+    int card = GFX_AUTODETECT;
+    int width = 640;
+    int height = 480;
+    int depth = 16;
+
+    parse_switches(argc, argv);
+
+    if (allegro_init() != 0) {
+        // Without an X display the library cannot start at all (and would crash further on).
+        std::fprintf(stderr, "Vexmoor II could not start the game library: no X display could be opened "
+                             "(is DISPLAY set?).\n");
+        return 1;
+    }
+    if (set_gfx_mode(GFX_AUTODETECT, 320, 240, 0, 0) != 0) {
+        set_gfx_mode(GFX_TEXT, 0, 0, 0, 0);
+        allegro_message("Unable to set any graphic mode\n%s\n", allegro_error);
+        return 1;
+    }
+    install_mouse();
+    install_keyboard();
+    install_timer();
+    install_devices();
+
+    init_scroller_text();
+    startup_pause();
+
+    clear_bitmap(screen);
+    setup_gui_colours();
+    set_mouse_sprite(nullptr);
+
+    if (!gfx_mode_select_ex(&card, &width, &height, &depth)) return 1;
+    if (depth != 15 && depth != 16) fail_startup("Sorry, only 15 and 16 bpp are supported ;)\n");
+    if (choose_animation_method(&animation_method) < 0) return 1;
+
+    if (!set_game_mode(card, width, height, depth, animation_method))
+        fail_startup("Error setting graphics mode\n%s\n", allegro_error);
+    load_data_file();
+    if (!build_glow_sprite()) fail_startup("Not enough memory for the nuke's glow image\n");
+    create_shell_objects();
+    prepare_strategy(animation_method);
+    retrace_timing = vexmoor::timer_is_using_retrace();
+    back_buffer = create_bitmap(SCREEN_W, SCREEN_H);
+    if (!back_buffer) fail_startup("Not enough memory for a %d x %d back buffer\n", SCREEN_W, SCREEN_H);
+
+    collect_credits();
+
+    while (title_screen()) play_game();
+
+    shutdown_program();
+    return 0;
+}
+END_OF_MAIN()

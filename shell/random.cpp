@@ -1,0 +1,19 @@
+// random.cpp -- the linear congruential generator every subsystem draws from.
+#include "shell/random.h"
+
+namespace vexmoor {
+
+namespace {
+std::uint32_t generator_state = 1;
+}
+
+int rand()
+{
+    generator_state = generator_state * 214013u + 2531011u;
+    return static_cast<int>((generator_state >> 16) & 0x7FFFu);
+}
+
+std::uint32_t rand_state() { return generator_state; }
+void set_rand_state(std::uint32_t state) { generator_state = state; }
+
+}  // namespace vexmoor

@@ -1,0 +1,140 @@
+// startup.cpp -- start-up and shutdown steps: devices, the game mode, the data file, the strategy's pages,
+// the credits scan and the orderly release of everything at the end.
+#include "shell/startup.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+
+#include "shell/shell.h"
+#include "title/title.h"
+
+namespace vexmoor {
+
+void fail_startup(const char* format, ...)
+{
+    char message[512];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(message, sizeof message, format, args);
+    va_end(args);
+    set_gfx_mode(GFX_TEXT, 0, 0, 0, 0);
+    allegro_message("%s", message);
+    std::exit(1);
+}
+
+void install_devices()
+{
+    if (install_sound(DIGI_AUTODETECT, MIDI_AUTODETECT, nullptr) != 0) {
+        alert("Error initialising sound", allegro_error, nullptr, nullptr, nullptr, 0, 0);
+        install_sound(DIGI_NONE, MIDI_NONE, nullptr);
+    }
+    if (install_joystick(JOY_TYPE_AUTODETECT) != 0) {
+        alert("Error initialising joystick", allegro_error, nullptr, nullptr, nullptr, 0, 0);
+        install_joystick(JOY_TYPE_NONE);
+    }
+}
+
+void startup_pause()
+{
+    if (jumpstart_flag) return;
+    const int start = retrace_count;
+    while (retrace_count - start < 120) rest(1);
+}
+
+namespace {
+
+int pages_needed(AnimationMethod method)
+{
+    switch (method) {
+    case METHOD_PAGE_FLIPPING:
+    case METHOD_SYNCED_FLIPPING: return 2;
+    case METHOD_TRIPLE_BUFFERED: return 3;
+    default: return 0;
+    }
+}
+
+// Creates count video pages of screen size; all are attempted, then all tested.
+bool create_video_pages(int count)
+{
+    for (int i = 0; i < count; i++) video_page[i] = create_video_bitmap(SCREEN_W, SCREEN_H);
+    for (int i = 0; i < count; i++) {
+        if (!video_page[i]) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool set_game_mode(int card, int width, int height, int depth, AnimationMethod method)
+{
+    set_color_depth(depth);
+    const int pages = pages_needed(method);
+    if (pages > 0 && set_gfx_mode(card, width, height, width, height * pages) == 0) return true;
+    return set_gfx_mode(card, width, height, 0, 0) == 0;
+}
+
+void load_data_file()
+{
+    char executable[256];
+    char path[256];
+    get_executable_name(executable, sizeof executable);
+    replace_filename(path, executable, "demo.dat", sizeof path);
+    datafile = load_datafile(path);
+    if (!datafile) fail_startup("Error loading %s\n", path);
+}
+
+void prepare_strategy(AnimationMethod method)
+{
+    switch (method) {
+    case METHOD_DOUBLE_BUFFERED:
+    case METHOD_DIRTY_RECTANGLES:
+        break;
+    case METHOD_SYNCED_FLIPPING:
+        if (!timer_can_simulate_retrace()) fail_startup("Retrace syncing is not possible in this environment\n");
+        timer_simulate_retrace(TRUE);
+        [[fallthrough]];
+    case METHOD_PAGE_FLIPPING:
+        if (!create_video_pages(2)) fail_startup("Not enough video memory for page flipping\n");
+        break;
+    case METHOD_TRIPLE_BUFFERED: {
+        if (!(gfx_capabilities & GFX_CAN_TRIPLE_BUFFER)) enable_triple_buffer();
+        if (!(gfx_capabilities & GFX_CAN_TRIPLE_BUFFER)) {
+            char driver_name[256];
+            ustrzcpy(driver_name, sizeof driver_name, gfx_driver->name);
+            fail_startup("The %s driver does not support triple buffering\n", driver_name);
+        }
+        if (!create_video_pages(3)) fail_startup("Not enough video memory for triple buffering\n");
+        break;
+    }
+    }
+}
+
+void collect_credits()
+{
+    text_mode(0);
+    clear_bitmap(screen);
+    textout_centre_ex(screen, font, "Scanning for author credits...", SCREEN_W / 2, SCREEN_H / 2 - 16,
+                      makecol(160, 160, 160), text_background());
+    if (SCREEN_W >= 640) scan_credits();
+}
+
+void shutdown_program()
+{
+    destroy_bitmap(back_buffer);
+    back_buffer = nullptr;
+    const int pages = pages_needed(animation_method);
+    for (int i = 0; i < pages; i++) {
+        destroy_bitmap(video_page[i]);
+        video_page[i] = nullptr;
+    }
+    stop_midi();
+    set_gfx_mode(GFX_TEXT, 0, 0, 0, 0);
+    free_credits();
+    unload_datafile(datafile);
+    datafile = nullptr;
+    destroy_shell_objects();
+    allegro_exit();
+}
+
+}  // namespace vexmoor

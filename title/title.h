@@ -1,0 +1,31 @@
+// title.h -- the title screen shown before every game, and the credits: the scanner that finds the
+// contributors at start-up and the show that presents them on the title screen.
+#pragma once
+
+#include <allegro.h>
+
+namespace vexmoor {
+
+struct CreditFile {
+    char* path;        // relative to the scanned tree, heap-owned
+    CreditFile* next;
+};
+
+struct Credit {
+    char* name;         // as written in the contributors file, heap-owned
+    char* description;  // the lines after the name joined by blanks, or nullptr
+    CreditFile* files;  // source files whose leading comment mentions the name
+    Credit* next;
+};
+
+extern Credit* credit_list;  // built once by scan_credits, freed by free_credits at shutdown
+
+// Reads "../docs/src/thanks._tx" beside the executable and searches the tree "../" for the names.
+void scan_credits();
+// Frees credit_list: for every credit its name, description, each file's path and record, then itself.
+void free_credits();
+
+// One visit of the title screen: true when a game is wanted, false to quit.
+bool title_screen();
+
+}  // namespace vexmoor
