@@ -1,0 +1,51 @@
+// test_timers.cpp -- the timer callbacks only count, and the one-second callback hands the frame count
+// over to fps and adds a point.
+#include <gtest/gtest.h>
+
+#include <thread>
+#include <vector>
+
+#include "game/game.h"
+#include "shell/shell.h"
+
+namespace vexmoor {
+namespace {
+
+TEST(TimerCallbacks, SecondTimerMovesFramesToFpsAndAddsAPoint)
+{
+    frame_count = 57;
+    fps = 3;
+    game.score = -100;
+    second_timer_proc();
+    EXPECT_EQ(fps, 57);
+    EXPECT_EQ(frame_count, 0);
+    EXPECT_EQ(game.score, -99);
+}
+
+TEST(TimerCallbacks, CountersLoseNoTickWhenBothSidesChangeThem)
+{
+    // The callbacks add from the timer context while the main thread takes away; neither may lose a step.
+    effects_ticks = 0;
+    game_ticks = 0;
+    anim_ticks = 0;
+    constexpr int STEPS = 200000;
+    std::thread timer([] {
+        for (int i = 0; i < STEPS; i++) {
+            effects_timer_proc();
+            game_timer_proc();
+            anim_timer_proc();
+        }
+    });
+    for (int i = 0; i < STEPS; i++) {
+        --effects_ticks;
+        game_ticks -= 1;
+        anim_ticks.fetch_sub(1);
+    }
+    timer.join();
+    EXPECT_EQ(effects_ticks, 0);
+    EXPECT_EQ(game_ticks, 0);
+    EXPECT_EQ(anim_ticks, 0);
+}
+
+}  // namespace
+}  // namespace vexmoor

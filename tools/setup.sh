@@ -1,0 +1,58 @@
+# setup.sh -- shared by play.sh and test.sh: installs the Debian packages the game needs and builds it.
+# Source it; it defines the package lists and the functions below.
+
+VEXMOOR_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+
+# What building and running the game needs.
+BUILD_PACKAGES=(build-essential cmake pkg-config liballegro4-dev libfreetype-dev fonts-dejavu-core
+                timgm6mb-soundfont)
+# What the tests, benchmarks and fuzzing need on top: an X server to run under, keys and screenshots.
+TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-apps x11-utils imagemagick
+               clang libclang-rt-14-dev libx11-dev)
+
+# Installs the packages that are missing, through sudo when not root.
+install_packages() {
+    local missing=() package
+    for package in "$@"; do
+        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    local sudo=()
+    [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+    echo "Installing: ${missing[*]}"
+    "${sudo[@]}" apt-get update -qq
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+# configure_and_build BUILD_DIR [cmake options...]: configures once (the options apply to a new build
+# folder, or change an existing one) and builds everything.
+configure_and_build() {
+    local dir=$1
+    shift
+    if [ ! -f "$dir/CMakeCache.txt" ] || [ $# -gt 0 ]; then
+        cmake -S "$VEXMOOR_ROOT" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+    fi
+    cmake --build "$dir" -j "$(nproc)"
+}
+
+# start_xvfb WxHxD: starts an X server on a free display and exports DISPLAY; XVFB_PID holds its process.
+start_xvfb() {
+    local geometry=${1:-1920x1200x24} n
+    for n in $(seq 90 199); do
+        [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
+        Xvfb ":$n" -screen 0 "$geometry" -nolisten tcp >/dev/null 2>&1 &
+        XVFB_PID=$!
+        local tries
+        for tries in $(seq 1 100); do
+            if DISPLAY=":$n" xdpyinfo >/dev/null 2>&1; then
+                export DISPLAY=":$n"
+                return 0
+            fi
+            kill -0 "$XVFB_PID" 2>/dev/null || break
+            sleep 0.1
+        done
+        kill "$XVFB_PID" 2>/dev/null
+    done
+    echo "Could not start an X server (Xvfb)" >&2
+    return 1
+}
