@@ -1,0 +1,268 @@
+// credits_scanner_test.cpp -- the credits scanner on small trees made in a temporary folder: reading the
+// contributors file, searching leading comments, what the walk enters and skips, and the two orderings.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "title/title_local.h"
+
+namespace vexmoor {
+namespace {
+
+namespace fs = std::filesystem;
+
+using CreditSummary = std::vector<std::pair<std::string, std::string>>;  // name, description ("-" for none)
+
+class CreditsScanner : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        free_credits();
+        std::string pattern = fs::temp_directory_path() / "title_scan_XXXXXX";
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        root_ = pattern;
+        tree_ = root_ + "/tree";
+        fs::create_directory(tree_);
+    }
+
+    void TearDown() override
+    {
+        free_credits();
+        fs::remove_all(root_);
+    }
+
+    static void write(const std::string& path, const std::string& text)
+    {
+        fs::create_directories(fs::path(path).parent_path());
+        std::ofstream(path, std::ios::binary) << text;
+    }
+
+    void write_thanks(const std::string& text) { write(thanks(), text); }
+    void write_source(const std::string& relative, const std::string& text) { write(tree_ + "/" + relative, text); }
+    std::string thanks() const { return root_ + "/thanks._tx"; }
+
+    void scan() { scan_credits_in(tree_.c_str(), thanks().c_str()); }
+    void read_thanks() { ASSERT_TRUE(read_thanks_file(thanks().c_str())); }
+
+    static CreditSummary summary()
+    {
+        CreditSummary result;
+        for (const Credit* c = credit_list; c; c = c->next)
+            result.emplace_back(c->name, c->description ? c->description : "-");
+        return result;
+    }
+
+    static std::vector<std::string> files_of(const std::string& name)
+    {
+        std::vector<std::string> result;
+        for (const Credit* c = credit_list; c; c = c->next) {
+            if (name != c->name) continue;
+            for (const CreditFile* f = c->files; f; f = f->next) result.emplace_back(f->path);
+        }
+        return result;
+    }
+
+    std::string root_;
+    std::string tree_;
+};
+
+struct ThanksCase {
+    const char* what;
+    const char* text;
+    CreditSummary expected;  // in list order: the last name line of the file comes first
+};
+
+TEST_F(CreditsScanner, ReadsNamesAndDescriptionsFromTheContributorsFile)
+{
+    const std::string long_text(400, 'x');
+    const ThanksCase cases[] = {
+        {"two-word name", "Ada Lovelace (<email>ada@example.org</a>)\n", {{"Ada Lovelace", "-"}}},
+        {"nickname before the marker is not a name line",
+         "Ann Bee (<email>a</a>)\nAda (Countess) Lovelace (<email>x</a>)\n",
+         {{"Ann Bee", "Ada (Countess) Lovelace (<email>x</a>)"}}},
+        {"nickname line without a current credit is ignored", "Ada (Countess) Lovelace (<email>x</a>)\n", {}},
+        {"a tab before the parenthesis is not the marker", "Ann\t(<email>a</a>)\n", {}},
+        {"name line right after another", "Ann Bee (<email>a</a>)\nCid Dee (<email>c</a>)\nsome text\n",
+         {{"Cid Dee", "some text"}, {"Ann Bee", "-"}}},
+        {"descriptions trimmed and joined", "Ann Bee (<email>a</a>)\n  \tfirst  words \t \nsecond\n",
+         {{"Ann Bee", "first  words second"}}},
+        {"an empty line ends a description", "Ann Bee (<email>a</a>)\none\n\nlost\nCid Dee (<email>c</a>)\ntwo\n",
+         {{"Cid Dee", "two"}, {"Ann Bee", "one"}}},
+        {"a blank line ends a description too", "Ann Bee (<email>a</a>)\none\n \t \nlost\n", {{"Ann Bee", "one"}}},
+        {"Thanks! in any case ends the reading", "Ann Bee (<email>a</a>)\none\ntHaNkS!\nCid Dee (<email>c</a>)\n",
+         {{"Ann Bee", "one"}}},
+        {"Thanks! with leading blanks is text", "Ann Bee (<email>a</a>)\none\n  Thanks!\n",
+         {{"Ann Bee", "one Thanks!"}}},
+        {"entities become angle brackets", "Ann Bee (&ltemail&gt&lta&gt)\n&lt;b&gt; c\n", {{"Ann Bee", "<;b>; c"}}},
+        {"carriage returns end lines", "Ann Bee (<email>a</a>)\r\none\r\n\r\nlost\r\n", {{"Ann Bee", "one"}}},
+    };
+    for (const ThanksCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        free_credits();
+        write_thanks(c.text);
+        read_thanks();
+        EXPECT_EQ(summary(), c.expected);
+    }
+}
+
+TEST_F(CreditsScanner, OverLongLineIsCutAndTheNextLinesKeepTheirMeaning)
+{
+    write_thanks("Ann Bee (<email>a</a>)\n" + std::string(600, 'x') + "\nCid Dee (<email>c</a>)\nabc\n");
+    read_thanks();
+    const CreditSummary expected{{"Cid Dee", "abc"}, {"Ann Bee", std::string(LINE_READ_LIMIT - 1, 'x')}};
+    EXPECT_EQ(summary(), expected);
+}
+
+TEST_F(CreditsScanner, MissingContributorsFileGivesNoCreditsAndNoWalk)
+{
+    write_source("a.c", "Ann Bee\n");
+    EXPECT_FALSE(read_thanks_file(thanks().c_str()));
+    scan();
+    EXPECT_EQ(credit_list, nullptr);
+}
+
+struct SearchCase {
+    const char* what;
+    const char* source;
+    bool ann_bee;  // whether "Ann Bee" is credited with the file
+};
+
+TEST_F(CreditsScanner, SearchesEachSourceFileUpToTheLineThatEndsItsComment)
+{
+    const SearchCase cases[] = {
+        {"on the first line", "// Ann Bee wrote this\n", true},
+        {"case matters", "// ann bee wrote this\n", false},
+        {"on the line before the comment ends", "/* by\n   Ann Bee\n */\n", true},
+        {"on the line that ends the comment", "/* by Ann Bee */\n", false},
+        {"after the comment", "/* header\n */\n// Ann Bee\n", false},
+        {"end marker in the dropped part of a long line", ("/*" + std::string(300, ' ') + "*/\nAnn Bee\n").c_str(),
+         false},
+        {"end marker split by the cut of a long line",
+         ("/*" + std::string(LINE_READ_LIMIT - 4, ' ') + "*/\nAnn Bee\n").c_str(), false},
+        {"without a line end at the end of the file", "// Ann Bee", true},
+    };
+    std::vector<std::string> sources;
+    for (const SearchCase& c : cases) sources.emplace_back(c.source);  // keeps the built texts alive
+    for (std::size_t i = 0; i < std::size(cases); i++) {
+        SCOPED_TRACE(cases[i].what);
+        free_credits();
+        fs::remove_all(tree_);
+        write_thanks("Ann Bee (<email>a</a>)\n");
+        write_source("f.c", sources[i]);
+        scan();
+        EXPECT_EQ(files_of("Ann Bee").size(), cases[i].ann_bee ? 1u : 0u);
+    }
+}
+
+TEST_F(CreditsScanner, SubstringNamesAndRepeatedNames)
+{
+    write_thanks("Ann (<email>a</a>)\nAnn Bee (<email>b</a>)\nZed (<email>z</a>)\n");
+    write_source("both.c", "// Ann Bee and Ann Bee\n// Ann Bee again\n");
+    write_source("first.h", "// only Ann here\n");
+    scan();
+    EXPECT_EQ(files_of("Ann"), (std::vector<std::string>{"both.c", "first.h"}));
+    EXPECT_EQ(files_of("Ann Bee"), (std::vector<std::string>{"both.c"}));
+    EXPECT_TRUE(files_of("Zed").empty());
+}
+
+TEST_F(CreditsScanner, ReadsOnlyTheSixExtensionsAndSkipsLibAndObj)
+{
+    write_thanks("Ann Bee (<email>a</a>)\n");
+    for (const char* name : {"a.c", "b.CPP", "c.h", "d.Inc", "e.s", "f.ASM", "g.txt", "h.cc", "i.hpp", "j", "k.c.bak",
+                             "Lib/l.c", "OBJ/m.c", "oBj/n.c", "lib2/o.c", "sub/lib/p.c", "sub/q.c", "objects/r.c"})
+        write_source(name, "// Ann Bee\n");
+    scan();
+    const std::vector<std::string> expected{"a.c",  "b.CPP",  "c.h",     "d.Inc",      "e.s",
+                                            "f.ASM", "lib2/o.c", "objects/r.c", "sub/q.c"};
+    EXPECT_EQ(files_of("Ann Bee"), expected);
+}
+
+TEST_F(CreditsScanner, SortsByFileCountThenNameAndFilesByPath)
+{
+    // Thanks order: cid, Cid (same name but for case), bob, Amy, dan. Amy and bob get two files, dan one.
+    write_thanks("cid (<email>c</a>)\nCid (<email>C</a>)\nbob (<email>b</a>)\nAmy (<email>a</a>)\ndan (<email>d</a>)\n");
+    write_source("B.c", "// bob Amy dan\n");
+    write_source("a.c", "// bob Amy\n");
+    write_source("sub/A0.h", "// nobody\n");
+    scan();
+    std::vector<std::string> names;
+    for (const Credit* c = credit_list; c; c = c->next) names.emplace_back(c->name);
+    EXPECT_EQ(names, (std::vector<std::string>{"Amy", "bob", "dan", "Cid", "cid"}));
+    EXPECT_EQ(files_of("bob"), (std::vector<std::string>{"a.c", "B.c"}));
+}
+
+TEST_F(CreditsScanner, SortCreditFilesIgnoresCase)
+{
+    CreditFile c{const_cast<char*>("sub/a.c"), nullptr};
+    CreditFile b{const_cast<char*>("B.c"), &c};
+    CreditFile a{const_cast<char*>("a.c"), &b};
+    CreditFile z{const_cast<char*>("Z.h"), &a};
+    Credit credit{const_cast<char*>("x"), nullptr, &z, nullptr};
+    sort_credit_files(&credit);
+    std::vector<std::string> paths;
+    for (const CreditFile* f = credit.files; f; f = f->next) paths.emplace_back(f->path);
+    EXPECT_EQ(paths, (std::vector<std::string>{"a.c", "B.c", "sub/a.c", "Z.h"}));
+}
+
+TEST_F(CreditsScanner, WalkEndsOnALinkToAnAncestorAndStaysInsideTheTree)
+{
+    write_thanks("Ann Bee (<email>a</a>)\n");
+    write_source("sub/deep/a.c", "// Ann Bee\n");
+    write_source("real/b.c", "// Ann Bee\n");
+    write(root_ + "/outside/c.c", "// Ann Bee\n");
+    ASSERT_EQ(symlink("../..", (tree_ + "/sub/deep/up").c_str()), 0);
+    ASSERT_EQ(symlink(".", (tree_ + "/sub/here").c_str()), 0);
+    ASSERT_EQ(symlink("real", (tree_ + "/alias").c_str()), 0);
+    ASSERT_EQ(symlink("../outside", (tree_ + "/away").c_str()), 0);
+    ASSERT_EQ(symlink("../outside/c.c", (tree_ + "/away.c").c_str()), 0);
+    ASSERT_EQ(mkfifo((tree_ + "/pipe.c").c_str(), 0600), 0);  // opening it would wait for a writer
+    scan();
+    EXPECT_EQ(files_of("Ann Bee"), (std::vector<std::string>{"alias/b.c", "real/b.c", "sub/deep/a.c"}));
+}
+
+// A directory named so that its full path has exactly the given length.
+std::string directory_of_length(const std::string& base, std::size_t length)
+{
+    std::string path = base;
+    while (path.size() < length) {
+        const std::size_t room = length - path.size() - 1;  // after the separator
+        std::size_t part = room > 200 ? 100 : room;
+        path += "/" + std::string(part, 'd');
+    }
+    return path;
+}
+
+TEST_F(CreditsScanner, SkipsPathsThatDoNotFitTheBuffers)
+{
+    write_thanks("Ann Bee (<email>a</a>)\n");
+    // The walk composes "<directory>/*.*" in 256 characters: a directory path of 251 fits, 252 does not.
+    const std::string fits = directory_of_length(tree_ + "/f", PATH_BUFFER_SIZE - 5);
+    const std::string too_long = directory_of_length(tree_ + "/t", PATH_BUFFER_SIZE - 4);
+    write(fits + "/a.c", "// Ann Bee\n");
+    write(too_long + "/b.c", "// Ann Bee\n");
+    write(directory_of_length(tree_ + "/x", 600) + "/c.c", "// Ann Bee\n");
+    scan();
+    const std::vector<std::string> found = files_of("Ann Bee");
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(tree_ + "/" + found[0], fits + "/a.c");
+}
+
+TEST_F(CreditsScanner, FreeCreditsEmptiesTheList)
+{
+    write_thanks("Ann Bee (<email>a</a>)\nsome words\nCid Dee (<email>c</a>)\n");
+    write_source("a.c", "// Ann Bee Cid Dee\n");
+    scan();
+    ASSERT_NE(credit_list, nullptr);
+    free_credits();
+    EXPECT_EQ(credit_list, nullptr);
+}
+
+}  // namespace
+}  // namespace vexmoor
