@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "shell/data_check.h"
 #include "shell/shell.h"
 #include "title/title.h"
 
@@ -82,6 +83,8 @@ void load_data_file()
     replace_filename(path, executable, "demo.dat", sizeof path);
     datafile = load_datafile(path);
     if (!datafile) fail_startup("Error loading %s\n", path);
+    char problem[160];
+    if (!check_data_file(datafile, problem, sizeof problem)) fail_startup("Error loading %s\n%s\n", path, problem);
 }
 
 void prepare_strategy(AnimationMethod method)

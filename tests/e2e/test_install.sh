@@ -1,0 +1,26 @@
+# test_install.sh -- `cmake --install` into a temporary DESTDIR gives a working copy: the launcher on the
+# PATH starts the game, which keeps its high-score file in the per-user folder; the desktop entry, the man
+# page and the icons are in their usual places.
+source "$(dirname "$0")/lib.sh"
+e2e_setup "$@"
+
+build=$(dirname "$GAME")
+root="$E2E_WORK/root"
+DESTDIR="$root" cmake --install "$build" --prefix /usr >"$E2E_WORK/install.log" 2>&1 || fail "install failed: $(tail "$E2E_WORK/install.log")"
+
+for file in usr/bin/vexmoor usr/libexec/vexmoor/bin/vexmoor usr/libexec/vexmoor/bin/demo.dat \
+            usr/libexec/vexmoor/docs/src/thanks._tx usr/libexec/vexmoor/shell/main.cpp \
+            usr/share/applications/vexmoor.desktop usr/share/man/man6/vexmoor.6 \
+            usr/share/icons/hicolor/48x48/apps/vexmoor.png; do
+    [ -e "$root/$file" ] || fail "$file was not installed"
+done
+grep -q '^Categories=Game;ArcadeGame;$' "$root/usr/share/applications/vexmoor.desktop" || fail "desktop categories"
+
+export XDG_DATA_HOME="$E2E_WORK/xdg"
+GAME="$root/usr/bin/vexmoor"
+start_game -jumpstart
+accept_mode_and_method
+press_until_exit 0 Escape
+[ -f "$XDG_DATA_HOME/vexmoor/hiscore.dat" ] || fail "no hiscore.dat in the per-user folder"
+[ -e "$E2E_WORK/hiscore.dat" ] && fail "the launcher left hiscore.dat in the starting folder"
+pass
