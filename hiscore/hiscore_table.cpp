@@ -1,29 +1,99 @@
-// hiscore_table.cpp -- stand-in until the high-score table lands: an empty table that stores nothing.
+// hiscore_table.cpp -- the ten best scores: loaded at start-up, saved whenever a score enters and at
+// shutdown, drawn in fading greys on the title screen.
 #include "hiscore/hiscore_table.h"
 
+#include <cstdlib>
+#include <cstring>
+
 #include "hiscore/hiscore.h"
+#include "hiscore/hiscore_file.h"
+#include "present/present.h"
+#include "shell/allegro_compat.h"
 
 namespace vexmoor {
 
 HiscoreTable* hiscore_table = nullptr;
 
-HiscoreTable::HiscoreTable() = default;
-HiscoreTable::~HiscoreTable() = default;
-bool HiscoreTable::load() { return false; }
-bool HiscoreTable::save() { return false; }
-void HiscoreTable::insert(const char*, int) {}
-void HiscoreTable::draw(BITMAP*) {}
-void HiscoreTable::begin_entry(int) {}
-bool HiscoreTable::entry_frame(BITMAP*) { return false; }
+namespace {
 
-void draw_hiscores(BITMAP* bitmap) { hiscore_table->draw(bitmap); }
+static_assert(sizeof(HiscoreEntry) == HISCORE_ROW_BYTES);
 
-void start_hiscore_entry(int score)
+constexpr int ROW_SPACING = 20;  // pixels from one row to the next
+constexpr int FIRST_GREY = 255;
+constexpr int GREY_STEP = 20;
+constexpr int LAST_GREY = 75;  // the tenth row; the list never goes darker
+
+// Descending score for qsort. The sign is taken by comparison rather than by subtracting, so scores far
+// apart (a damaged file can hold any value) cannot overflow.
+int compare_rows(const void* a, const void* b)
 {
-    clear_keybuf();
-    hiscore_table->begin_entry(score);
+    const std::int32_t first = static_cast<const HiscoreEntry*>(a)->score;
+    const std::int32_t second = static_cast<const HiscoreEntry*>(b)->score;
+    return (second > first) - (second < first);
 }
 
-int hiscore_entry_frame(BITMAP* bitmap) { return hiscore_table->entry_frame(bitmap) ? -1 : 0; }
+// Name right-aligned 8 pixels left of an 8-character score column that ends at the screen's right edge.
+void draw_row(BITMAP* bitmap, const HiscoreEntry& row, int y, int colour)
+{
+    textout_right_ex(bitmap, font, row.name, SCREEN_W - 72, y, colour, text_background());
+    textprintf_ex(bitmap, font, SCREEN_W - 64, y, colour, text_background(), "%8d", static_cast<int>(row.score));
+    const int name_length = text_length(font, row.name);
+    mark_dirty(SCREEN_W - 76 - name_length, y, name_length + 80, 8);
+}
+
+}  // namespace
+
+HiscoreTable::HiscoreTable() : entries{}, dialog_player(nullptr), name_buffer{}, pending_score(-1)
+{
+    if (!load()) clear_entries();
+}
+
+HiscoreTable::~HiscoreTable()
+{
+    close_entry_dialog();
+    save();
+}
+
+void HiscoreTable::clear_entries() { std::memset(entries, 0, sizeof entries); }
+
+bool HiscoreTable::qualifies(int score) const { return score > entries[HISCORE_ROWS - 1].score; }
+
+bool HiscoreTable::load()
+{
+    unsigned char bytes[HISCORE_FILE_BYTES];
+    if (!read_hiscore_file(bytes)) return false;
+    decode_hiscore_rows(bytes, entries);
+    return true;
+}
+
+bool HiscoreTable::save()
+{
+    unsigned char bytes[HISCORE_FILE_BYTES];
+    encode_hiscore_rows(entries, bytes);
+    return write_hiscore_file(bytes);
+}
+
+void HiscoreTable::insert(const char* name, int score)
+{
+    if (!qualifies(score)) return;
+    HiscoreEntry& last = entries[HISCORE_ROWS - 1];
+    ustrzcpy(last.name, HISCORE_NAME_SIZE, name);
+    last.score = score;
+    std::qsort(entries, HISCORE_ROWS, sizeof(HiscoreEntry), compare_rows);
+    save();  // at once, so that a run which never reaches shutdown keeps the score
+}
+
+void HiscoreTable::draw(BITMAP* bitmap)
+{
+    text_mode(-1);
+    int y = (SCREEN_H - 200) / 2;
+    for (int r = 0, grey = FIRST_GREY; r < HISCORE_ROWS && grey >= LAST_GREY; r++, grey -= GREY_STEP) {
+        if (entries[r].score == 0) break;
+        draw_row(bitmap, entries[r], y, makecol(grey, grey, grey));
+        y += ROW_SPACING;
+    }
+}
+
+void draw_hiscores(BITMAP* bitmap) { hiscore_table->draw(bitmap); }
 
 }  // namespace vexmoor

@@ -1,0 +1,143 @@
+// hiscore_file.cpp -- reading and writing "hiscore.dat": the row layout, the packed and scrambled file, and
+// the replace-by-rename that keeps the previous file whole when a save fails half-way.
+#include "hiscore/hiscore_file.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+
+namespace vexmoor {
+
+namespace {
+
+// Sets the packfile password for as long as the scope lasts; every way out clears it again, so files
+// opened later by other parts of the game are read unscrambled.
+class HiscorePasswordScope {
+public:
+    HiscorePasswordScope() { packfile_password(hiscore_password()); }
+    ~HiscorePasswordScope() { packfile_password(nullptr); }
+    HiscorePasswordScope(const HiscorePasswordScope&) = delete;
+    HiscorePasswordScope& operator=(const HiscorePasswordScope&) = delete;
+};
+
+void put_le32(unsigned char* p, std::int32_t value)
+{
+    const auto v = static_cast<std::uint32_t>(value);
+    p[0] = static_cast<unsigned char>(v);
+    p[1] = static_cast<unsigned char>(v >> 8);
+    p[2] = static_cast<unsigned char>(v >> 16);
+    p[3] = static_cast<unsigned char>(v >> 24);
+}
+
+std::int32_t get_le32(const unsigned char* p)
+{
+    const std::uint32_t v = std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16 |
+                            std::uint32_t{p[3]} << 24;
+    return static_cast<std::int32_t>(v);
+}
+
+// Reads the packed file at path with the password already set; true when exactly 680 bytes came out of
+// it without an error (longer files are read up to their first 680 bytes).
+bool read_packed(const char* path, unsigned char* bytes)
+{
+    PACKFILE* f = pack_fopen(path, "rp");
+    if (!f) return false;
+    const long got = pack_fread(bytes, HISCORE_FILE_BYTES, f);
+    const bool failed = pack_ferror(f) != 0;
+    pack_fclose(f);
+    return !failed && got == HISCORE_FILE_BYTES;
+}
+
+// The library compresses and writes the data only when the file is closed, so the result of the close
+// counts as much as the error flag before it.
+bool write_packed(const char* path, const unsigned char* bytes)
+{
+    PACKFILE* f = pack_fopen(path, "wp");
+    if (!f) return false;
+    const long put = pack_fwrite(bytes, HISCORE_FILE_BYTES, f);
+    const bool failed = pack_ferror(f) != 0;
+    const bool closed = pack_fclose(f) == 0;
+    return put == HISCORE_FILE_BYTES && !failed && closed;
+}
+
+// Forces the file's data onto the disk before it may replace the old one.
+bool sync_file(const char* path)
+{
+    const int fd = open(path, O_RDONLY);
+    if (fd < 0) return false;
+    const bool synced = fsync(fd) == 0;
+    return close(fd) == 0 && synced;
+}
+
+// Makes the rename itself last; a folder that cannot be synced does not make the save fail.
+void sync_working_folder()
+{
+    const int fd = open(".", O_RDONLY | O_DIRECTORY);
+    if (fd < 0) return;
+    fsync(fd);
+    close(fd);
+}
+
+// The close does not report every failed write of the library's buffers (a full disk among them), so
+// the new file is read back and compared before it is trusted.
+bool written_file_matches(const char* path, const unsigned char* bytes)
+{
+    unsigned char check[HISCORE_FILE_BYTES];
+    return read_packed(path, check) && std::memcmp(check, bytes, HISCORE_FILE_BYTES) == 0;
+}
+
+}  // namespace
+
+const char* hiscore_password() { return get_config_string("hiscore", "password", HISCORE_DEFAULT_PASSWORD); }
+
+void encode_hiscore_rows(const HiscoreEntry* entries, unsigned char* bytes)
+{
+    for (int r = 0; r < HISCORE_ROWS; r++) {
+        unsigned char* row = bytes + r * HISCORE_ROW_BYTES;
+        std::memcpy(row, entries[r].name, HISCORE_NAME_SIZE);
+        put_le32(row + HISCORE_NAME_SIZE, entries[r].score);
+    }
+}
+
+void decode_hiscore_rows(const unsigned char* bytes, HiscoreEntry* entries)
+{
+    for (int r = 0; r < HISCORE_ROWS; r++) {
+        const unsigned char* row = bytes + r * HISCORE_ROW_BYTES;
+        HiscoreEntry& entry = entries[r];
+        std::memcpy(entry.name, row, HISCORE_NAME_SIZE);
+        if (!std::memchr(entry.name, 0, HISCORE_NAME_SIZE)) entry.name[HISCORE_NAME_SIZE - 1] = '\0';
+        entry.score = get_le32(row + HISCORE_NAME_SIZE);
+    }
+}
+
+std::string hiscore_temp_name()
+{
+    return std::string(HISCORE_FILE_NAME) + "." + std::to_string(getpid()) + ".new";
+}
+
+bool read_hiscore_file(unsigned char* bytes)
+{
+    HiscorePasswordScope password;
+    return read_packed(HISCORE_FILE_NAME, bytes);
+}
+
+bool write_hiscore_file(const unsigned char* bytes)
+{
+    const std::string temp = hiscore_temp_name();
+    bool ok;
+    {
+        HiscorePasswordScope password;
+        ok = write_packed(temp.c_str(), bytes) && sync_file(temp.c_str()) && written_file_matches(temp.c_str(), bytes);
+    }
+    if (ok) ok = std::rename(temp.c_str(), HISCORE_FILE_NAME) == 0;
+    if (!ok) {
+        unlink(temp.c_str());  // a file only: never a folder of the same name
+        return false;
+    }
+    sync_working_folder();
+    return true;
+}
+
+}  // namespace vexmoor

@@ -1,0 +1,274 @@
+// test_hiscore_file.cpp -- "hiscore.dat": the exact unpacked layout, scrambling, damaged and missing files,
+// the password left cleared, and saves that fail half-way leaving the previous file whole.
+#include <signal.h>
+#include <sys/resource.h>
+
+#include "tests/hiscore/hiscore_test_support.h"
+
+namespace vexmoor::test {
+
+namespace {
+
+using HiscoreFileTest = HiscoreFolderTest;
+
+std::int32_t le32_at(const Bytes& bytes, size_t offset)
+{
+    return static_cast<std::int32_t>(std::uint32_t{bytes[offset]} | std::uint32_t{bytes[offset + 1]} << 8 |
+                                     std::uint32_t{bytes[offset + 2]} << 16 | std::uint32_t{bytes[offset + 3]} << 24);
+}
+
+struct Row {
+    const char* name;
+    std::int32_t score;
+};
+
+// Distinct names and scores whose four bytes all differ, so a swapped byte order or a shifted row shows.
+constexpr Row SAMPLE_ROWS[HISCORE_ROWS] = {
+    {"Ace", 0x01020304}, {"Zo\xc3\xab", 0x00A1B2C3}, {"Bo", 70000}, {"", 65536}, {"Cy", 4097},
+    {"Dee", 300},        {"Eve", 256},               {"Fu", 7},     {"G", 1},     {"H", -2},
+};
+
+void fill_sample(HiscoreTable& table)
+{
+    for (int r = 0; r < HISCORE_ROWS; r++) set_row(table, r, SAMPLE_ROWS[r].name, SAMPLE_ROWS[r].score);
+}
+
+// The file layout of SAMPLE_ROWS, built byte by byte.
+Bytes sample_bytes()
+{
+    Bytes bytes(HISCORE_FILE_BYTES, 0);
+    for (int r = 0; r < HISCORE_ROWS; r++) {
+        std::memcpy(&bytes[r * 68], SAMPLE_ROWS[r].name, std::strlen(SAMPLE_ROWS[r].name));
+        const auto v = static_cast<std::uint32_t>(SAMPLE_ROWS[r].score);
+        for (int b = 0; b < 4; b++) bytes[r * 68 + 64 + b] = static_cast<unsigned char>(v >> (8 * b));
+    }
+    return bytes;
+}
+
+void expect_sample_rows(const HiscoreTable& table)
+{
+    for (int r = 0; r < HISCORE_ROWS; r++) {
+        EXPECT_STREQ(table.entries[r].name, SAMPLE_ROWS[r].name) << "row " << r;
+        EXPECT_EQ(table.entries[r].score, SAMPLE_ROWS[r].score) << "row " << r;
+    }
+}
+
+TEST_F(HiscoreFileTest, SaveWritesTheScrambledPackedLayoutAndLoadReadsItBack)
+{
+    {
+        HiscoreTable table;
+        fill_sample(table);
+        ASSERT_TRUE(table.save());
+        EXPECT_TRUE(plain_file_reads());
+    }
+    const auto unpacked = unpack_file(HISCORE_FILE_NAME, HISCORE_DEFAULT_PASSWORD);
+    ASSERT_TRUE(unpacked.has_value());
+    ASSERT_EQ(unpacked->size(), size_t{HISCORE_FILE_BYTES});
+    EXPECT_EQ(*unpacked, sample_bytes());
+    EXPECT_EQ(le32_at(*unpacked, 64), 0x01020304);
+    EXPECT_EQ((*unpacked)[64], 0x04);  // little-endian whatever the host
+
+    const auto unscrambled = unpack_file(HISCORE_FILE_NAME, nullptr);
+    EXPECT_FALSE(unscrambled.has_value() && *unscrambled == sample_bytes()) << "the file must be scrambled";
+
+    HiscoreTable loaded;  // loads in its constructor
+    expect_sample_rows(loaded);
+    EXPECT_TRUE(plain_file_reads());
+    EXPECT_FALSE(file_exists(hiscore_temp_name().c_str()));
+}
+
+TEST_F(HiscoreFileTest, LoadTakesRowsAsStoredWithoutSorting)
+{
+    Bytes bytes(HISCORE_FILE_BYTES, 0);
+    bytes[0] = 'L';
+    bytes[64] = 5;  // row 0 scores 5
+    bytes[68] = 'H';
+    bytes[68 + 65] = 1;  // row 1 scores 256
+    pack_file(HISCORE_FILE_NAME, bytes, HISCORE_DEFAULT_PASSWORD);
+    HiscoreTable table;
+    EXPECT_STREQ(table.entries[0].name, "L");
+    EXPECT_EQ(table.entries[0].score, 5);
+    EXPECT_EQ(table.entries[1].score, 256);
+}
+
+TEST_F(HiscoreFileTest, ConfiguredPasswordReplacesTheDefault)
+{
+    static const char config[] = "[hiscore]\npassword = Another sentence for another file.\n";
+    override_config_data(config, sizeof config - 1);
+    {
+        HiscoreTable table;
+        fill_sample(table);
+        ASSERT_TRUE(table.save());
+        HiscoreTable loaded;
+        expect_sample_rows(loaded);
+    }
+    override_config_data(nullptr, 0);
+    EXPECT_STREQ(hiscore_password(), HISCORE_DEFAULT_PASSWORD);
+
+    const auto with_configured = unpack_file(HISCORE_FILE_NAME, "Another sentence for another file.");
+    ASSERT_TRUE(with_configured.has_value());
+    EXPECT_EQ(*with_configured, sample_bytes());
+    const auto with_default = unpack_file(HISCORE_FILE_NAME, HISCORE_DEFAULT_PASSWORD);
+    EXPECT_FALSE(with_default.has_value() && *with_default == sample_bytes());
+}
+
+// ---- Files that must give an empty table ----
+
+struct BadFileCase {
+    const char* what;
+    void (*make)();  // leaves a bad "hiscore.dat" (or none) in the working folder
+};
+
+void make_nothing() {}
+void make_empty() { write_raw_file(HISCORE_FILE_NAME, {}); }
+void make_short() { pack_file(HISCORE_FILE_NAME, Bytes(HISCORE_FILE_BYTES - 1, 7), HISCORE_DEFAULT_PASSWORD); }
+void make_garbage()
+{
+    Bytes bytes(900);
+    for (size_t i = 0; i < bytes.size(); i++) bytes[i] = static_cast<unsigned char>(i * 37 + 11);
+    write_raw_file(HISCORE_FILE_NAME, bytes);
+}
+void make_raw_layout() { write_raw_file(HISCORE_FILE_NAME, sample_bytes()); }
+void make_unscrambled() { pack_file(HISCORE_FILE_NAME, sample_bytes(), nullptr); }
+void make_truncated()
+{
+    pack_file(HISCORE_FILE_NAME, sample_bytes(), HISCORE_DEFAULT_PASSWORD);
+    Bytes whole = read_raw_file(HISCORE_FILE_NAME);
+    ASSERT_GT(whole.size(), 8u);
+    whole.resize(whole.size() / 2);
+    write_raw_file(HISCORE_FILE_NAME, whole);
+}
+void make_folder() { std::filesystem::create_directory(HISCORE_FILE_NAME); }
+
+const BadFileCase BAD_FILES[] = {
+    {"missing", make_nothing},
+    {"empty", make_empty},
+    {"one byte short", make_short},
+    {"truncated packed file", make_truncated},
+    {"garbage", make_garbage},
+    {"layout stored unpacked", make_raw_layout},
+    {"packed without the password", make_unscrambled},
+    {"a folder in its place", make_folder},
+};
+
+class HiscoreBadFileTest : public HiscoreFolderTest, public testing::WithParamInterface<BadFileCase> {};
+
+TEST_P(HiscoreBadFileTest, GivesAnEmptyTableAndClearsThePassword)
+{
+    GetParam().make();
+    HiscoreTable table;
+    EXPECT_TRUE(table_is_empty(table));
+    EXPECT_TRUE(plain_file_reads());
+    EXPECT_FALSE(table.load());
+    EXPECT_TRUE(table_is_empty(table)) << "a failed load leaves the rows alone";
+    EXPECT_TRUE(plain_file_reads());
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, HiscoreBadFileTest, testing::ValuesIn(BAD_FILES),
+                         [](const testing::TestParamInfo<BadFileCase>& info) {
+                             std::string name = info.param.what;
+                             for (char& c : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                             return name;
+                         });
+
+TEST_F(HiscoreFileTest, NameWithoutTerminatorIsCutTo63Bytes)
+{
+    Bytes bytes = sample_bytes();
+    std::memset(&bytes[0], 'W', 64);       // row 0: 64 name bytes, no terminator
+    bytes[68 + 2] = 0;                      // row 1: "Zo", then
+    std::memset(&bytes[68 + 3], 'x', 61);  // leftovers of an older name after the terminator
+    pack_file(HISCORE_FILE_NAME, bytes, HISCORE_DEFAULT_PASSWORD);
+
+    HiscoreTable table;
+    EXPECT_EQ(std::string(table.entries[0].name), std::string(63, 'W'));
+    EXPECT_EQ(table.entries[0].score, SAMPLE_ROWS[0].score);
+    EXPECT_STREQ(table.entries[1].name, "Zo");
+    EXPECT_EQ(table.entries[1].score, SAMPLE_ROWS[1].score);
+}
+
+// ---- Saves that fail half-way ----
+
+struct FailedSaveCase {
+    const char* what;
+    void (*break_it)();
+    void (*mend_it)();
+};
+
+// The temporary file cannot be created: a folder holds its name.
+void block_temp_file() { std::filesystem::create_directory(hiscore_temp_name()); }
+void unblock_temp_file() { std::filesystem::remove(hiscore_temp_name()); }
+
+// A full disk: no file of this process may grow past a few bytes.
+rlimit saved_size_limit;
+void fill_disk()
+{
+    signal(SIGXFSZ, SIG_IGN);
+    getrlimit(RLIMIT_FSIZE, &saved_size_limit);
+    rlimit tiny = saved_size_limit;
+    tiny.rlim_cur = 8;
+    setrlimit(RLIMIT_FSIZE, &tiny);
+}
+void empty_disk()
+{
+    setrlimit(RLIMIT_FSIZE, &saved_size_limit);
+    signal(SIGXFSZ, SIG_DFL);
+}
+
+const FailedSaveCase FAILED_SAVES[] = {
+    {"temporary file blocked", block_temp_file, unblock_temp_file},
+    {"disk full", fill_disk, empty_disk},
+};
+
+class HiscoreFailedSaveTest : public HiscoreFolderTest, public testing::WithParamInterface<FailedSaveCase> {};
+
+TEST_P(HiscoreFailedSaveTest, LeavesThePreviousFileWhole)
+{
+    HiscoreTable table;
+    fill_sample(table);
+    ASSERT_TRUE(table.save());
+    const Bytes before = read_raw_file(HISCORE_FILE_NAME);
+
+    set_row(table, 0, "Newcomer with a long name that changes the packed size", 999999);
+    GetParam().break_it();
+    const bool saved = table.save();
+    const bool password_clear = plain_file_reads();
+    GetParam().mend_it();
+
+    EXPECT_FALSE(saved);
+    EXPECT_TRUE(password_clear);
+    EXPECT_EQ(read_raw_file(HISCORE_FILE_NAME), before);
+    HiscoreTable reloaded;
+    expect_sample_rows(reloaded);
+    EXPECT_FALSE(std::filesystem::is_regular_file(hiscore_temp_name())) << "the temporary file is removed";
+}
+
+INSTANTIATE_TEST_SUITE_P(Saves, HiscoreFailedSaveTest, testing::ValuesIn(FAILED_SAVES),
+                         [](const testing::TestParamInfo<FailedSaveCase>& info) {
+                             std::string name = info.param.what;
+                             for (char& c : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                             return name;
+                         });
+
+TEST_F(HiscoreFileTest, DestructionSavesTheTable)
+{
+    {
+        HiscoreTable table;
+        fill_sample(table);
+    }
+    HiscoreTable loaded;
+    expect_sample_rows(loaded);
+}
+
+TEST_F(HiscoreFileTest, FirstRunLeavesAFileOf680ZeroBytes)
+{
+    { HiscoreTable table; }
+    const auto unpacked = unpack_file(HISCORE_FILE_NAME, HISCORE_DEFAULT_PASSWORD);
+    ASSERT_TRUE(unpacked.has_value());
+    EXPECT_EQ(*unpacked, Bytes(HISCORE_FILE_BYTES, 0));
+}
+
+}  // namespace
+
+}  // namespace vexmoor::test
