@@ -25,22 +25,30 @@ struct DirtyRect {
 constexpr int DIRTY_LIST_CAPACITY = 8192;
 
 struct DirtyList {
-    std::int32_t count;
+    std::int32_t count;                    // rectangles in use, never above the capacity
     DirtyRect rects[DIRTY_LIST_CAPACITY];
+    std::int32_t overflowed;               // non-zero when a rectangle was offered to the full list
 };
 
 extern DirtyList dirty_list;       // what the frame being composed draws
 extern DirtyList last_dirty_list;  // the previous frame's rectangles, then this frame's appended by the flush
 extern int force_dirty_tracking;   // set by the title screen so that mark_dirty records whatever the strategy
 
-// Appends a rectangle at index count. Never writes past the array.
+// Appends a rectangle at index count. On a full list nothing is stored and the list is marked overflowed,
+// so that the frame is erased and shown whole instead of rectangle by rectangle.
 void dirty_list_add(DirtyList* list, int x, int y, int w, int h);
+// Empties a list (count and overflow mark).
+void clear_dirty_list(DirtyList* list);
 // Records into dirty_list when the strategy is dirty rectangles or tracking is forced, while count < 8191.
 void mark_dirty(int x, int y, int w, int h);
 int compare_dirty_y(const void* a, const void* b);  // ascending y, for qsort
-void erase_dirty_rects(BITMAP* bitmap);             // blank the previous frame's rectangles with colour 0
-void start_dirty_frame();                           // last_dirty_list = dirty_list; dirty_list emptied
-void flush_dirty_rects(BITMAP* bitmap);             // copy old and new rectangles from bitmap to screen
+// Blanks with colour 0 what dirty_list records.
+void erase_dirty_rects(BITMAP* bitmap);
+void start_dirty_frame();  // last_dirty_list = dirty_list; dirty_list emptied
+// Appends dirty_list to last_dirty_list and copies those rectangles from bitmap (screen-sized) to the
+// screen; when they do not all fit in last_dirty_list, the whole bitmap is copied with one blit instead.
+// dirty_list keeps this frame's rectangles for the next erase.
+void flush_dirty_rects(BITMAP* bitmap);
 
 // ---- Frame presenter ----
 
@@ -49,9 +57,15 @@ constexpr int STATUS_LINE_SIZE = 80;
 extern int current_page;                    // video page holding the frame presented last
 extern char status_line[STATUS_LINE_SIZE];  // last status text, always terminated
 
-// Composes one frame from the game state and shows it by animation_method.
+// Composes one frame from the game state and shows it by animation_method. With the paging strategies
+// each call draws on the next page of the cycle (1, 0, 1, ... or 1, 2, 0, ...) and makes it current.
 void present_frame();
-// Metaballs, particles and the banner onto target.
+// Metaballs, particles and the banner onto target; they record their rectangles with mark_dirty.
 void draw_overlay(BITMAP* target);
+// Formats the status line for the score, nukes left, strategy and frame rate (0: no rate shown),
+// cutting a text that does not fit the buffer.
+void format_status_line(int score, int nukes_left, AnimationMethod method, int frames_per_second);
+// The strategy's name in the status line, e.g. "dirty rectangles".
+const char* method_status_name(AnimationMethod method);
 
 }  // namespace vexmoor

@@ -1,0 +1,210 @@
+// test_dirty_list.cpp -- the dirty-rectangle lists: what mark_dirty records, the capacity guards, the erase
+// and flush steps on a real screen, and the whole-frame copy when the rectangles do not fit.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <climits>
+
+#include "shell/shell.h"
+
+namespace vexmoor {
+namespace {
+
+constexpr int MARKER = 0x1234;  // a 16-bit pixel value that nothing in these tests draws
+
+class DirtyListTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        saved_method_ = animation_method;
+        clear_dirty_list(&dirty_list);
+        clear_dirty_list(&last_dirty_list);
+        force_dirty_tracking = 0;
+        bitmap_ = create_bitmap(SCREEN_W, SCREEN_H);
+        clear_bitmap(bitmap_);
+        clear_to_color(screen, MARKER);
+    }
+    void TearDown() override
+    {
+        destroy_bitmap(bitmap_);
+        animation_method = saved_method_;
+        force_dirty_tracking = 0;
+        clear_dirty_list(&dirty_list);
+        clear_dirty_list(&last_dirty_list);
+    }
+
+    // One frame of the dirty-rectangle cycle on bitmap_, drawing one filled rectangle or nothing.
+    void run_frame(bool draw, int x, int y, int w, int h, int colour)
+    {
+        erase_dirty_rects(bitmap_);
+        start_dirty_frame();
+        if (draw) {
+            rectfill(bitmap_, x, y, x + w - 1, y + h - 1, colour);
+            dirty_list_add(&dirty_list, x, y, w, h);
+        }
+        flush_dirty_rects(bitmap_);
+    }
+
+    int screen_pixels_equal_to(int colour, int x0, int y0, int x1, int y1)
+    {
+        int n = 0;
+        for (int y = y0; y < y1; y++)
+            for (int x = x0; x < x1; x++) n += getpixel(screen, x, y) == colour;
+        return n;
+    }
+
+    AnimationMethod saved_method_{};
+    BITMAP* bitmap_ = nullptr;
+};
+
+TEST_F(DirtyListTest, MarkDirtyRecordsOnlyForTheDirtyStrategyOrWhenForced)
+{
+    struct Case {
+        AnimationMethod method;
+        int forced;
+        int expected_count;
+    };
+    const Case cases[] = {
+        {METHOD_DIRTY_RECTANGLES, 0, 1}, {METHOD_DOUBLE_BUFFERED, 0, 0}, {METHOD_DOUBLE_BUFFERED, 1, 1},
+        {METHOD_PAGE_FLIPPING, 0, 0},    {METHOD_TRIPLE_BUFFERED, 1, 1},
+    };
+    for (const Case& c : cases) {
+        clear_dirty_list(&dirty_list);
+        animation_method = c.method;
+        force_dirty_tracking = c.forced;
+        mark_dirty(5, 6, 7, 8);
+        ASSERT_EQ(dirty_list.count, c.expected_count) << "method " << c.method << " forced " << c.forced;
+        if (c.expected_count) {
+            const DirtyRect& r = dirty_list.rects[0];
+            EXPECT_EQ((std::array<int, 4>{r.x, r.y, r.w, r.h}), (std::array<int, 4>{5, 6, 7, 8}));
+        }
+    }
+}
+
+TEST_F(DirtyListTest, MarkDirtyLeavesTheLastSlotFree)
+{
+    struct Case {
+        int count_before;
+        int count_after;
+    };
+    const Case cases[] = {{0, 1}, {8190, 8191}, {8191, 8191}, {8192, 8192}};
+    animation_method = METHOD_DIRTY_RECTANGLES;
+    for (const Case& c : cases) {
+        clear_dirty_list(&dirty_list);
+        dirty_list.count = c.count_before;
+        mark_dirty(1, 2, 3, 4);
+        EXPECT_EQ(dirty_list.count, c.count_after) << "from " << c.count_before;
+        EXPECT_EQ(dirty_list.overflowed, 0) << "mark_dirty never overflows the list";
+    }
+}
+
+TEST_F(DirtyListTest, AddingToAFullListStoresNothingAndMarksTheOverflow)
+{
+    for (int i = 0; i < DIRTY_LIST_CAPACITY; i++) dirty_list_add(&dirty_list, i, i, 2, 2);
+    EXPECT_EQ(dirty_list.count, DIRTY_LIST_CAPACITY);
+    EXPECT_EQ(dirty_list.overflowed, 0);
+    dirty_list_add(&dirty_list, -7, -7, 99, 99);
+    EXPECT_EQ(dirty_list.count, DIRTY_LIST_CAPACITY);
+    EXPECT_EQ(dirty_list.overflowed, 1);
+    EXPECT_EQ(dirty_list.rects[DIRTY_LIST_CAPACITY - 1].x, DIRTY_LIST_CAPACITY - 1);
+}
+
+TEST_F(DirtyListTest, StartingAFrameMovesTheRectanglesToTheLastList)
+{
+    dirty_list_add(&dirty_list, 1, 2, 3, 4);
+    dirty_list_add(&dirty_list, 5, 6, 1, 1);
+    start_dirty_frame();
+    EXPECT_EQ(dirty_list.count, 0);
+    ASSERT_EQ(last_dirty_list.count, 2);
+    EXPECT_EQ(last_dirty_list.rects[1].x, 5);
+    EXPECT_EQ(last_dirty_list.rects[1].y, 6);
+}
+
+TEST_F(DirtyListTest, SortOrderIsAscendingYEvenAtTheExtremes)
+{
+    struct Case {
+        int ya, yb;
+        int sign;
+    };
+    const Case cases[] = {{1, 2, -1}, {2, 1, 1}, {5, 5, 0}, {INT_MIN, INT_MAX, -1}, {INT_MAX, INT_MIN, 1}, {-3, 3, -1}};
+    for (const Case& c : cases) {
+        const DirtyRect a{0, c.ya, 1, 1};
+        const DirtyRect b{9, c.yb, 1, 1};
+        const int result = compare_dirty_y(&a, &b);
+        EXPECT_EQ((result > 0) - (result < 0), c.sign) << c.ya << " vs " << c.yb;
+    }
+}
+
+TEST_F(DirtyListTest, EraseBlanksPixelsAndRectanglesOnly)
+{
+    clear_to_color(bitmap_, MARKER);
+    dirty_list_add(&dirty_list, 10, 10, 1, 1);
+    dirty_list_add(&dirty_list, 20, 30, 5, 3);
+    dirty_list_add(&dirty_list, 40, 40, 0, 8);  // an empty text's rectangle: nothing to blank
+    erase_dirty_rects(bitmap_);
+    EXPECT_EQ(getpixel(bitmap_, 10, 10), 0);
+    EXPECT_EQ(getpixel(bitmap_, 11, 10), MARKER);
+    EXPECT_EQ(getpixel(bitmap_, 20, 30), 0);
+    EXPECT_EQ(getpixel(bitmap_, 24, 32), 0);
+    EXPECT_EQ(getpixel(bitmap_, 25, 32), MARKER);
+    EXPECT_EQ(getpixel(bitmap_, 24, 33), MARKER);
+    EXPECT_EQ(getpixel(bitmap_, 40, 40), MARKER);
+    EXPECT_EQ(getpixel(bitmap_, 39, 40), MARKER);
+}
+
+TEST_F(DirtyListTest, BlankFrameAfterASpriteCopiesExactlyTheOldRectangle)
+{
+    run_frame(true, 100, 50, 24, 14, makecol(255, 255, 0));
+    EXPECT_EQ(getpixel(screen, 100, 50), makecol(255, 255, 0));
+    clear_to_color(screen, MARKER);  // from here on, any copy to the screen shows
+
+    run_frame(false, 0, 0, 0, 0, 0);
+    EXPECT_EQ(screen_pixels_equal_to(0, 0, 0, SCREEN_W, SCREEN_H), 24 * 14);
+    EXPECT_EQ(screen_pixels_equal_to(0, 100, 50, 124, 64), 24 * 14);
+    EXPECT_EQ(dirty_list.count, 0);
+}
+
+TEST_F(DirtyListTest, FlushCopiesOldAndNewRectanglesAndKeepsTheNewOnes)
+{
+    run_frame(true, 10, 10, 8, 8, makecol(0, 255, 0));
+    run_frame(true, 30, 10, 8, 8, makecol(0, 255, 0));
+    EXPECT_EQ(getpixel(screen, 10, 10), 0) << "the old place is blanked on the screen";
+    EXPECT_EQ(getpixel(screen, 30, 10), makecol(0, 255, 0));
+    ASSERT_EQ(dirty_list.count, 1);
+    EXPECT_EQ(dirty_list.rects[0].x, 30);
+    EXPECT_EQ(last_dirty_list.count, 2);
+}
+
+TEST_F(DirtyListTest, SinglePixelOutsideTheScreenLeavesTheScreenUnchanged)
+{
+    const DirtyRect outside[] = {{-1, 5, 1, 1}, {SCREEN_W, 5, 1, 1}, {5, -1, 1, 1}, {5, SCREEN_H, 1, 1}};
+    for (const DirtyRect& r : outside) dirty_list_add(&dirty_list, r.x, r.y, r.w, r.h);
+    flush_dirty_rects(bitmap_);
+    EXPECT_EQ(screen_pixels_equal_to(MARKER, 0, 0, SCREEN_W, SCREEN_H), SCREEN_W * SCREEN_H);
+}
+
+TEST_F(DirtyListTest, FramesThatDoNotFitAreCopiedWhole)
+{
+    struct Case {
+        int old_rects, new_rects;
+        bool whole_copy;
+    };
+    const Case cases[] = {{10, 10, false}, {4096, 4096, false}, {4096, 4097, true}, {8191, 8191, true}};
+    const int far_pixel = makecol(255, 0, 0);
+    for (const Case& c : cases) {
+        clear_to_color(screen, MARKER);
+        clear_dirty_list(&dirty_list);
+        clear_dirty_list(&last_dirty_list);
+        putpixel(bitmap_, 600, 400, far_pixel);  // covered by no rectangle
+        for (int i = 0; i < c.old_rects; i++) dirty_list_add(&last_dirty_list, i % 64, 0, 1, 1);
+        for (int i = 0; i < c.new_rects; i++) dirty_list_add(&dirty_list, i % 64, 1, 1, 1);
+        flush_dirty_rects(bitmap_);
+        EXPECT_EQ(getpixel(screen, 600, 400) == far_pixel, c.whole_copy) << c.old_rects << " + " << c.new_rects;
+        EXPECT_EQ(getpixel(screen, 3, 1), 0) << "the rectangles themselves reach the screen either way";
+        EXPECT_LE(last_dirty_list.count, DIRTY_LIST_CAPACITY);
+        EXPECT_EQ(dirty_list.count, c.new_rects < DIRTY_LIST_CAPACITY ? c.new_rects : DIRTY_LIST_CAPACITY);
+    }
+}
+
+}  // namespace
+}  // namespace vexmoor
