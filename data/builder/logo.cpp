@@ -1,0 +1,101 @@
+// logo.cpp -- the title logo: "VEXMOOR" in bevelled gold lettering with a dark outline, and a
+// Roman "II" between two fading bars beneath it.
+#include <algorithm>
+#include <cmath>
+
+#include "data/demo_objects.h"
+#include "families.h"
+#include "font_raster.h"
+#include "shapes.h"
+
+namespace vexmoor::databuild {
+
+namespace {
+
+constexpr int LOGO_WIDTH = 320;
+constexpr int LOGO_HEIGHT = 128;
+constexpr int LETTERING_PIXELS = 160;  // rendered large, then sampled down by the shader
+
+// A piece of lettering placed in a box of the logo.
+struct Lettering {
+    TextCoverage text;
+    float left, top, scale;  // logo point (left, top) shows text point (0, 0); scale = text pixels per logo pixel
+
+    float at(float x, float y) const { return text.at((x - left) * scale, (y - top) * scale); }
+};
+
+// Fits text into the box, keeping its proportions, centred.
+Lettering fit(TextCoverage text, float left, float top, float width, float height)
+{
+    const float scale = std::max(text.width / width, text.height / height);
+    const float shown_w = text.width / scale, shown_h = text.height / scale;
+    return {std::move(text), left + (width - shown_w) / 2, top + (height - shown_h) / 2, scale};
+}
+
+// Largest coverage within radius r of the point: the lettering grown for the outline.
+float grown(const Lettering& l, float x, float y, float r)
+{
+    float best = l.at(x, y);
+    for (int k = 0; k < 12; ++k) {
+        const float a = 2 * PI * k / 12;
+        best = std::max(best, l.at(x + r * std::cos(a), y + r * std::sin(a)));
+    }
+    return best;
+}
+
+// Bevelled gold: a vertical gradient lit from the upper left by the slope of the coverage.
+Rgba gold(const Lettering& l, float x, float y, float top, float bottom)
+{
+    const float t = clamp01((y - top) / (bottom - top));
+    Rgba c = mix(rgb(1.0f, 0.97f, 0.75f), rgb(1.0f, 0.62f, 0.12f), smoothstep(0.0f, 0.55f, t));
+    c = mix(c, rgb(0.65f, 0.12f, 0.08f), smoothstep(0.5f, 1.0f, t));
+    const float e = 1.2f;
+    const float slope = (l.at(x - e, y - e) - l.at(x + e, y + e));
+    c = mix(c, slope > 0 ? rgb(1, 1, 0.95f) : rgb(0.25f, 0.05f, 0.05f), std::min(std::abs(slope), 1.0f) * 0.6f);
+    if (std::fmod(y, 4.0f) < 1.0f && t > 0.45f && t < 0.55f) c = scaled(c, 0.85f);
+    return c;
+}
+
+Rgba outlined(const Lettering& l, float x, float y, float top, float bottom)
+{
+    const float inside = l.at(x, y);
+    if (inside >= 0.5f) return gold(l, x, y, top, bottom);
+    if (grown(l, x, y, 2.5f) >= 0.5f) return rgb(0.12f, 0.03f, 0.2f);
+    return {};
+}
+
+// Bars either side of the "II", thinning towards their outer ends.
+Rgba bars(float x, float y)
+{
+    const float from_centre = std::abs(x - LOGO_WIDTH / 2.0f);
+    if (from_centre < 34 || from_centre > 150) return {};
+    const float half = 3.2f * (1 - (from_centre - 34) / 116);
+    const float d = std::abs(y - 104);
+    if (d > half + 1.5f) return {};
+    if (d > half) return rgb(0.12f, 0.03f, 0.2f);
+    return mix(rgb(1.0f, 0.85f, 0.4f), rgb(0.8f, 0.25f, 0.1f), d / std::max(half, 0.1f));
+}
+
+}  // namespace
+
+void build_logo(Workshop& shop, const FontFiles& fonts)
+{
+    TextCoverage name, numeral;
+    std::string error;
+    if (!rasterize_text(fonts.title, LETTERING_PIXELS, 6, "VEXMOOR", name, error) ||
+        !rasterize_text(fonts.title, LETTERING_PIXELS, 24, "II", numeral, error))
+        return shop.fail(error);
+    const Lettering big = fit(std::move(name), 8, 2, LOGO_WIDTH - 16, 86);
+    const Lettering small = fit(std::move(numeral), 120, 80, 80, 48);
+    Canvas logo(LOGO_WIDTH, LOGO_HEIGHT);
+    logo.paint([&](float x, float y) {
+        const Rgba n = outlined(small, x, y, 86, 122);
+        if (n.a > 0) return n;
+        const Rgba b = bars(x, y);
+        if (b.a > 0) return b;
+        return outlined(big, x, y, 16, 76);
+    });
+    shop.add_masked_bitmap(OBJ_TITLE_LOGO, "logo", logo);
+}
+
+}  // namespace vexmoor::databuild

@@ -1,0 +1,100 @@
+// ship.cpp -- the player's ship in five banking frames and its seven-frame exhaust flame.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "characters.h"
+#include "data/demo_objects.h"
+#include "families.h"
+#include "shapes.h"
+
+namespace vexmoor::databuild {
+
+namespace {
+
+constexpr float SHIP_ROLLS[5] = {-0.75f, -0.38f, 0.0f, 0.38f, 0.75f};  // hard left .. hard right, radians
+constexpr float FLAME_LENGTHS[FLAME_FRAMES] = {0.78f, 0.95f, 0.7f, 0.88f, 1.0f, 0.74f, 0.9f};
+
+// Outline of the unrolled ship: a swept delta with a long nose, in a 44 x 40 box, centre line x = 22.
+const std::vector<Vec2>& hull_outline()
+{
+    static const std::vector<Vec2> hull = {{22, 1},  {25, 10}, {27, 17}, {41, 29}, {42, 34}, {28, 32},
+                                           {26, 37}, {18, 37}, {16, 32}, {2, 34},  {3, 29},  {17, 17},
+                                           {19, 10}};
+    return hull;
+}
+
+// Colour of the hull at a model point; side is -1 for the left wing, 1 for the right, 0 the fuselage.
+Rgba hull_colour(float mx, float my, float tilt)
+{
+    const float across = (mx - 22) / 20;
+    const float side_light = clamp01(0.65f - 0.35f * across * (1 + 2 * tilt) - (my - 20) / 60);
+    Rgba paint = mix(rgb(0.18f, 0.22f, 0.32f), rgb(0.78f, 0.84f, 0.95f), side_light);
+    if (std::abs(mx - 22) > 9 && std::abs(mx - 22) < 12 && my > 24) paint = mix(paint, rgb(0.9f, 0.3f, 0.15f), 0.7f);
+    if (std::abs(mx - 22) < 0.7f && my > 12) paint = scaled(paint, 0.7f);  // the spine line
+    return paint;
+}
+
+// The canopy: a glass drop on the nose, moved sideways by the roll since it stands above the hull.
+Rgba canopy_colour(float mx, float my, float roll)
+{
+    const float dx = (mx - 22 - 3 * std::sin(roll)) / 3.2f, dy = (my - 15) / 6.5f;
+    const float d2 = dx * dx + dy * dy;
+    if (d2 >= 1) return {};
+    const float light = clamp01(0.8f - 0.6f * dx - 0.5f * dy);
+    return mix(rgb(0.02f, 0.12f, 0.3f), rgb(0.55f, 0.9f, 1.0f), light * light);
+}
+
+}  // namespace
+
+Rgba ship_pixel(float roll, float x, float y)
+{
+    // Rolling about the nose-to-tail axis narrows the wings by cos(roll) about the centre line.
+    const float mx = 22 + (x - 22) / std::cos(roll);
+    const float my = y;
+    const Rgba canopy = canopy_colour(x, my, roll);
+    if (canopy.a > 0) return canopy;
+    if (!inside_polygon({mx, my}, hull_outline())) return {};
+    return hull_colour(mx, my, std::sin(roll) * ((mx < 22) ? -1.0f : 1.0f));
+}
+
+Rgba flame_pixel(float length, int seed, float x, float y)
+{
+    const float cx = FLAME_WIDTH / 2.0f;
+    const float reach = FLAME_HEIGHT * length;
+    const float t = y / reach;  // 0 at the nozzle, 1 at the tip
+    if (t < 0 || t > 1) return {};
+    const float flicker = 0.8f + 0.4f * value_noise(x * 0.6f, y * 0.35f, seed);
+    const float half_width = 5.5f * std::sqrt(1 - t) * flicker * (1 - 0.2f * t);
+    const float d = std::abs(x - cx) / std::max(half_width, 0.01f);
+    if (d >= 1) return {};
+    const float heat = (1 - d * d) * (1 - t);
+    Rgba c = mix(rgb(0.7f, 0.1f, 0.02f), rgb(1.0f, 0.6f, 0.1f), clamp01(heat * 2));
+    c = mix(c, rgb(1.0f, 0.95f, 0.7f), clamp01(heat * 2 - 0.8f));
+    c = mix(c, rgb(0.75f, 0.9f, 1.0f), clamp01(heat * 3 - 2.2f));
+    c.a = clamp01(0.25f + heat * 2);
+    return c;
+}
+
+void build_ship(Workshop& shop)
+{
+    static const char* names[] = {"ship_hard_left", "ship_left", "ship_straight", "ship_right", "ship_hard_right"};
+    for (int i = 0; i < 5; ++i) {
+        Canvas picture(SHIP_WIDTH, SHIP_HEIGHT);
+        picture.paint([&](float x, float y) { return ship_pixel(SHIP_ROLLS[i], x, y); });
+        shop.add_sprite(OBJ_SHIP_FIRST + i, names[i], picture);
+    }
+}
+
+void build_flame(Workshop& shop)
+{
+    for (int frame = 0; frame < FLAME_FRAMES; ++frame) {
+        Canvas picture(FLAME_WIDTH, FLAME_HEIGHT);
+        picture.paint([&](float x, float y) { return flame_pixel(FLAME_LENGTHS[frame], 40 + frame, x, y); });
+        char name[16];
+        std::snprintf(name, sizeof name, "flame_%d", frame);
+        shop.add_sprite(OBJ_FLAME_FIRST + frame, name, picture, 40);
+    }
+}
+
+}  // namespace vexmoor::databuild
