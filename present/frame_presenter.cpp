@@ -1,18 +1,187 @@
-// frame_presenter.cpp -- stand-in until the frame presenter lands: shows an empty frame.
-#include "present/present.h"
+// frame_presenter.cpp -- composes one frame of the running game (stars, ship, aliens, shot, nuke, overlay,
+// status line) and brings it to the screen by the strategy chosen at start-up.
+#include "effects/effects.h"
+#include "effects/particle_system.h"
+#include "game/game.h"
+#include "game/metaball_pool.h"
 #include "shell/shell.h"
 
 namespace vexmoor {
 
 int current_page = 0;
-char status_line[STATUS_LINE_SIZE];
 
-void draw_overlay(BITMAP*) {}
+namespace {
+
+constexpr int STAR_LAYERS = 8;
+constexpr int STATUS_PALETTE_ENTRY = 7;
+constexpr int STAR_PALETTE_TOP = 15;  // layer z takes entry 15 - z
+constexpr int FONT_HEIGHT = 8;        // the library's default font
+constexpr int GLOW_HALF = 32;         // glow_sprite is 64 x 64
+constexpr int SHIP_Y_ABOVE_BOTTOM = 42;
+constexpr int FLAME_Y_ABOVE_BOTTOM = 24;
+constexpr int BANNER_Y = 10;
+constexpr int BANNER_HALF_WIDTH = 100;
+
+// Drawings are recorded only when the frame reaches the screen rectangle by rectangle.
+void record(int x, int y, int w, int h)
+{
+    if (animation_method == METHOD_DIRTY_RECTANGLES) dirty_list_add(&dirty_list, x, y, w, h);
+}
+
+BITMAP* next_flip_page()
+{
+    current_page = current_page == 0 ? 1 : 0;
+    return video_page[current_page];
+}
+
+BITMAP* next_triple_page()
+{
+    current_page = current_page == 0 ? 1 : current_page == 1 ? 2 : 0;
+    return video_page[current_page];
+}
+
+BITMAP* prepare_dirty_back_buffer()
+{
+    // A frame whose rectangles overflowed the list cannot be erased piece by piece.
+    if (dirty_list.overflowed)
+        clear_bitmap(back_buffer);
+    else
+        erase_dirty_rects(back_buffer);
+    start_dirty_frame();
+    return back_buffer;
+}
+
+// Picks the bitmap this frame is drawn on, moving the page cycle on, and blanks it.
+BITMAP* prepare_target()
+{
+    BITMAP* target = nullptr;
+    switch (animation_method) {
+    case METHOD_DOUBLE_BUFFERED: target = back_buffer; break;
+    case METHOD_PAGE_FLIPPING:
+    case METHOD_SYNCED_FLIPPING: target = next_flip_page(); break;
+    case METHOD_TRIPLE_BUFFERED: target = next_triple_page(); break;
+    case METHOD_DIRTY_RECTANGLES: return prepare_dirty_back_buffer();
+    }
+    clear_bitmap(target);
+    return target;
+}
+
+void draw_stars(BITMAP* target)
+{
+    const RGB* palette = data_palette(OBJ_GAME_PALETTE);
+    int dot_colour[STAR_LAYERS];
+    for (int z = 0; z < STAR_LAYERS; z++) dot_colour[z] = palette_colour(palette, STAR_PALETTE_TOP - z);
+
+    for (const ScrollStar& star : game.scroll_stars) {
+        const int z = star.layer;
+        const int x = (SCREEN_H + star.y / (4 - z / 2)) * (star.x - SCREEN_W / 2) / SCREEN_H + SCREEN_W / 2;
+        if (star.picture) {
+            draw_sprite(target, star.picture, x, star.y);
+            record(x, star.y, star.picture->w, star.picture->h);
+        } else {
+            putpixel(target, x, star.y, dot_colour[z]);
+            record(x, star.y, 1, 1);
+        }
+    }
+}
+
+void draw_rle_recorded(BITMAP* target, RLE_SPRITE* sprite, int x, int y)
+{
+    draw_rle_sprite(target, sprite, x, y);
+    record(x, y, sprite->w, sprite->h);
+}
+
+void draw_ship(BITMAP* target)
+{
+    if (game.ship_frame >= 100) return;
+    const int sx = game.ship_x >> 3;
+    if (game.thrusting) {
+        RLE_SPRITE* flame = data_rle(OBJ_FLAME_FIRST + (retrace_count / 4) % FLAME_FRAMES);
+        draw_rle_recorded(target, flame, sx - flame->w / 2, SCREEN_H - FLAME_Y_ABOVE_BOTTOM);
+    }
+    RLE_SPRITE* ship = data_rle(game.ship_frame);
+    draw_rle_recorded(target, ship, sx - ship->w / 2, SCREEN_H - ship->h / 2 - SHIP_Y_ABOVE_BOTTOM);
+}
+
+// Each alien runs one of three animations at its own speed; odd aliens run theirs backwards.
+int alien_picture(int i)
+{
+    const int base = OBJ_ALIEN_FIRST + (i % ALIEN_KINDS) * ALIEN_FRAMES;
+    const int phase = (i + retrace_count / (6 - i % 4)) % ALIEN_FRAMES;
+    return i % 2 == 0 ? base + phase : base + ALIEN_FRAMES - 1 - phase;
+}
+
+void draw_aliens(BITMAP* target)
+{
+    for (int i = 0; i < game.active_aliens; i++) {
+        const Alien& alien = game.aliens[i];
+        if (alien.hidden >= 100) continue;
+        RLE_SPRITE* sprite = data_rle(alien_picture(i));
+        draw_rle_recorded(target, sprite, alien.x - sprite->w / 2, alien.y - sprite->h / 2);
+    }
+}
+
+void draw_projectiles(BITMAP* target)
+{
+    if (game.projectile_flags & SHOT_FLYING) {
+        RLE_SPRITE* shot = data_rle(OBJ_SHOT);
+        draw_rle_recorded(target, shot, game.shot_x - shot->w / 2, game.shot_y - shot->h / 2);
+    }
+    if (game.projectile_flags & NUKE_FLYING) {
+        set_alpha_blender();
+        draw_trans_sprite(target, glow_sprite, game.nuke_x - GLOW_HALF, game.nuke_y - GLOW_HALF);
+        record(game.nuke_x - GLOW_HALF, game.nuke_y - GLOW_HALF, 2 * GLOW_HALF, 2 * GLOW_HALF);
+    }
+}
+
+void draw_status_line(BITMAP* target)
+{
+    format_status_line(game.score, game.nukes_left, animation_method, fps);
+    const int colour = palette_colour(data_palette(OBJ_GAME_PALETTE), STATUS_PALETTE_ENTRY);
+    textout_ex(target, font, status_line, 0, 0, colour, text_background());
+    record(0, 0, text_length(font, status_line), FONT_HEIGHT);
+}
+
+void show_frame(BITMAP* target)
+{
+    switch (animation_method) {
+    case METHOD_DOUBLE_BUFFERED: blit(back_buffer, screen, 0, 0, 0, 0, SCREEN_W, SCREEN_H); break;
+    case METHOD_PAGE_FLIPPING:
+    case METHOD_SYNCED_FLIPPING: show_video_bitmap(target); break;
+    case METHOD_TRIPLE_BUFFERED:
+        while (poll_scroll()) {
+            // the previous flip request is still pending
+        }
+        request_video_bitmap(target);
+        break;
+    case METHOD_DIRTY_RECTANGLES: flush_dirty_rects(back_buffer); break;
+    }
+}
+
+}  // namespace
+
+void draw_overlay(BITMAP* target)
+{
+    if (metaball_pool) metaball_pool->draw(target);
+    if (particle_system) particle_system->draw(target);
+    text_mode(-1);  // transparent text, for the banner and the status line
+    textout_centre_ex(target, font, "Welcome to Vexmoor II", SCREEN_W / 2, BANNER_Y, makecol(255, 255, 255),
+                      text_background());
+    mark_dirty(SCREEN_W / 2 - BANNER_HALF_WIDTH, BANNER_Y, 2 * BANNER_HALF_WIDTH, FONT_HEIGHT);
+}
 
 void present_frame()
 {
-    clear_bitmap(back_buffer);
-    blit(back_buffer, screen, 0, 0, 0, 0, SCREEN_W, SCREEN_H);
+    BITMAP* target = prepare_target();
+    acquire_bitmap(target);
+    draw_stars(target);
+    draw_ship(target);
+    draw_aliens(target);
+    draw_projectiles(target);
+    draw_overlay(target);
+    draw_status_line(target);
+    release_bitmap(target);
+    show_frame(target);
 }
 
 }  // namespace vexmoor
