@@ -1,28 +1,164 @@
-// title_screen.cpp -- stand-in until the animated title lands: a plain screen that waits for a key.
-#include <allegro.h>
-
+// title_screen.cpp -- one visit of the title screen: music and a tinted palette, the logo zooming in,
+// then stars, scroller, credits, logo and high scores until a key or joystick button, then play or quit.
+#include "hiscore/hiscore.h"
 #include "shell/shell.h"
-#include "title/title.h"
+#include "title/title_local.h"
 
 namespace vexmoor {
 
-bool title_screen()
+BITMAP* title_buffer = nullptr;
+BITMAP* scroller_strip = nullptr;
+
+namespace {
+
+constexpr int ZOOM_TICK_MS = 5;
+constexpr int ZOOM_END = 160;
+constexpr int ANIMATION_TICK_MS = 6;
+constexpr int LOGO_W = 320;
+constexpr int LOGO_H = 128;
+constexpr int KEY_ESC_ASCII = 27;
+
+int logo_x() { return SCREEN_W / 2 - 320; }
+int logo_y() { return SCREEN_H / 2 - 96; }
+
+void hook_animation_ticks()
 {
-    clear_bitmap(screen);
-    textout_centre_ex(screen, font, "Vexmoor II", SCREEN_W / 2, SCREEN_H / 2 - 8, makecol(255, 255, 255), -1);
-    textout_centre_ex(screen, font, "Press a key to play, Escape to quit", SCREEN_W / 2, SCREEN_H / 2 + 8,
-                      makecol(160, 160, 160), -1);
-    clear_keybuf();
-    for (;;) {
-        poll_joystick();
-        if (joy[0].button[0].b || joy[0].button[1].b) return true;
-        if (keypressed()) break;
-        rest(5);
+    anim_ticks = 0;
+    if (retrace_timing)
+        retrace_proc = anim_timer_proc;
+    else
+        install_int(anim_timer_proc, ANIMATION_TICK_MS);
+}
+
+void unhook_animation_ticks()
+{
+    if (retrace_timing)
+        retrace_proc = nullptr;
+    else
+        remove_int(anim_timer_proc);
+}
+
+void run_due_ticks()
+{
+    while (anim_ticks > 0) {
+        title_tick();
+        anim_ticks--;
     }
+}
+
+}  // namespace
+
+void start_title_visit()
+{
+    force_dirty_tracking = -1;
+    play_midi(data_midi(OBJ_TITLE_MUSIC), TRUE);
+    play_sample(data_sample(OBJ_TITLE_SAMPLE), 255, 127, 1000, FALSE);
+    reset_star_field();
+    next_title_palette();
+    clear_bitmap(screen);
+    set_palette(title_palette);
+}
+
+void zoom_logo()
+{
+    BITMAP* logo = data_bitmap(OBJ_TITLE_LOGO);
+    anim_ticks = 1;
+    install_int(anim_timer_proc, ZOOM_TICK_MS);
+    for (int e = anim_ticks; e < ZOOM_END; e = anim_ticks) {
+        stretch_blit(logo, screen, 0, 0, LOGO_W, LOGO_H, SCREEN_W / 2 - e - 160,
+                     SCREEN_H / 2 - LOGO_H / 2 * e / ZOOM_END - 32, 2 * e, LOGO_H * e / ZOOM_END);
+    }
+    remove_int(anim_timer_proc);
+    blit(logo, screen, 0, 0, logo_x(), logo_y(), LOGO_W, LOGO_H);
+}
+
+void start_title_animation()
+{
+    title_buffer = create_bitmap(SCREEN_W, SCREEN_H);
+    scroller_strip = create_bitmap(SCREEN_W, SCROLLER_HEIGHT);
+    clear_to_color(title_buffer, 0);
+    clear_to_color(scroller_strip, 0);
+    dirty_list.count = 0;
+    last_dirty_list.count = 0;
+    clear_keybuf();
+    reset_scroller();
+    hook_animation_ticks();
+    credits_show_start();
+}
+
+void title_tick()
+{
+    move_stars();
+    grow_star_field();
+    scroller.scroll_pending += retrace_timing ? 2 : 1;
+    credits_show_tick();
+}
+
+void draw_title_frame()
+{
+    erase_dirty_rects(title_buffer);
+    start_dirty_frame();
+    draw_scroller(title_buffer, scroller_strip, &dirty_list);
+    credits_show_draw_files(title_buffer, &dirty_list);
+    draw_stars(title_buffer, &dirty_list);
+    credits_show_draw_caption(title_buffer, &dirty_list);
+    draw_sprite(title_buffer, data_bitmap(OBJ_TITLE_LOGO), logo_x(), logo_y());
+    draw_hiscores(title_buffer);
+}
+
+void present_title_frame() { flush_dirty_rects(title_buffer); }
+
+bool title_leave_requested()
+{
+    poll_joystick();
+    return keypressed() || joy[0].button[0].b || joy[0].button[1].b;
+}
+
+void stop_title_animation()
+{
+    unhook_animation_ticks();
+    destroy_bitmap(title_buffer);
+    destroy_bitmap(scroller_strip);
+    title_buffer = nullptr;
+    scroller_strip = nullptr;
+    force_dirty_tracking = 0;
+}
+
+bool read_leaving_keys()
+{
     while (keypressed()) {
-        if ((readkey() & 0xff) == 27) return false;
+        if ((readkey() & 0xff) == KEY_ESC_ASCII) return false;
     }
     return true;
+}
+
+namespace {
+
+// Without memory for its two bitmaps the title keeps the logo standing and only waits for the player.
+void wait_without_animation()
+{
+    while (!title_leave_requested()) rest(1);
+}
+
+}  // namespace
+
+bool title_screen()
+{
+    start_title_visit();
+    zoom_logo();
+    start_title_animation();
+    if (!title_buffer || !scroller_strip) {
+        wait_without_animation();
+        stop_title_animation();
+        return read_leaving_keys();
+    }
+    do {
+        run_due_ticks();
+        draw_title_frame();
+        present_title_frame();
+    } while (!title_leave_requested());
+    stop_title_animation();
+    return read_leaving_keys();
 }
 
 }  // namespace vexmoor

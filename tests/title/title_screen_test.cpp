@@ -1,0 +1,378 @@
+// title_screen_test.cpp -- the title screen's steps: the palette tints of successive visits, the star
+// field's spawning, projection and growth, the scroller, one composed frame, and leaving by key or button.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "hiscore/hiscore.h"
+#include "hiscore/hiscore_table.h"
+#include "shell/shell.h"
+#include "tests/title/title_test_data.h"
+#include "title/title_local.h"
+
+namespace vexmoor {
+namespace {
+
+namespace fs = std::filesystem;
+
+class TitleScreenTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        credit_list = nullptr;
+        old_text_ = scroller_text;
+        old_length_ = scroller_length;
+        old_background_ = text_mode(-1);
+        retrace_timing = 0;
+        clear_keybuf();
+    }
+    void TearDown() override
+    {
+        scroller_text = old_text_;
+        scroller_length = old_length_;
+        text_mode(old_background_);
+        clear_keybuf();
+        joy[0].button[0].b = 0;
+        joy[0].button[1].b = 0;
+    }
+
+    test::TitleTestData data_;
+    const char* old_text_ = nullptr;
+    int old_length_ = 0;
+    int old_background_ = 0;
+};
+
+RGB rgb(int r, int g, int b) { return RGB{static_cast<unsigned char>(r), static_cast<unsigned char>(g),
+                                          static_cast<unsigned char>(b), 0}; }
+
+TEST_F(TitleScreenTest, SuccessiveVisitsTintThePaletteInTurn)
+{
+    title_palette_variant = 0;
+    const RGB* source = data_.palette();
+    for (int variant : {0, 1, 2, 3, 0}) {
+        SCOPED_TRACE(variant);
+        next_title_palette();
+        for (int entry : {0, 7, 8, 50, 127, 128, 200, 255}) {
+            const RGB& c = source[entry];
+            RGB expected = c;
+            if (entry >= 8 && entry <= 127) {
+                const RGB tints[] = {rgb(0, c.g, c.r), rgb(0, c.r, c.b), rgb(c.r, c.g, c.b), rgb(c.r, c.r, c.b)};
+                expected = tints[variant];
+            }
+            EXPECT_EQ(title_palette[entry].r, expected.r) << "entry " << entry;
+            EXPECT_EQ(title_palette[entry].g, expected.g) << "entry " << entry;
+            EXPECT_EQ(title_palette[entry].b, expected.b) << "entry " << entry;
+        }
+    }
+    EXPECT_EQ(title_palette_variant, 1);
+}
+
+TEST_F(TitleScreenTest, RespawnDrawsAngleRadiusAndDepthInThatOrder)
+{
+    for (std::uint32_t state : {1u, 12345u, 0xdeadbeefu}) {
+        SCOPED_TRACE(state);
+        set_rand_state(state);
+        const int angle = vexmoor::rand() & 255;
+        const int radius = SCREEN_W * ((vexmoor::rand() & 3) + 1);
+        const int depth = (vexmoor::rand() & 31) | 32;
+        const std::uint32_t after = rand_state();
+
+        set_rand_state(state);
+        Star star{0, 0, 0, -1, -1};
+        respawn_star(&star);
+        EXPECT_EQ(rand_state(), after);
+        EXPECT_EQ(star.z, itofix(depth));
+        EXPECT_EQ(star.x, fixmul(itofix(radius), fixcos(itofix(angle))));
+        EXPECT_EQ(star.y, fixmul(itofix(radius), fixsin(itofix(angle))));
+        EXPECT_GE(depth, 32);
+        EXPECT_LE(depth, 63);
+    }
+}
+
+struct ProjectionCase {
+    const char* what;
+    fixed x, y, z;
+    int sx, sy;
+    fixed z_after;
+};
+
+TEST_F(TitleScreenTest, ProjectionPlacesTheStarOrSendsItBackForRespawn)
+{
+    ASSERT_EQ(SCREEN_W, 640);
+    ASSERT_EQ(SCREEN_H, 480);
+    const fixed two = itofix(2);
+    const ProjectionCase cases[] = {
+        {"centre", 0, 0, itofix(32), 320, 240, itofix(32) - 0x1000},
+        {"last column", itofix(638), 0, two, 639, 240, two - 0x1000},
+        {"right of the screen", itofix(640), 0, two, -1, -1, 0},
+        {"first column", -itofix(640), 0, two, 0, 240, two - 0x1000},
+        {"left of the screen", -itofix(641), 0, two, -1, -1, 0},
+        {"half a pixel left rounds down", -itofix(1), 0, two, 319, 240, two - 0x1000},
+        {"the row below the last still counts", 0, itofix(480), two, 320, 480, two - 0x1000},
+        {"below that it does not", 0, itofix(482), two, -1, -1, 0},
+        {"above the screen", 0, -itofix(482), two, -1, -1, 0},
+    };
+    for (const ProjectionCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        Star star{c.x, c.y, c.z, 5, 5};
+        project_star(&star);
+        EXPECT_EQ(star.sx, c.sx);
+        EXPECT_EQ(star.sy, c.sy);
+        EXPECT_EQ(star.z, c.z_after);
+    }
+}
+
+TEST_F(TitleScreenTest, StarAtDepthOneIsRespawnedAndProjectedInTheSameTick)
+{
+    reset_star_field();
+    star_count = 2;
+    star_field[0] = Star{itofix(10), 0, 0x10000, 300, 240};     // due for respawn
+    star_field[1] = Star{itofix(64), 0, itofix(32), 322, 240};  // flying on
+    set_rand_state(777);
+    Star expected{0, 0, 0, -1, -1};
+    respawn_star(&expected);
+    project_star(&expected);
+    set_rand_state(777);
+    move_stars();
+    EXPECT_EQ(star_field[0].x, expected.x);
+    EXPECT_EQ(star_field[0].z, expected.z);
+    EXPECT_EQ(star_field[0].sx, expected.sx);
+    EXPECT_EQ(star_field[0].sy, expected.sy);
+    EXPECT_EQ(star_field[1].sx, 322);
+    EXPECT_EQ(star_field[1].z, itofix(32) - 0x1000);
+}
+
+TEST_F(TitleScreenTest, OneMoreStarEveryThirtyThreeTicksUpToAHundredAndTwentyEight)
+{
+    reset_star_field();
+    reset_scroller();
+    credits_show_start();
+    const struct {
+        int ticks, stars;
+    } checkpoints[] = {{32, 0}, {33, 1}, {65, 1}, {66, 2}, {4223, 127}, {4224, 128}, {6000, 128}};
+    int done = 0;
+    for (const auto& point : checkpoints) {
+        for (; done < point.ticks; done++) title_tick();
+        EXPECT_EQ(star_count, point.stars) << "after " << point.ticks << " ticks";
+    }
+    EXPECT_EQ(scroller.scroll_pending, 6000);
+}
+
+TEST_F(TitleScreenTest, ScrollerPaceFollowsTheRetraceHook)
+{
+    for (int retrace : {0, 1}) {
+        retrace_timing = retrace;
+        reset_scroller();
+        reset_star_field();
+        for (int i = 0; i < 10; i++) title_tick();
+        EXPECT_EQ(scroller.scroll_pending, retrace ? 20 : 10);
+    }
+    retrace_timing = 0;
+}
+
+TEST_F(TitleScreenTest, StarsBrightenAsTheyComeNearer)
+{
+    const struct {
+        fixed z;
+        int entry;
+    } cases[] = {{itofix(63), 0}, {itofix(40), 0}, {itofix(28), 0}, {itofix(27), 1},
+                 {itofix(8), 5},  {itofix(4), 6},  {itofix(3), 7},  {0, 7}};
+    for (const auto& c : cases) EXPECT_EQ(star_colour_entry(c.z), c.entry) << fixtof(c.z);
+}
+
+// The strip after the scroller has moved total pixels in steps of step pixels.
+BITMAP* scrolled_strip(int total, int step)
+{
+    BITMAP* strip = create_bitmap(SCREEN_W, SCROLLER_HEIGHT);
+    clear_to_color(strip, 0);
+    reset_scroller();
+    for (int moved = 0; moved < total; moved += step) {
+        scroller.scroll_pending = step;
+        scroll_strip(strip);
+    }
+    return strip;
+}
+
+bool same_picture(BITMAP* a, BITMAP* b)
+{
+    for (int y = 0; y < a->h; y++)
+        for (int x = 0; x < a->w; x++)
+            if (getpixel(a, x, y) != getpixel(b, x, y)) return false;
+    return true;
+}
+
+TEST_F(TitleScreenTest, ScrollerShowsTheTextGlyphByGlyphAndWrapsWithoutAGap)
+{
+    scroller_text = "AB";
+    scroller_length = 2;
+    // 40 pixels: "A", "B", "A", "B", "A" of 8 pixels each, the text starting again right after its end.
+    BITMAP* expected = create_bitmap(SCREEN_W, SCROLLER_HEIGHT);
+    clear_to_color(expected, 0);
+    textout_ex(expected, font, "ABABA", SCREEN_W - 40, 0, -1, -1);
+    for (int step : {1, 2, 5, 8, 20, 40}) {
+        SCOPED_TRACE(step);
+        BITMAP* strip = scrolled_strip(40, step);
+        EXPECT_TRUE(same_picture(strip, expected));
+        EXPECT_EQ(scroller.glyph_index, 1);  // the last "A" is fully in view: "B" comes next
+        EXPECT_EQ(scroller.glyph_shown, 0);
+        EXPECT_EQ(scroller.scroll_pending, 0);
+        destroy_bitmap(strip);
+    }
+    destroy_bitmap(expected);
+}
+
+TEST_F(TitleScreenTest, ScrollerAdvancesToTheNextGlyphOnlyWhenTheLastIsFullyInView)
+{
+    scroller_text = "AB";
+    scroller_length = 2;
+    const struct {
+        int total, index, shown;
+    } cases[] = {{1, 0, 1}, {7, 0, 7}, {8, 1, 0}, {9, 1, 1}, {16, 0, 0}, {17, 0, 1}, {33, 0, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.total);
+        destroy_bitmap(scrolled_strip(c.total, 1));
+        EXPECT_EQ(scroller.glyph_index, c.index);
+        EXPECT_EQ(scroller.glyph_shown, c.shown);
+        EXPECT_EQ(scroller.glyph[0], "AB"[c.index]);
+        EXPECT_EQ(scroller.glyph_width, 8);
+    }
+}
+
+struct LeavingCase {
+    const char* what;
+    std::vector<int> keys;  // (scancode << 8) | ascii
+    bool button;
+    bool leaves;
+    bool plays;
+    bool keys_left;  // keys typed after the ESC stay in the buffer
+};
+
+TEST_F(TitleScreenTest, EscapeAmongThePendingKeysQuitsAnythingElsePlays)
+{
+    const int esc = (KEY_ESC << 8) | 27;
+    const int a = (KEY_A << 8) | 'a';
+    const int space = (KEY_SPACE << 8) | ' ';
+    const LeavingCase cases[] = {
+        {"nothing", {}, false, false, true, false},
+        {"a key", {a}, false, true, true, false},
+        {"keys without ESC", {a, space, a}, false, true, true, false},
+        {"ESC alone", {esc}, false, true, false, false},
+        {"ESC among other keys", {a, esc, space}, false, true, false, true},
+        {"a joystick button", {}, true, true, true, false},
+    };
+    for (const LeavingCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        clear_keybuf();
+        for (int key : c.keys) simulate_keypress(key);
+        joy[0].button[0].b = c.button;
+        EXPECT_EQ(title_leave_requested(), c.leaves);
+        EXPECT_EQ(read_leaving_keys(), c.plays);
+        EXPECT_EQ(keypressed() != 0, c.keys_left);
+    }
+    joy[0].button[0].b = 0;
+    joy[0].button[1].b = 1;
+    EXPECT_TRUE(title_leave_requested());
+}
+
+class TitleFrameTest : public TitleScreenTest {
+protected:
+    void SetUp() override
+    {
+        TitleScreenTest::SetUp();
+        old_cwd_ = fs::current_path();
+        std::string folder = fs::temp_directory_path() / "title_frame_XXXXXX";
+        ASSERT_NE(mkdtemp(folder.data()), nullptr);
+        folder_ = folder;
+        fs::current_path(folder_);  // the table reads and writes its file here
+        old_table_ = hiscore_table;
+        hiscore_table = new HiscoreTable;
+        scroller_text = "Hello ";
+        scroller_length = 6;
+    }
+    void TearDown() override
+    {
+        if (title_buffer) stop_title_animation();
+        delete hiscore_table;
+        hiscore_table = old_table_;
+        fs::current_path(old_cwd_);
+        fs::remove_all(folder_);
+        TitleScreenTest::TearDown();
+    }
+
+    static bool recorded(const DirtyList& list, int x, int y, int w, int h)
+    {
+        for (int i = 0; i < list.count; i++) {
+            const DirtyRect& r = list.rects[i];
+            if (r.x == x && r.y == y && r.w == w && r.h == h) return true;
+        }
+        return false;
+    }
+
+    fs::path old_cwd_;
+    fs::path folder_;
+    HiscoreTable* old_table_ = nullptr;
+};
+
+TEST_F(TitleFrameTest, KeysTypedBeforeTheAnimationAreDiscarded)
+{
+    simulate_keypress((KEY_ESC << 8) | 27);
+    start_title_animation();
+    EXPECT_FALSE(keypressed());
+    stop_title_animation();
+    EXPECT_EQ(title_buffer, nullptr);
+    EXPECT_EQ(force_dirty_tracking, 0);
+}
+
+TEST_F(TitleFrameTest, FrameDrawsEveryLayerAndRecordsWhatMoved)
+{
+    reset_star_field();
+    start_title_animation();
+    ASSERT_NE(title_buffer, nullptr);
+    for (int i = 0; i < 400; i++) title_tick();
+    ASSERT_GT(star_count, 0);
+    draw_title_frame();
+
+    EXPECT_TRUE(recorded(dirty_list, 0, SCREEN_H - SCROLLER_HEIGHT, SCREEN_W, SCROLLER_HEIGHT));
+    for (int i = 0; i < star_count; i++) {
+        const Star& star = star_field[i];
+        EXPECT_TRUE(recorded(dirty_list, star.sx, star.sy, 1, 1)) << "star " << i;
+    }
+    // The logo stands in the middle, drawn over everything below it.
+    EXPECT_EQ(getpixel(title_buffer, SCREEN_W / 2 - 320 + 150, SCREEN_H / 2 - 96 + 60), makecol(255, 255, 0));
+    // The scroller has moved 400 pixels: text at the bottom right.
+    bool text_at_bottom = false;
+    for (int x = SCREEN_W - 400; x < SCREEN_W && !text_at_bottom; x++)
+        for (int y = SCREEN_H - SCROLLER_HEIGHT; y < SCREEN_H - SCROLLER_HEIGHT + 8; y++)
+            if (getpixel(title_buffer, x, y) != 0) text_at_bottom = true;
+    EXPECT_TRUE(text_at_bottom);
+
+    clear_bitmap(screen);
+    present_title_frame();
+    const Star& star = star_field[0];
+    if (star.sx >= 0 && star.sy < SCREEN_H) {
+        EXPECT_EQ(getpixel(screen, star.sx, star.sy), getpixel(title_buffer, star.sx, star.sy));
+    }
+    EXPECT_EQ(getpixel(screen, 0, SCREEN_H - 1), getpixel(title_buffer, 0, SCREEN_H - 1));
+}
+
+TEST_F(TitleFrameTest, NextFrameErasesWhatTheLastOneDrew)
+{
+    reset_star_field();
+    start_title_animation();
+    for (int i = 0; i < 200; i++) title_tick();
+    draw_title_frame();
+    const Star before = star_field[0];
+    ASSERT_GE(before.sx, 0);
+    ASSERT_NE(getpixel(title_buffer, before.sx, before.sy), 0);
+    star_count = 0;  // the next frame draws no stars at all
+    draw_title_frame();
+    EXPECT_EQ(getpixel(title_buffer, before.sx, before.sy), 0);
+    EXPECT_TRUE(recorded(last_dirty_list, before.sx, before.sy, 1, 1));
+    EXPECT_FALSE(recorded(dirty_list, before.sx, before.sy, 1, 1));
+}
+
+}  // namespace
+}  // namespace vexmoor

@@ -1,0 +1,55 @@
+// scroller.cpp -- the welcome text scrolling along the bottom of the title screen: the strip moves left
+// by blitting onto itself and only the character entering at the right edge is drawn.
+#include "shell/shell.h"
+#include "title/title_local.h"
+
+namespace vexmoor {
+
+Scroller scroller;
+
+namespace {
+
+constexpr int FIRST_ADVANCE_INDEX = 65535;  // the first advance wraps to character 0
+
+// The next character of the text comes in at the right edge.
+void advance_glyph()
+{
+    if (++scroller.glyph_index >= scroller_length) scroller.glyph_index = 0;
+    scroller.glyph_shown = 0;
+    scroller.glyph[0] = scroller_text[scroller.glyph_index];
+    scroller.glyph_width = text_length(title_font(), scroller.glyph);
+}
+
+}  // namespace
+
+void reset_scroller() { scroller = Scroller{{' ', '\0'}, 0, 0, FIRST_ADVANCE_INDEX, 0}; }
+
+void scroll_strip(BITMAP* strip)
+{
+    const int pending = scroller.scroll_pending;
+    blit(strip, strip, pending, 0, 0, 0, SCREEN_W, SCROLLER_HEIGHT);
+    rectfill(strip, SCREEN_W - pending, 0, SCREEN_W, SCROLLER_HEIGHT, 0);
+
+    // A text of nothing but zero-width characters would never use the pixels up.
+    int zero_width_advances = 0;
+    while (scroller.scroll_pending > 0) {
+        scroller.glyph_shown += scroller.scroll_pending;
+        textout_ex(strip, title_font(), scroller.glyph, SCREEN_W - scroller.glyph_shown, 0, -1, text_background());
+        if (scroller.glyph_shown < scroller.glyph_width || zero_width_advances > scroller_length) {
+            scroller.scroll_pending = 0;
+            break;
+        }
+        scroller.scroll_pending = scroller.glyph_shown - scroller.glyph_width;
+        advance_glyph();
+        zero_width_advances = scroller.glyph_width > 0 ? 0 : zero_width_advances + 1;
+    }
+}
+
+void draw_scroller(BITMAP* target, BITMAP* strip, DirtyList* list)
+{
+    scroll_strip(strip);
+    blit(strip, target, 0, 0, 0, SCREEN_H - SCROLLER_HEIGHT, SCREEN_W, SCROLLER_HEIGHT);
+    dirty_list_add(list, 0, SCREEN_H - SCROLLER_HEIGHT, SCREEN_W, SCROLLER_HEIGHT);
+}
+
+}  // namespace vexmoor
