@@ -1,0 +1,98 @@
+// particle_draw.cpp -- adds the fire's heat map onto the frame: every lit cell brightens two pixels of an
+// even row through the fire ramp, with saturating additive blending in 15- or 16-bit colour.
+#include <allegro.h>
+
+#include <cstdint>
+
+#include "effects/heat_cells.h"
+#include "effects/particle_system.h"
+#include "present/present.h"
+
+namespace vexmoor {
+
+namespace {
+
+constexpr int BLOCK_CELLS = 32;   // a dirty rectangle covers 64 pixels, 32 cells
+constexpr int BLOCK_PIXELS = 64;
+
+// Channel layout of one 15- or 16-bit pixel, unpacked and packed as the library's getr16 / makecol16
+// (and 15-bit) families do.
+template <int DEPTH> struct PixelLayout;
+
+template <> struct PixelLayout<16> {
+    static int r_shift() { return _rgb_r_shift_16; }
+    static int g_shift() { return _rgb_g_shift_16; }
+    static int b_shift() { return _rgb_b_shift_16; }
+    static int red(unsigned p) { return _rgb_scale_5[(p >> _rgb_r_shift_16) & 0x1F]; }
+    static int green(unsigned p) { return _rgb_scale_6[(p >> _rgb_g_shift_16) & 0x3F]; }
+    static int blue(unsigned p) { return _rgb_scale_5[(p >> _rgb_b_shift_16) & 0x1F]; }
+    static constexpr int GREEN_LOSS = 2;
+};
+
+template <> struct PixelLayout<15> {
+    static int r_shift() { return _rgb_r_shift_15; }
+    static int g_shift() { return _rgb_g_shift_15; }
+    static int b_shift() { return _rgb_b_shift_15; }
+    static int red(unsigned p) { return _rgb_scale_5[(p >> _rgb_r_shift_15) & 0x1F]; }
+    static int green(unsigned p) { return _rgb_scale_5[(p >> _rgb_g_shift_15) & 0x1F]; }
+    static int blue(unsigned p) { return _rgb_scale_5[(p >> _rgb_b_shift_15) & 0x1F]; }
+    static constexpr int GREEN_LOSS = 3;
+};
+
+int saturate(int channel) { return channel > 255 ? 255 : channel; }
+
+template <int DEPTH> void add_fire(std::uint16_t* pixel, const FireColour& fire)
+{
+    using L = PixelLayout<DEPTH>;
+    const unsigned p = *pixel;
+    const int r = saturate(L::red(p) + fire.r);
+    const int g = saturate(L::green(p) + fire.g);
+    const int b = saturate(L::blue(p) + fire.b);
+    *pixel = static_cast<std::uint16_t>(((r >> 3) << L::r_shift()) | ((g >> L::GREEN_LOSS) << L::g_shift()) |
+                                        ((b >> 3) << L::b_shift()));
+}
+
+}  // namespace
+
+void ParticleSystem::draw(BITMAP* bitmap) { draw(bitmap, mark_dirty); }
+
+void ParticleSystem::draw(BITMAP* bitmap, DirtyRecorder record)
+{
+    const int depth = bitmap_color_depth(bitmap);
+    if (depth == 16) draw_rows<16>(bitmap, record);
+    if (depth == 15) draw_rows<15>(bitmap, record);
+}
+
+// Heat row j lands on bitmap row 2j; odd rows are never touched. The rows are reached through the
+// bitmap's line table (the library's write-line call, which also serves video pages). A bitmap smaller
+// than the map gets only the cells that fit whole.
+template <int DEPTH> void ParticleSystem::draw_rows(BITMAP* bitmap, DirtyRecorder record)
+{
+    const int rows = half_height_ < (bitmap->h + 1) / 2 ? half_height_ : (bitmap->h + 1) / 2;
+    const int cells = half_width_ < bitmap->w / 2 ? half_width_ : bitmap->w / 2;
+    for (int j = 0; j < rows; ++j) {
+        const std::uint8_t* heat = heat_row(j);
+        std::uint16_t* pixels = nullptr;
+        int recorded_block = -1;
+        for (int k = 0; k < cells;) {
+            if (k + COLD_RUN <= cells && cells_cold(heat + k)) {
+                k += COLD_RUN;
+                continue;
+            }
+            const int c = heat[k];
+            if (c != 0) {
+                if (!pixels) pixels = reinterpret_cast<std::uint16_t*>(bmp_write_line(bitmap, 2 * j));
+                add_fire<DEPTH>(pixels + 2 * k, fire_ramp_[c]);
+                add_fire<DEPTH>(pixels + 2 * k + 1, fire_ramp_[c]);
+                if (k / BLOCK_CELLS != recorded_block) {
+                    recorded_block = k / BLOCK_CELLS;
+                    record(recorded_block * BLOCK_PIXELS, 2 * j, BLOCK_PIXELS, 1);
+                }
+            }
+            ++k;
+        }
+        if (pixels) bmp_unwrite_line(bitmap);
+    }
+}
+
+}  // namespace vexmoor
