@@ -5,6 +5,7 @@
 #include <allegro.h>
 
 #include <atomic>
+#include <chrono>
 
 namespace vexmoor {
 
@@ -53,7 +54,22 @@ struct GameState {
 
 extern GameState game;
 
-// One tick of the game.
+// Where the world update's sounds go: the library's mixer in the game; tests put a recorder here.
+// The arguments are the library's: volume and pan 0..255, frequency 1000 = the sample's own pitch.
+struct GameSound {
+    int (*play)(const SAMPLE* sample, int volume, int pan, int frequency, int loop);
+    void (*adjust)(const SAMPLE* sample, int volume, int pan, int frequency, int loop);
+    void (*stop)(const SAMPLE* sample);
+};
+
+extern GameSound game_sound;
+
+// The control divider for a screen width: every (divider + 1)-th tick is a control step.
+int control_divider_for_width(int screen_width);
+
+// One tick of the game: reads the key array (and joystick 0), moves everything, scores, plays sounds,
+// starts particle bursts and finally runs the pending effects steps. Sets game_over when the death
+// countdown has run out.
 void update_world();
 // Runs one particle and one metaball step for every pending effects tick; scroll is 16.16 pixels.
 void run_effects_ticks(fixed scroll);
@@ -62,6 +78,21 @@ void run_effects_ticks(fixed scroll);
 void play_game();
 // Clears the screen and draws data object `object` stretched and centred at 1/divisor of the screen.
 void show_opening_picture(int object, int divisor);
+
+// The steps of a game, in the order play_game runs them.
+void reset_game();    // stops the title music and sets the starting state; draws the stars and aliens
+void run_opening();   // pictures and wipes timed to the game music, until play may start
+// Presents frames until the last one lies on video page 0, then shows the screen itself.
+void realign_pages();
+// The last frame without frame rate, the GAME OVER box drifting over it until a key or joystick button,
+// then the name entry for the high-score table.
+void show_game_over();
+// Microseconds per beat at the start of a piece (its first tempo event; 500000 when it has none).
+long midi_beat_microseconds(const MIDI* music);
+// Waits until midi_pos reaches beat, but never longer than the music, started at music_started, needs to
+// get there at its tempo plus one more beat: a piece that never reaches the beat (or no music at all)
+// cannot hold the game.
+void wait_for_music_beat(int beat, const MIDI* music, std::chrono::steady_clock::time_point music_started);
 
 // The metaball pool, seen from the world update: -1 when a cluster covered (x, y) and was destroyed.
 int metaball_hit(int x, int y);

@@ -1,9 +1,124 @@
-// game_loop.cpp -- stand-in until the game loop lands: a game that is over at once.
+// game_loop.cpp -- one whole game: the starting state, the opening, play at a fixed tick rate with one
+// frame per batch of ticks, and the way out by Escape or through the GAME OVER box.
 #include "game/game.h"
+#include "shell/shell.h"
 
 namespace vexmoor {
 
-void play_game() {}
-void show_opening_picture(int, int) {}
+namespace {
+
+constexpr int STARTING_NUKES = 3;
+constexpr int STARTING_ALIENS = 2;
+
+void reset_stars()
+{
+    for (ScrollStar& star : game.scroll_stars) {
+        star.x = rand() % SCREEN_W;
+        star.y = rand() % SCREEN_H;
+        star.layer = rand() & 7;
+        star.picture = nullptr;
+    }
+}
+
+void reset_aliens()
+{
+    for (Alien& alien : game.aliens) {
+        alien.x = rand() % (SCREEN_W - 32) + 16;
+        alien.y = -(rand() & 63) - 60;
+        alien.dx = (rand() & 1) ? 1 : -1;
+        alien.hidden = -1;
+        alien.destroyed = 0;
+    }
+    game.active_aliens = STARTING_ALIENS;
+    game.alien_ramp = 0;
+}
+
+void start_play_timers()
+{
+    install_int(second_timer_proc, 1000);
+    if (retrace_timing)
+        retrace_proc = game_timer_proc;
+    else
+        install_int(game_timer_proc, 6400 / SCREEN_W);
+    game_ticks = 0;
+}
+
+void stop_play_timers()
+{
+    remove_int(second_timer_proc);
+    if (retrace_timing)
+        retrace_proc = nullptr;
+    else
+        remove_int(game_timer_proc);
+    game_sound.stop(data_sample(OBJ_ENGINE_SAMPLE));
+}
+
+// Runs the world until the death countdown ends; true when the player pressed Escape instead.
+bool play_until_over()
+{
+    while (!game.game_over) {
+        poll_keyboard();
+        poll_joystick();
+        while (game_ticks > 0) {
+            update_world();
+            game_ticks--;
+        }
+        present_frame();
+        frame_count++;
+        if (key[KEY_ESC]) {
+            game.game_over = -1;
+            return true;
+        }
+    }
+    return false;
+}
+
+void leave_by_escape()
+{
+    realign_pages();
+    while (key[KEY_ESC]) {
+        poll_keyboard();
+        rest(1);
+    }
+}
+
+}  // namespace
+
+void reset_game()
+{
+    stop_midi();
+    game.ship_dead = 0;
+    game.game_over = 0;
+    game.ship_x = (SCREEN_W / 2) * 8;
+    game.scroll_accumulator = 0;
+    game.thrust = 0;
+    game.ship_vx = 0;
+    game.ship_frame = OBJ_SHIP_STRAIGHT;
+    game.thrusting = 0;
+    fps = 0;
+    frame_count = 0;
+    game.projectile_flags = 0;
+    game.nukes_left = STARTING_NUKES;
+    game.score = 0;
+    clear_dirty_list(&dirty_list);
+    clear_dirty_list(&last_dirty_list);
+    game.control_delay = 0;
+    game.control_divider = control_divider_for_width(SCREEN_W);
+    reset_stars();
+    reset_aliens();
+}
+
+void play_game()
+{
+    reset_game();
+    run_opening();
+    start_play_timers();
+    const bool quit_requested = play_until_over();
+    stop_play_timers();
+    if (quit_requested)
+        leave_by_escape();
+    else
+        show_game_over();
+}
 
 }  // namespace vexmoor

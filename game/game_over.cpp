@@ -1,0 +1,103 @@
+// game_over.cpp -- the end of a game: a box with "GAME OVER" and the score spins across the frozen last
+// frame until the player presses a key, then the name entry for the high-score table.
+#include <cstdio>
+
+#include "game/game.h"
+#include "hiscore/hiscore.h"
+#include "shell/shell.h"
+
+namespace vexmoor {
+
+namespace {
+
+constexpr int BOX_SIZE = 160;
+constexpr int BOX_START = -BOX_SIZE;  // the box enters from beyond the top-left corner
+constexpr int BOX_MAX_STEP = 8;       // pixels per drawn step, however late the drawing is
+constexpr int GAME_OVER_PALETTE_ENTRY = 2;
+
+bool uses_pages()
+{
+    return animation_method == METHOD_PAGE_FLIPPING || animation_method == METHOD_SYNCED_FLIPPING ||
+           animation_method == METHOD_TRIPLE_BUFFERED;
+}
+
+bool joystick_button_down() { return joy[0].button[0].b || joy[0].button[1].b; }
+
+void write_game_over_text(BITMAP* text)
+{
+    clear_to_color(text, makecol(255, 0, 255));
+    FONT* big = data_font(OBJ_GAME_OVER_FONT);
+    const int colour = palette_colour(data_palette(OBJ_GAME_PALETTE), GAME_OVER_PALETTE_ENTRY);
+    text_mode(-1);
+    textout_centre_ex(text, big, "GAME OVER", BOX_SIZE / 2, 50, colour, text_background());
+    char score_text[32];
+    std::snprintf(score_text, sizeof score_text, "Score: %d", game.score.load());
+    textout_centre_ex(text, big, score_text, BOX_SIZE / 2, 82, colour, text_background());
+}
+
+// One step of the box: the background under its new place, the turned text, the box onto the screen.
+// Returns the position drawn.
+int draw_box_step(BITMAP* text, BITMAP* box, int previous)
+{
+    if (anim_ticks > previous + BOX_MAX_STEP) anim_ticks = previous + BOX_MAX_STEP;
+    const int p = anim_ticks;
+    blit(back_buffer, box, p, p, 0, 0, BOX_SIZE, BOX_SIZE);
+    rotate_sprite(box, text, 0, 0, itofix(p) / 4);
+    blit(box, screen, 0, 0, p, p, BOX_SIZE, BOX_SIZE);
+    if (p > SCREEN_W || p > SCREEN_H) anim_ticks = BOX_START;
+    return p;
+}
+
+void spin_box(BITMAP* text, BITMAP* box)
+{
+    if (keypressed()) return;
+    int previous = 0;
+    for (;;) {
+        if (joystick_button_down()) return;
+        previous = draw_box_step(text, box, previous);
+        poll_joystick();
+        if (keypressed()) return;
+    }
+}
+
+void run_name_entry()
+{
+    start_hiscore_entry(game.score);
+    while (hiscore_entry_frame(back_buffer)) blit(back_buffer, screen, 0, 0, 0, 0, SCREEN_W, SCREEN_H);
+}
+
+}  // namespace
+
+void realign_pages()
+{
+    while (current_page != 0) present_frame();
+    show_video_bitmap(screen);
+}
+
+void show_game_over()
+{
+    fps = 0;
+    present_frame();
+    if (uses_pages()) {
+        realign_pages();
+        blit(screen, back_buffer, 0, 0, 0, 0, SCREEN_W, SCREEN_H);
+    }
+
+    BITMAP* text = create_bitmap(BOX_SIZE, BOX_SIZE);
+    BITMAP* box = create_bitmap(BOX_SIZE, BOX_SIZE);
+    if (text) write_game_over_text(text);
+
+    clear_keybuf();
+    anim_ticks = BOX_START;
+    install_int(anim_timer_proc, 6000 / SCREEN_W);
+    if (text && box) spin_box(text, box);  // without its bitmaps the box is left out
+
+    run_name_entry();
+
+    remove_int(anim_timer_proc);
+    if (text) destroy_bitmap(text);
+    if (box) destroy_bitmap(box);
+    clear_keybuf();
+}
+
+}  // namespace vexmoor
