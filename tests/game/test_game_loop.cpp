@@ -1,0 +1,171 @@
+// test_game_loop.cpp -- the pieces of a game that run outside the world update: the starting state and
+// its draws from the generator, the opening pictures, and the bounded wait for the music's beat.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <vector>
+
+#include "game/game.h"
+#include "shell/random.h"
+#include "shell/shell.h"
+#include "tests/present/memory_datafile.h"
+
+namespace vexmoor::test {
+namespace {
+
+class GameLoopTest : public testing::Test {
+protected:
+    MemoryDatafile data_;
+};
+
+TEST_F(GameLoopTest, ResetDrawsStarsThenAliensFromTheGenerator)
+{
+    const std::uint32_t seed = 4242;
+    set_rand_state(seed);
+    ScrollStar stars[SCROLL_STAR_COUNT];
+    Alien aliens[ALIEN_COUNT];
+    for (ScrollStar& star : stars) {
+        star.x = rand() % SCREEN_W;
+        star.y = rand() % SCREEN_H;
+        star.layer = rand() & 7;
+    }
+    for (Alien& alien : aliens) {
+        alien.x = rand() % (SCREEN_W - 32) + 16;
+        alien.y = -(rand() & 63) - 60;
+        alien.dx = (rand() & 1) ? 1 : -1;
+    }
+    const std::uint32_t after = rand_state();
+
+    game.ship_dead = -1;
+    game.game_over = -1;
+    game.score = 999;
+    game.thrust = 12;
+    game.projectile_flags = SHOT_FLYING;
+    game.scroll_stars[3].picture = data_bitmap(OBJ_STAR_PICTURE_FIRST);
+    game.aliens[7] = Alien{1, 2, 1, 100, -1};
+    dirty_list_add(&dirty_list, 1, 1, 1, 1);
+    dirty_list_add(&last_dirty_list, 1, 1, 1, 1);
+    fps = 33;
+    frame_count = 12;
+    set_rand_state(seed);
+    reset_game();
+
+    EXPECT_EQ(rand_state(), after) << "exactly 3 draws per star and per alien";
+    for (int i = 0; i < SCROLL_STAR_COUNT; i++) {
+        const ScrollStar& s = game.scroll_stars[i];
+        ASSERT_EQ(s.x, stars[i].x) << "star " << i;
+        ASSERT_EQ(s.y, stars[i].y) << "star " << i;
+        ASSERT_EQ(s.layer, stars[i].layer) << "star " << i;
+        ASSERT_EQ(s.picture, nullptr) << "star " << i;
+    }
+    for (int i = 0; i < ALIEN_COUNT; i++) {
+        const Alien& a = game.aliens[i];
+        ASSERT_EQ(a.x, aliens[i].x) << "alien " << i;
+        ASSERT_EQ(a.y, aliens[i].y) << "alien " << i;
+        ASSERT_EQ(a.dx, aliens[i].dx) << "alien " << i;
+        ASSERT_EQ(a.hidden, -1) << "alien " << i;
+        ASSERT_EQ(a.destroyed, 0) << "alien " << i;
+    }
+    EXPECT_EQ(game.ship_x, SCREEN_W / 2 * 8);
+    EXPECT_EQ(game.ship_frame, OBJ_SHIP_STRAIGHT);
+    EXPECT_EQ(game.ship_dead, 0);
+    EXPECT_EQ(game.game_over, 0);
+    EXPECT_EQ(game.score, 0);
+    EXPECT_EQ(game.thrust, 0);
+    EXPECT_EQ(game.nukes_left, 3);
+    EXPECT_EQ(game.projectile_flags, 0);
+    EXPECT_EQ(game.active_aliens, 2);
+    EXPECT_EQ(game.alien_ramp, 0);
+    EXPECT_EQ(game.control_delay, 0);
+    EXPECT_EQ(game.control_divider, 1) << "640 pixels wide";
+    EXPECT_EQ(dirty_list.count, 0);
+    EXPECT_EQ(last_dirty_list.count, 0);
+    EXPECT_EQ(fps, 0);
+    EXPECT_EQ(frame_count, 0);
+}
+
+TEST_F(GameLoopTest, OpeningPicturesGrowWithSmallerDivisors)
+{
+    struct Case {
+        int divisor;
+        int x, y, w, h;  // on the 640 x 480 screen
+    };
+    const Case cases[] = {
+        {5, 192, 192, 256, 96}, {4, 160, 180, 320, 120}, {3, 107, 160, 426, 160},
+        {2, 0, 120, 640, 240},  {1, 0, 0, 640, 480},
+    };
+    ASSERT_EQ(SCREEN_W, 640);
+    const int object = OBJ_OPENING_FIRST + 1;
+    const int colour = object_colour(object);
+    for (const Case& c : cases) {
+        clear_to_color(screen, makecol(0, 0, 255));
+        show_opening_picture(object, c.divisor);
+        int inside = 0;
+        int elsewhere = 0;
+        for (int y = 0; y < SCREEN_H; y++) {
+            for (int x = 0; x < SCREEN_W; x++) {
+                const int pixel = getpixel(screen, x, y);
+                const bool in = x >= c.x && x < c.x + c.w && y >= c.y && y < c.y + c.h;
+                if (in) inside += pixel == colour;
+                else elsewhere += pixel != 0;
+            }
+        }
+        EXPECT_EQ(inside, c.w * c.h) << "divisor " << c.divisor;
+        EXPECT_EQ(elsewhere, 0) << "divisor " << c.divisor << ": the rest of the screen is cleared";
+    }
+}
+
+// A one-track piece whose track is the given event stream.
+struct TestMidi {
+    explicit TestMidi(std::vector<unsigned char> events, int track = 0) : bytes(std::move(events))
+    {
+        midi.divisions = 96;
+        midi.track[track].data = bytes.data();
+        midi.track[track].len = int(bytes.size());
+    }
+    std::vector<unsigned char> bytes;
+    MIDI midi{};
+};
+
+TEST(MusicTempo, FirstTempoEventOfThePiece)
+{
+    struct Case {
+        const char* name;
+        std::vector<unsigned char> events;
+        int track;
+        long microseconds;
+    };
+    const Case cases[] = {
+        {"no events", {}, 0, 500000},
+        {"tempo first", {0x00, 0xFF, 0x51, 0x03, 0x0F, 0x42, 0x40}, 0, 1000000},
+        {"after notes, running status, a program change and a time signature",
+         {0x00, 0x90, 0x40, 0x7F, 0x83, 0x60, 0x40, 0x00, 0x00, 0xC0, 0x05, 0x00, 0xFF, 0x58, 0x04, 0x04, 0x02,
+          0x18, 0x08, 0x00, 0xF0, 0x02, 0x7E, 0xF7, 0x00, 0xFF, 0x51, 0x03, 0x00, 0x03, 0xE8},
+         0, 1000},
+        {"in a later track", {0x00, 0xFF, 0x51, 0x03, 0x09, 0x27, 0xC0}, 3, 600000},
+        {"cut short", {0x00, 0xFF, 0x51, 0x03, 0x01}, 0, 500000},
+        {"notes only", {0x00, 0x90, 0x40, 0x7F, 0x60, 0x80, 0x40, 0x00}, 0, 500000},
+    };
+    for (const Case& c : cases) {
+        TestMidi piece(c.events, c.track);
+        EXPECT_EQ(midi_beat_microseconds(&piece.midi), c.microseconds) << c.name;
+    }
+    EXPECT_EQ(midi_beat_microseconds(nullptr), 500000);
+}
+
+TEST(MusicBeatWait, MusicThatNeverGetsThereCannotHoldTheGame)
+{
+    // No music plays here, so midi_pos never reaches the beat; at 1 ms a beat the wait is over in 18 ms.
+    TestMidi fast({0x00, 0xFF, 0x51, 0x03, 0x00, 0x03, 0xE8});
+    ASSERT_LT(midi_pos, 17);
+    wait_for_music_beat(17, &fast.midi, std::chrono::steady_clock::now());
+    EXPECT_LT(midi_pos, 17) << "the wait ended on its bound, not on the beat";
+
+    // Music started long ago at the ordinary tempo: nothing left to wait for.
+    TestMidi plain({});
+    wait_for_music_beat(17, &plain.midi, std::chrono::steady_clock::now() - std::chrono::hours(1));
+    EXPECT_LT(midi_pos, 17);
+}
+
+}  // namespace
+}  // namespace vexmoor::test
