@@ -1,5 +1,6 @@
 // credits_reader.cpp -- reads the contributors file into the credit list: name lines, their descriptions,
 // and the line reader shared with the source-file search.
+// Built on the Allegro 4 game library.
 #include <cstdlib>
 #include <cstring>
 

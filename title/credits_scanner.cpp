@@ -1,5 +1,6 @@
 // credits_scanner.cpp -- builds the credit list once at start-up (contributors file, source tree, the two
 // orderings) and frees it at shutdown.
+// Built on the Allegro 4 game library.
 #include <cstdlib>
 #include <cstring>
 

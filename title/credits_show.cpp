@@ -1,5 +1,6 @@
 // credits_show.cpp -- presents the credited people on the title screen one after the other: the name in
 // the top-left corner, the description as a ticker below it, and the credited files flying across.
+// Built on the Allegro 4 game library.
 #include <cstdlib>
 #include <cstring>
 

@@ -1,5 +1,6 @@
 // credits_walk.cpp -- walks the source tree for the credits: enters directories depth-first, reads the
 // leading comment of every source file and adds the file to each credit whose name it mentions.
+// Built on the Allegro 4 game library.
 #include <sys/stat.h>
 
 #include <climits>

@@ -1,5 +1,6 @@
 // star_field.cpp -- the title screen's 3-D star field: stars spawn near the centre at a random angle,
 // radius and depth, and fly out of the screen, brightening as they come nearer.
+// Built on the Allegro 4 game library.
 #include "shell/shell.h"
 #include "title/title_local.h"
 

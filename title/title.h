@@ -1,5 +1,6 @@
 // title.h -- the title screen shown before every game, and the credits: the scanner that finds the
 // contributors at start-up and the show that presents them on the title screen.
+// Built on the Allegro 4 game library.
 #pragma once
 
 #include <allegro.h>

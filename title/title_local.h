@@ -1,5 +1,6 @@
 // title_local.h -- the title screen's own pieces (star field, scroller, palette, visit steps) and the
 // credits scanner's and show's internals; only title/ and its tests include this.
+// Built on the Allegro 4 game library.
 #pragma once
 
 #include <allegro.h>

@@ -1,4 +1,5 @@
 // title_palette.cpp -- the four tints of the title palette, a different one on each visit of the title.
+// Built on the Allegro 4 game library.
 #include "shell/shell.h"
 #include "title/title_local.h"
 

@@ -1,5 +1,6 @@
 // title_screen.cpp -- one visit of the title screen: music and a tinted palette, the logo zooming in,
 // then stars, scroller, credits, logo and high scores until a key or joystick button, then play or quit.
+// Built on the Allegro 4 game library.
 #include "hiscore/hiscore.h"
 #include "shell/shell.h"
 #include "title/title_local.h"

@@ -1,5 +1,6 @@
 // credits_scanner_test.cpp -- the credits scanner on small trees made in a temporary folder: reading the
 // contributors file, searching leading comments, what the walk enters and skips, and the two orderings.
+// Built on GoogleTest and the Allegro 4 game library.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -262,6 +263,33 @@ TEST_F(CreditsScanner, FreeCreditsEmptiesTheList)
     ASSERT_NE(credit_list, nullptr);
     free_credits();
     EXPECT_EQ(credit_list, nullptr);
+}
+
+}  // namespace
+}  // namespace vexmoor
+
+namespace vexmoor {
+namespace {
+
+// The project's own contributors file, found from this test's source folder.
+std::string project_thanks_file()
+{
+    return (std::filesystem::path(__FILE__).parent_path() / "../../docs/src/thanks._tx").lexically_normal();
+}
+
+TEST(ProjectThanksFile, CreditsEveryWorkWithADescription)
+{
+    free_credits();
+    ASSERT_TRUE(read_thanks_file(project_thanks_file().c_str()));
+    std::vector<std::string> names;
+    for (const Credit* c = credit_list; c; c = c->next) {
+        names.emplace_back(c->name);
+        EXPECT_NE(c->description, nullptr) << c->name;
+    }
+    const std::vector<std::string> expected{"CMake",    "Google Benchmark", "GoogleTest", "FreeType",
+                                            "TimGM6mb", "DejaVu",           "Allegro 4"};
+    EXPECT_EQ(names, expected);
+    free_credits();
 }
 
 }  // namespace

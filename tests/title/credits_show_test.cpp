@@ -1,5 +1,6 @@
 // credits_show_test.cpp -- the credits show: how long each credit stays, the ticker's shift, the order of
 // the credits, which file names fly where, and that an empty list leaves the picture alone.
+// Built on GoogleTest and the Allegro 4 game library.
 #include <gtest/gtest.h>
 
 #include <cmath>

@@ -1,5 +1,6 @@
 // title_screen_test.cpp -- the title screen's steps: the palette tints of successive visits, the star
 // field's spawning, projection and growth, the scroller, one composed frame, and leaving by key or button.
+// Built on GoogleTest and the Allegro 4 game library.
 #include <gtest/gtest.h>
 #include <unistd.h>
 

@@ -1,6 +1,7 @@
 // title_test_data.h -- a small stand-in for the data file's title objects, made in memory: the library's
 // 8 x 8 font as the title font, a palette whose entries all differ, and a logo, so that every width and
 // colour a test expects can be worked out by hand.
+// Built on the Allegro 4 game library.
 #pragma once
 
 #include <allegro.h>
