@@ -1,4 +1,5 @@
 // bench_main.cpp -- main for the benchmarks: initialises the library (under an X server), then runs them.
+// Built on Google Benchmark.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>

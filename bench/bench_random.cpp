@@ -1,4 +1,5 @@
 // bench_random.cpp -- the cost of one draw from the game's generator, the baseline of every benchmark.
+// Built on Google Benchmark.
 #include <benchmark/benchmark.h>
 
 #include "shell/random.h"

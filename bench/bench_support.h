@@ -1,4 +1,5 @@
 // bench_support.h -- what the benchmarks share: a real screen mode of a chosen size and the data file.
+// Built on Google Benchmark.
 #pragma once
 
 #include <allegro.h>

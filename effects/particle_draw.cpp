@@ -1,5 +1,6 @@
 // particle_draw.cpp -- adds the fire's heat map onto the frame: every lit cell brightens two pixels of an
 // even row through the fire ramp, with saturating additive blending in 15- or 16-bit colour.
+// Built on the Allegro 4 game library.
 #include <allegro.h>
 
 #include <cstdint>

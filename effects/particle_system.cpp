@@ -1,5 +1,6 @@
 // particle_system.cpp -- the fire effect's particles and heat map: construction, emission of bursts and
 // the per-tick movement, scrolling, diffusion and cooling.
+// Built on the Allegro 4 game library.
 #include "effects/particle_system.h"
 
 #include <cmath>

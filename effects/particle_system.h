@@ -1,5 +1,6 @@
 // particle_system.h -- the fire effect: a pool of point particles heating a half-resolution map that
 // scrolls with the world, diffuses, cools and is added onto the frame.
+// Built on the Allegro 4 game library.
 #pragma once
 
 #include <allegro.h>

@@ -1,5 +1,6 @@
 // screen_wipe.cpp -- the opening's screen wipes: black rectangles drawn straight onto the screen in time
 // with the intro music, interrupted by any key.
+// Built on the Allegro 4 game library.
 #include <allegro.h>
 
 #include "effects/effects.h"

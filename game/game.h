@@ -1,5 +1,6 @@
 // game.h -- one game: the per-game state, the world update run once per tick, the game loop, and the
 // metaball clusters that fall through the play field.
+// Built on the Allegro 4 game library.
 #pragma once
 
 #include <allegro.h>

@@ -1,5 +1,6 @@
 // game_loop.cpp -- one whole game: the starting state, the opening, play at a fixed tick rate with one
 // frame per batch of ticks, and the way out by Escape or through the GAME OVER box.
+// Built on the Allegro 4 game library.
 #include "game/game.h"
 #include "shell/shell.h"
 

@@ -1,5 +1,6 @@
 // game_over.cpp -- the end of a game: a box with "GAME OVER" and the score spins across the frozen last
 // frame until the player presses a key, then the name entry for the high-score table.
+// Built on the Allegro 4 game library.
 #include <cstdio>
 
 #include "game/game.h"

@@ -1,5 +1,6 @@
 // metaball_field.cpp -- computes a metaball cluster's field image, the plain way and the fast way that
 // gives the same bytes.
+// Built on the Allegro 4 game library.
 #include "game/metaball_field.h"
 
 #include <array>

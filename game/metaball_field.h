@@ -1,5 +1,6 @@
 // metaball_field.h -- the field image of one metaball cluster: how strongly its three balls cover each of
 // the 64 x 64 pixels, as the transparency the cluster is drawn with.
+// Built on the Allegro 4 game library.
 #pragma once
 
 #include <allegro.h>

@@ -1,5 +1,6 @@
 // metaball_pool.cpp -- the falling metaball clusters: placing, moving, drawing through the library's
 // alpha blenders, and destroying them when a shot or a nuke meets them.
+// Built on the Allegro 4 game library.
 #include "game/metaball_pool.h"
 
 #include <cmath>

@@ -1,4 +1,5 @@
 // metaball_pool.h -- up to eight falling clusters of three metaballs, each drawn through its field image.
+// Built on the Allegro 4 game library.
 #pragma once
 
 #include <allegro.h>

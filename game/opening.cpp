@@ -1,5 +1,6 @@
 // opening.cpp -- a game's opening: pictures growing to full screen between scripted wipes, timed to the
 // beats of the game music, skipped by a key.
+// Built on the Allegro 4 game library.
 #include <chrono>
 
 #include "effects/effects.h"

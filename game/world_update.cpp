@@ -1,5 +1,6 @@
 // world_update.cpp -- one tick of the game world: the ship with its inertia and engine, the shot and the
 // nuke, the scrolling stars and aliens, the collisions, the score, the sounds and the particle bursts.
+// Built on the Allegro 4 game library.
 #include "effects/effects.h"
 #include "effects/particle_system.h"
 #include "game/game.h"

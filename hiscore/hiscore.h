@@ -1,5 +1,6 @@
 // hiscore.h -- the high-score table as the rest of the game sees it: drawing it on the title screen and
 // asking for a name after a good game.
+// Built on the Allegro 4 game library.
 #pragma once
 
 #include <allegro.h>

@@ -1,5 +1,6 @@
 // hiscore_file.cpp -- reading and writing "hiscore.dat": the row layout, the packed and scrambled file, and
 // the replace-by-rename that keeps the previous file whole when a save fails half-way.
+// Built on the Allegro 4 game library.
 #include "hiscore/hiscore_file.h"
 
 #include <fcntl.h>

@@ -1,5 +1,6 @@
 // hiscore_table.cpp -- the ten best scores: loaded at start-up, saved whenever a score enters and at
 // shutdown, drawn in fading greys on the title screen.
+// Built on the Allegro 4 game library.
 #include "hiscore/hiscore_table.h"
 
 #include <cstdlib>

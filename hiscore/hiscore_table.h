@@ -1,5 +1,6 @@
 // hiscore_table.h -- the ten best scores with names, kept in "hiscore.dat" in the working directory, and the
 // one-line dialog that asks a good player for a name.
+// Built on the Allegro 4 game library.
 #pragma once
 
 #include <allegro.h>

@@ -1,5 +1,6 @@
 // name_entry.cpp -- after a good game, a one-line dialog over the last picture asks for the player's name,
 // driven one frame at a time by the game loop.
+// Built on the Allegro 4 game library.
 #include <cstring>
 
 #include "hiscore/hiscore.h"

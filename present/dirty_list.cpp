@@ -1,5 +1,6 @@
 // dirty_list.cpp -- the two dirty-rectangle lists: what the frame being composed draws and what the
 // previous frame drew, with the erase, swap and flush steps that copy only the changed areas to the screen.
+// Built on the Allegro 4 game library.
 #include <cstdlib>
 #include <cstring>
 

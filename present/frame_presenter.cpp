@@ -1,5 +1,6 @@
 // frame_presenter.cpp -- composes one frame of the running game (stars, ship, aliens, shot, nuke, overlay,
 // status line) and brings it to the screen by the strategy chosen at start-up.
+// Built on the Allegro 4 game library.
 #include "effects/effects.h"
 #include "effects/particle_system.h"
 #include "game/game.h"

@@ -1,5 +1,6 @@
 // present.h -- frame presentation: the five screen-update strategies, the frame presenter and the
 // dirty-rectangle lists that the game and the title screen use to copy only what changed.
+// Built on the Allegro 4 game library.
 #pragma once
 
 #include <allegro.h>

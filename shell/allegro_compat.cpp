@@ -1,4 +1,5 @@
 // allegro_compat.cpp -- forwards to the library's deprecated calls with the warning silenced here only.
+// Built on the Allegro 4 game library.
 #include "shell/allegro_compat.h"
 
 #include <allegro.h>

@@ -1,5 +1,6 @@
 // allegro_compat.h -- the library's older text-mode, retrace and directory calls in one place, so that the
 // rest of the game can use them by their familiar names without deprecation warnings.
+// Built on the Allegro 4 game library.
 #pragma once
 
 namespace vexmoor {

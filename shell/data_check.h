@@ -1,5 +1,6 @@
 // data_check.h -- tells whether a loaded data file is the game's: the right kind of object at every
 // index and the sizes the drawing code relies on.
+// Built on the Allegro 4 game library.
 #pragma once
 
 #include <allegro.h>

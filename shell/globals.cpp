@@ -1,4 +1,5 @@
 // globals.cpp -- the program-wide state owned by the shell: switches, strategy, resources, timer counters.
+// Built on the Allegro 4 game library.
 #include "shell/shell.h"
 
 namespace vexmoor {

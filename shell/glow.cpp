@@ -1,5 +1,6 @@
 // glow.cpp -- builds the nuke's glow: the shot sprite, fully opaque, in a green halo whose alpha falls
 // from 128 at the centre to 0 at a distance of 32 pixels.
+// Built on the Allegro 4 game library.
 #include <cmath>
 
 #include "shell/shell.h"

@@ -1,4 +1,5 @@
 // main.cpp -- Vexmoor II's entry point: start-up, the loop between title screen and game, shutdown.
+// Built on the Allegro 4 game library.
 #include <cstdio>
 
 #include "game/game.h"

@@ -1,4 +1,5 @@
 // method_dialog.h -- the strategy dialog's pieces, visible for tests.
+// Built on the Allegro 4 game library.
 #pragma once
 
 #include <allegro.h>

@@ -1,5 +1,6 @@
 // shell.h -- what the program shell shares with the other subsystems: the switches, the chosen strategy,
 // the resources loaded at start-up and the counters bumped by the timer callbacks.
+// Built on the Allegro 4 game library.
 #pragma once
 
 #include <allegro.h>

@@ -1,5 +1,6 @@
 // shell_objects.cpp -- the three long-lived objects and the 25 Hz effects timer, created after the game
 // mode is set and released in a fixed order at shutdown.
+// Built on the Allegro 4 game library.
 #include "effects/effects.h"
 #include "effects/particle_system.h"
 #include "game/metaball_pool.h"

@@ -1,5 +1,6 @@
 // startup.cpp -- start-up and shutdown steps: devices, the game mode, the data file, the strategy's pages,
 // the credits scan and the orderly release of everything at the end.
+// Built on the Allegro 4 game library.
 #include "shell/startup.h"
 
 #include <cstdarg>

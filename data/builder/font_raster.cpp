@@ -1,4 +1,5 @@
 // font_raster.cpp -- FreeType rendering of the character cells and their layout in a bordered grid.
+// Built on FreeType, rendering the DejaVu typeface.
 #include "font_raster.h"
 
 #include <ft2build.h>

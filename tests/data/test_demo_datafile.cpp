@@ -1,5 +1,6 @@
 // test_demo_datafile.cpp -- the built demo.dat: every object of the right kind at its index, the sizes
 // the game relies on, sprites that are masked with magenta, and palettes with usable entries.
+// Built on GoogleTest.
 #include <gtest/gtest.h>
 
 #include <allegro.h>

@@ -1,6 +1,7 @@
 // test_synth_capture.cpp -- the tunes through the library's software synth: with the built patch set the
 // library picks the synth as MIDI driver, and each tune, captured from the sound output into a file,
 // is audible while it plays and falls silent when it is stopped.
+// Built on GoogleTest.
 #include <gtest/gtest.h>
 
 #include <allegro.h>

@@ -1,6 +1,7 @@
 // test_tunes.cpp -- the two tunes as the game plays them: the game tune's opening accents on the beats
 // the opening's wipes wait for, play starting after beat 17, and both tunes ending together on a bar
 // line with every note released, so that looping them is seamless.
+// Built on GoogleTest.
 #include <gtest/gtest.h>
 
 #include <allegro.h>

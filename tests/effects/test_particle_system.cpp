@@ -1,5 +1,6 @@
 // test_particle_system.cpp -- the fire effect: emission and its draws of the generator, movement and death
 // at the map's edges, scrolling, the in-place diffusion, and additive drawing with its dirty rectangles.
+// Built on GoogleTest.
 #include <gtest/gtest.h>
 
 #include <allegro.h>

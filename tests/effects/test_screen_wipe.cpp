@@ -1,5 +1,6 @@
 // test_screen_wipe.cpp -- the wipe on the real screen: it starts at once for beat -1, and a key already in
 // the keyboard buffer stops it before anything is drawn and stays in the buffer.
+// Built on GoogleTest.
 #include <gtest/gtest.h>
 
 #include <allegro.h>

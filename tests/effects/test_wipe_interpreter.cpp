@@ -1,5 +1,6 @@
 // test_wipe_interpreter.cpp -- the wipe language: what the four scripts draw at two screen sizes, the wait
 // for the beat, the choice of script, and safe handling of malformed and random texts.
+// Built on GoogleTest.
 #include <gtest/gtest.h>
 
 #include <climits>

@@ -1,5 +1,6 @@
 // wipe_recorder.h -- a wipe target for tests: counts key tests and joystick polls, records rectangles and
 // pauses, optionally paints the rectangles into a memory bitmap, and lets a key or button arrive on cue.
+// Built on GoogleTest.
 #pragma once
 
 #include <allegro.h>

@@ -1,5 +1,6 @@
 // test_metaball_field.cpp -- a cluster's field image: the fast computation gives the plain formula's bytes
 // over many ball layouts, three centred balls make one round shape, and the threshold pixels.
+// Built on GoogleTest.
 #include <gtest/gtest.h>
 
 #include <allegro.h>

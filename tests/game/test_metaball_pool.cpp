@@ -1,5 +1,6 @@
 // test_metaball_pool.cpp -- the falling clusters: placement and its draws of the generator, one placement
 // per step, motion, drawing through the blenders, hits and destroy_all with their bursts of fire.
+// Built on GoogleTest.
 #include <gtest/gtest.h>
 
 #include <allegro.h>

@@ -1,5 +1,6 @@
 // test_world_fixture.h -- a quiet game world for driving the world update tick by tick: the data objects in
 // memory, real particle and metaball pools, every sound call recorded instead of played.
+// Built on GoogleTest.
 #pragma once
 
 #include <gtest/gtest.h>

@@ -1,5 +1,6 @@
 // test_world_objects.cpp -- the rest of the world update: scrolling by the engine's power, the shot and
 // the nuke with their hits and scores, star renewal, and the ramp of aliens up to fifty.
+// Built on GoogleTest.
 #include "shell/random.h"
 #include "tests/game/test_world_fixture.h"
 

@@ -1,5 +1,6 @@
 // test_world_ship.cpp -- the ship in the world update: steering and its pictures, the control steps at
 // each screen width, the engine's power and sound, ramming aliens, and the death countdown.
+// Built on GoogleTest.
 #include <string>
 
 #include "tests/game/test_world_fixture.h"

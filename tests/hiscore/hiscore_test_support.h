@@ -1,5 +1,6 @@
 // hiscore_test_support.h -- a scratch working folder for every high-score test, so that no test touches a
 // real "hiscore.dat", and small helpers to look inside packed files.
+// Built on GoogleTest.
 #pragma once
 
 #include <allegro.h>

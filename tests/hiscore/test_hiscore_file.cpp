@@ -1,5 +1,6 @@
 // test_hiscore_file.cpp -- "hiscore.dat": the exact unpacked layout, scrambling, damaged and missing files,
 // the password left cleared, and saves that fail half-way leaving the previous file whole.
+// Built on GoogleTest.
 #include <signal.h>
 #include <sys/resource.h>
 

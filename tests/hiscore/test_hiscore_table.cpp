@@ -1,5 +1,6 @@
 // test_hiscore_table.cpp -- which scores enter the table, where they land, how names are cut, and the
 // table drawn on the title screen with its greys, positions and recorded rectangles.
+// Built on GoogleTest.
 #include <algorithm>
 
 #include "hiscore/hiscore.h"

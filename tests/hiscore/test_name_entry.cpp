@@ -1,5 +1,6 @@
 // test_name_entry.cpp -- the name entry after a game, driven frame by frame with simulated key presses as
 // the game loop drives it: which scores open it, what reaches the field, what enters the table and the file.
+// Built on GoogleTest.
 #include "hiscore/hiscore.h"
 #include "tests/hiscore/hiscore_test_support.h"
 

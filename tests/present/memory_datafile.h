@@ -1,5 +1,6 @@
 // memory_datafile.h -- a small stand-in for demo.dat built in memory, with every object the game reads at
 // its proper index: plain coloured sprites of known sizes, silent samples, the default font, palettes.
+// Built on GoogleTest.
 #pragma once
 
 #include <allegro.h>

@@ -1,5 +1,6 @@
 // test_dirty_list.cpp -- the dirty-rectangle lists: what mark_dirty records, the capacity guards, the erase
 // and flush steps on a real screen, and the whole-frame copy when the rectangles do not fit.
+// Built on GoogleTest.
 #include <gtest/gtest.h>
 
 #include <array>

@@ -1,5 +1,6 @@
 // test_frame_presenter.cpp -- composing a game frame: the status line, what is drawn and recorded for the
 // dirty-rectangle strategy, the page cycle of the flipping strategies, and a screen without trails.
+// Built on GoogleTest.
 #include <gtest/gtest.h>
 
 #include <climits>

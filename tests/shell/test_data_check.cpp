@@ -1,5 +1,6 @@
 // test_data_check.cpp -- a data file with a missing, surplus, wrong-kind or undersized object is refused
 // with a reason; the game's own data file passes.
+// Built on GoogleTest.
 #include <gtest/gtest.h>
 
 #include <functional>

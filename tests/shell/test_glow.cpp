@@ -1,5 +1,6 @@
 // test_glow.cpp -- the nuke's glow image: the shot sprite kept opaque inside a green halo whose alpha
 // falls from 128 at the centre to 0 at 32 pixels.
+// Built on GoogleTest.
 #include <gtest/gtest.h>
 
 #include <vector>

@@ -1,4 +1,5 @@
 // test_method_dialog.cpp -- the strategy list, its descriptions and the dialog's layout.
+// Built on GoogleTest.
 #include <gtest/gtest.h>
 
 #include <cstring>

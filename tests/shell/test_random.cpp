@@ -1,4 +1,5 @@
 // test_random.cpp -- the game's generator draws the documented sequence from state 1.
+// Built on GoogleTest.
 #include <gtest/gtest.h>
 
 #include "shell/random.h"

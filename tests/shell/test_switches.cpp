@@ -1,4 +1,5 @@
 // test_switches.cpp -- the command-line switches and the built-in scroller text.
+// Built on GoogleTest.
 #include <gtest/gtest.h>
 
 #include <cstring>

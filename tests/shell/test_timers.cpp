@@ -1,5 +1,6 @@
 // test_timers.cpp -- the timer callbacks only count, and the one-second callback hands the frame count
 // over to fps and adds a point.
+// Built on GoogleTest.
 #include <gtest/gtest.h>
 
 #include <thread>

@@ -1,5 +1,6 @@
 // test_support.h -- what every unit test binary shares: the library initialised with a real window
 // (tests run under an X server), mode switches and the game's data file.
+// Built on GoogleTest.
 #pragma once
 
 #include <allegro.h>

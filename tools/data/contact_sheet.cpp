@@ -2,6 +2,7 @@
 // object with its index onto one sheet saved as PNG, and writes each sample out as a WAV file.
 //
 // contact_sheet <demo.dat> <sheet.png> [<folder for sample WAVs>]   (needs an X display)
+// Built on the Allegro 4 game library.
 #include <allegro.h>
 #include <png.h>
 
