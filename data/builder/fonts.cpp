@@ -11,12 +11,14 @@ namespace vexmoor::databuild {
 
 namespace {
 
-constexpr int TITLE_FONT_PIXELS = 18;
+constexpr int TITLE_FONT_PIXELS = 21;
 constexpr int TITLE_FONT_HEIGHT = 22;  // at least 20 for the credits caption, at most the scroller's 24
 constexpr int TITLE_FONT_BASELINE = 17;
 // GAME OVER is drawn centred in a 160 x 160 box that spins; it must stay inside the box's circle.
+// The score is written 32 pixels below the top of "GAME OVER", so the font is at most 32 high.
 constexpr int GAME_OVER_MAX_WIDTH = 144;
-constexpr int GAME_OVER_LARGEST = 32;
+constexpr int GAME_OVER_MAX_HEIGHT = 32;
+constexpr int GAME_OVER_LARGEST = 40;
 
 std::uint8_t title_ink(int coverage, int row)
 {
@@ -45,7 +47,7 @@ void build_game_over_font(Workshop& shop, const std::string& file)
     for (int size = GAME_OVER_LARGEST; size >= 12; --size) {
         const FontStyle style{file, size, 0, 0, 1, game_over_ink};
         if (!rasterize_font(style, grid, error)) return shop.fail(error);
-        if (grid_text_width(grid, "GAME OVER") <= GAME_OVER_MAX_WIDTH) break;
+        if (grid_text_width(grid, "GAME OVER") <= GAME_OVER_MAX_WIDTH && grid.cell_height <= GAME_OVER_MAX_HEIGHT) break;
     }
     shop.add_font(OBJ_GAME_OVER_FONT, "game_over_font", grid.width, grid.height, grid.pixels, game_palette());
 }

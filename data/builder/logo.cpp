@@ -1,4 +1,4 @@
-// logo.cpp -- the title logo: "VEXMOOR" in bevelled gold lettering with a dark outline, and a
+// logo.cpp -- the title logo: "VEXMOOR" in bevelled chrome lettering with a dark outline, and a
 // Roman "II" between two fading bars beneath it.
 #include <algorithm>
 #include <cmath>
@@ -43,23 +43,38 @@ float grown(const Lettering& l, float x, float y, float r)
     return best;
 }
 
-// Bevelled gold: a vertical gradient lit from the upper left by the slope of the coverage.
-Rgba gold(const Lettering& l, float x, float y, float top, float bottom)
+// The rows of the logo the lettering's ink spans.
+void ink_rows(const Lettering& l, float& top, float& bottom)
+{
+    int first = l.text.height, last = 0;
+    for (int y = 0; y < l.text.height; ++y)
+        for (int x = 0; x < l.text.width; ++x)
+            if (l.text.coverage[y * l.text.width + x] > 0.5f) {
+                first = std::min(first, y);
+                last = std::max(last, y);
+            }
+    top = l.top + first / l.scale;
+    bottom = l.top + (last + 1) / l.scale;
+}
+
+// Chrome lettering: a sky reflected in the upper half down to a bright horizon, a glowing gold ground in
+// the lower half, lit from the upper left by the slope of the coverage.
+Rgba chrome(const Lettering& l, float x, float y, float top, float bottom)
 {
     const float t = clamp01((y - top) / (bottom - top));
-    Rgba c = mix(rgb(1.0f, 0.97f, 0.75f), rgb(1.0f, 0.62f, 0.12f), smoothstep(0.0f, 0.55f, t));
-    c = mix(c, rgb(0.65f, 0.12f, 0.08f), smoothstep(0.5f, 1.0f, t));
+    Rgba c = t < 0.52f ? mix(rgb(0.12f, 0.22f, 0.6f), rgb(0.9f, 0.97f, 1.0f), std::pow(t / 0.52f, 1.6f))
+                       : mix(rgb(0.45f, 0.12f, 0.05f), rgb(1.0f, 0.72f, 0.22f), smoothstep(0.52f, 0.85f, t));
+    if (t > 0.85f) c = mix(c, rgb(1.0f, 0.95f, 0.7f), smoothstep(0.85f, 1.0f, t));
     const float e = 1.2f;
-    const float slope = (l.at(x - e, y - e) - l.at(x + e, y + e));
-    c = mix(c, slope > 0 ? rgb(1, 1, 0.95f) : rgb(0.25f, 0.05f, 0.05f), std::min(std::abs(slope), 1.0f) * 0.6f);
-    if (std::fmod(y, 4.0f) < 1.0f && t > 0.45f && t < 0.55f) c = scaled(c, 0.85f);
+    const float slope = l.at(x - e, y - e) - l.at(x + e, y + e);
+    c = mix(c, slope > 0 ? rgb(1, 1, 1) : rgb(0.15f, 0.03f, 0.12f), std::min(std::abs(slope), 1.0f) * 0.65f);
     return c;
 }
 
 Rgba outlined(const Lettering& l, float x, float y, float top, float bottom)
 {
     const float inside = l.at(x, y);
-    if (inside >= 0.5f) return gold(l, x, y, top, bottom);
+    if (inside >= 0.5f) return chrome(l, x, y, top, bottom);
     if (grown(l, x, y, 2.5f) >= 0.5f) return rgb(0.12f, 0.03f, 0.2f);
     return {};
 }
@@ -85,15 +100,18 @@ void build_logo(Workshop& shop, const FontFiles& fonts)
     if (!rasterize_text(fonts.title, LETTERING_PIXELS, 6, "VEXMOOR", name, error) ||
         !rasterize_text(fonts.title, LETTERING_PIXELS, 24, "II", numeral, error))
         return shop.fail(error);
-    const Lettering big = fit(std::move(name), 8, 2, LOGO_WIDTH - 16, 86);
-    const Lettering small = fit(std::move(numeral), 120, 80, 80, 48);
+    const Lettering big = fit(std::move(name), 4, -6, LOGO_WIDTH - 8, 100);
+    const Lettering small = fit(std::move(numeral), 115, 70, 90, 56);
+    float big_top, big_bottom, small_top, small_bottom;
+    ink_rows(big, big_top, big_bottom);
+    ink_rows(small, small_top, small_bottom);
     Canvas logo(LOGO_WIDTH, LOGO_HEIGHT);
     logo.paint([&](float x, float y) {
-        const Rgba n = outlined(small, x, y, 86, 122);
+        const Rgba n = outlined(small, x, y, small_top, small_bottom);
         if (n.a > 0) return n;
         const Rgba b = bars(x, y);
         if (b.a > 0) return b;
-        return outlined(big, x, y, 16, 76);
+        return outlined(big, x, y, big_top, big_bottom);
     });
     shop.add_masked_bitmap(OBJ_TITLE_LOGO, "logo", logo);
 }

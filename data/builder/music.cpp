@@ -61,11 +61,11 @@ Score game_tune()
                               "q ~hat !crash+kick !kick+snare !kick+snare | " + repeat(four_bars, 4);
 
     return {120,
-            {{0, WARM_PAD, 80, 64, pad},
-             {1, SYNTH_BRASS, 100, 70, stabs},
-             {2, SYNTH_BASS, 110, 64, bass},
-             {3, SAW_LEAD, 82, 58, lead},
-             {MIDI_DRUM_CHANNEL, 0, 100, 64, drums}}};
+            {{0, WARM_PAD, 60, 64, pad},
+             {1, SYNTH_BRASS, 72, 70, stabs},
+             {2, SYNTH_BASS, 80, 64, bass},
+             {3, SAW_LEAD, 62, 58, lead},
+             {MIDI_DRUM_CHANNEL, 0, 72, 64, drums}}};
 }
 
 Score title_tune()

@@ -24,38 +24,57 @@ const std::vector<Vec2>& hull_outline()
     return hull;
 }
 
-// Colour of the hull at a model point; side is -1 for the left wing, 1 for the right, 0 the fuselage.
-Rgba hull_colour(float mx, float my, float tilt)
+// Colour of the hull at a model point; lit is the wing's light, about 1 level, more when tipped
+// towards the light, less when tipped away.
+Rgba hull_colour(float mx, float my, float lit)
 {
     const float across = (mx - 22) / 20;
-    const float side_light = clamp01(0.65f - 0.35f * across * (1 + 2 * tilt) - (my - 20) / 60);
-    Rgba paint = mix(rgb(0.18f, 0.22f, 0.32f), rgb(0.78f, 0.84f, 0.95f), side_light);
-    if (std::abs(mx - 22) > 9 && std::abs(mx - 22) < 12 && my > 24) paint = mix(paint, rgb(0.9f, 0.3f, 0.15f), 0.7f);
-    if (std::abs(mx - 22) < 0.7f && my > 12) paint = scaled(paint, 0.7f);  // the spine line
+    const float light = clamp01((0.62f - 0.25f * across - (my - 20) / 70) * lit);
+    Rgba paint = mix(rgb(0.14f, 0.17f, 0.26f), rgb(0.82f, 0.87f, 0.97f), light);
+    const float from_axis = std::abs(mx - 22);
+    if (from_axis > 9 && from_axis < 12 && my > 24) paint = mix(paint, scaled(rgb(0.95f, 0.32f, 0.15f), 0.5f + 0.5f * lit), 0.75f);
+    if (from_axis < 0.7f && my > 12) paint = scaled(paint, 0.7f);  // the spine line
     return paint;
 }
 
 // The canopy: a glass drop on the nose, moved sideways by the roll since it stands above the hull.
-Rgba canopy_colour(float mx, float my, float roll)
+Rgba canopy_colour(float x, float my, float roll)
 {
-    const float dx = (mx - 22 - 3 * std::sin(roll)) / 3.2f, dy = (my - 15) / 6.5f;
+    const float dx = (x - 22 - 4.5f * std::sin(roll)) / 3.2f, dy = (my - 15) / 6.5f;
     const float d2 = dx * dx + dy * dy;
     if (d2 >= 1) return {};
     const float light = clamp01(0.8f - 0.6f * dx - 0.5f * dy);
     return mix(rgb(0.02f, 0.12f, 0.3f), rgb(0.55f, 0.9f, 1.0f), light * light);
 }
 
+// How far the wing on one side (-1 left, 1 right) reaches, seen from above: a wing dipping away is
+// foreshortened more than one rising towards the eye.
+float wing_scale(float roll, int side)
+{
+    const bool dipping = side * roll > 0;
+    const float tilt = std::abs(std::sin(roll));
+    return std::cos(roll) * (dipping ? 1 - 0.2f * tilt : 1 + 0.1f * tilt);
+}
+
 }  // namespace
 
 Rgba ship_pixel(float roll, float x, float y)
 {
-    // Rolling about the nose-to-tail axis narrows the wings by cos(roll) about the centre line.
-    const float mx = 22 + (x - 22) / std::cos(roll);
+    const int side = x < 22 ? -1 : 1;
+    const float mx = 22 + (x - 22) / wing_scale(roll, side);
     const float my = y;
     const Rgba canopy = canopy_colour(x, my, roll);
     if (canopy.a > 0) return canopy;
-    if (!inside_polygon({mx, my}, hull_outline())) return {};
-    return hull_colour(mx, my, std::sin(roll) * ((mx < 22) ? -1.0f : 1.0f));
+    if (!inside_polygon({mx, my}, hull_outline())) {
+        // A dark rim one pixel wide keeps the edge clean against whatever lies behind.
+        for (const Vec2 d : {Vec2{1, 0}, Vec2{-1, 0}, Vec2{0, 1}, Vec2{0, -1}})
+            if (inside_polygon({22 + (x + d.x - 22) / wing_scale(roll, side), my + d.y}, hull_outline()))
+                return rgb(0.05f, 0.06f, 0.1f);
+        return {};
+    }
+    // Banking right lifts the left wing towards the light, banking left the right wing.
+    const float lit = 1 + 0.9f * std::sin(roll) * (side < 0 ? 1.0f : -1.0f) * std::min(std::abs(mx - 22) / 8, 1.0f);
+    return hull_colour(mx, my, lit);
 }
 
 Rgba flame_pixel(float length, int seed, float x, float y)
