@@ -29,11 +29,23 @@ const std::vector<Vec2>& hull_outline()
 Rgba hull_colour(float mx, float my, float lit)
 {
     const float across = (mx - 22) / 20;
+    const float from_axis = std::abs(mx - 22);
     const float light = clamp01((0.62f - 0.25f * across - (my - 20) / 70) * lit);
     Rgba paint = mix(rgb(0.14f, 0.17f, 0.26f), rgb(0.82f, 0.87f, 0.97f), light);
-    const float from_axis = std::abs(mx - 22);
-    if (from_axis > 9 && from_axis < 12 && my > 24) paint = mix(paint, scaled(rgb(0.95f, 0.32f, 0.15f), 0.5f + 0.5f * lit), 0.75f);
-    if (from_axis < 0.7f && my > 12) paint = scaled(paint, 0.7f);  // the spine line
+    // A polished ridge along the fuselage.
+    paint = mix(paint, rgb(0.95f, 0.97f, 1.0f), 0.5f * smoothstep(3.5f, 0.8f, std::abs(mx - 21)) * clamp01(lit));
+    // Bright leading edges, darker trailing edges and a panel seam across each wing.
+    const float leading = std::min(segment_distance({mx, my}, {17, 17}, {3, 29}), segment_distance({mx, my}, {27, 17}, {41, 29}));
+    if (leading < 1.3f) paint = mix(paint, rgb(0.95f, 0.97f, 1.0f), 0.55f * clamp01(lit));
+    if (my > 31 && from_axis > 7) paint = scaled(paint, 0.7f);
+    if (std::abs(my - 26 - from_axis * 0.1f) < 0.45f && from_axis > 6) paint = scaled(paint, 0.75f);
+    // Red stripes, engine nozzles glowing at the tail, lights on the wing tips.
+    if (from_axis > 9 && from_axis < 12 && my > 24 && my < 31)
+        paint = mix(paint, scaled(rgb(0.95f, 0.32f, 0.15f), 0.5f + 0.5f * lit), 0.8f);
+    if (my > 33.5f && from_axis > 1 && from_axis < 4.5f) paint = mix(rgb(0.15f, 0.1f, 0.1f), rgb(1.0f, 0.55f, 0.2f), (my - 33.5f) / 3.5f);
+    if (length(mx - 3.5f, my - 31) < 1.6f) paint = rgb(1.0f, 0.25f, 0.2f);
+    if (length(mx - 40.5f, my - 31) < 1.6f) paint = rgb(0.3f, 1.0f, 0.45f);
+    if (from_axis < 0.6f && my > 24) paint = scaled(paint, 0.7f);  // the spine line
     return paint;
 }
 
