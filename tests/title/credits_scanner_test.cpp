@@ -131,7 +131,7 @@ TEST_F(CreditsScanner, MissingContributorsFileGivesNoCreditsAndNoWalk)
 
 struct SearchCase {
     const char* what;
-    const char* source;
+    std::string source;
     bool ann_bee;  // whether "Ann Bee" is credited with the file
 };
 
@@ -143,22 +143,19 @@ TEST_F(CreditsScanner, SearchesEachSourceFileUpToTheLineThatEndsItsComment)
         {"on the line before the comment ends", "/* by\n   Ann Bee\n */\n", true},
         {"on the line that ends the comment", "/* by Ann Bee */\n", false},
         {"after the comment", "/* header\n */\n// Ann Bee\n", false},
-        {"end marker in the dropped part of a long line", ("/*" + std::string(300, ' ') + "*/\nAnn Bee\n").c_str(),
+        {"end marker in the dropped part of a long line", "/*" + std::string(300, ' ') + "*/\nAnn Bee\n", false},
+        {"end marker split by the cut of a long line", "/*" + std::string(LINE_READ_LIMIT - 4, ' ') + "*/\nAnn Bee\n",
          false},
-        {"end marker split by the cut of a long line",
-         ("/*" + std::string(LINE_READ_LIMIT - 4, ' ') + "*/\nAnn Bee\n").c_str(), false},
         {"without a line end at the end of the file", "// Ann Bee", true},
     };
-    std::vector<std::string> sources;
-    for (const SearchCase& c : cases) sources.emplace_back(c.source);  // keeps the built texts alive
-    for (std::size_t i = 0; i < std::size(cases); i++) {
-        SCOPED_TRACE(cases[i].what);
+    for (const SearchCase& c : cases) {
+        SCOPED_TRACE(c.what);
         free_credits();
         fs::remove_all(tree_);
         write_thanks("Ann Bee (<email>a</a>)\n");
-        write_source("f.c", sources[i]);
+        write_source("f.c", c.source);
         scan();
-        EXPECT_EQ(files_of("Ann Bee").size(), cases[i].ann_bee ? 1u : 0u);
+        EXPECT_EQ(files_of("Ann Bee").size(), c.ann_bee ? 1u : 0u);
     }
 }
 
