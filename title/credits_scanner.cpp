@@ -69,9 +69,9 @@ void sort_credits()
     });
 }
 
-void sort_credit_files(Credit* credit)
+void sort_credit_files(CreditFile** files)
 {
-    bubble_sort(&credit->files, [](const CreditFile* a, const CreditFile* b) { return ustricmp(a->path, b->path); });
+    bubble_sort(files, [](const CreditFile* a, const CreditFile* b) { return ustricmp(a->path, b->path); });
 }
 
 void scan_credits_in(const char* root, const char* thanks_path)
@@ -79,7 +79,7 @@ void scan_credits_in(const char* root, const char* thanks_path)
     if (!read_thanks_file(thanks_path)) return;
     walk_source_tree(root);
     sort_credits();
-    for (Credit* credit = credit_list; credit; credit = credit->next) sort_credit_files(credit);
+    for (Credit* credit = credit_list; credit; credit = credit->next) sort_credit_files(&credit->files);
 }
 
 void scan_credits()

@@ -45,7 +45,7 @@ void search_source_file(const char* path, const char* relative);
 void scan_credits_in(const char* root, const char* thanks_path);
 
 void sort_credits();                     // more files first, then by name ignoring case
-void sort_credit_files(Credit* credit);  // by path ignoring case, ascending
+void sort_credit_files(CreditFile** files);  // by path ignoring case, ascending
 
 int count_credit_files(const Credit* credit);
 

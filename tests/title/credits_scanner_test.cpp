@@ -203,7 +203,7 @@ TEST_F(CreditsScanner, SortCreditFilesIgnoresCase)
     CreditFile a{const_cast<char*>("a.c"), &b};
     CreditFile z{const_cast<char*>("Z.h"), &a};
     Credit credit{const_cast<char*>("x"), nullptr, &z, nullptr};
-    sort_credit_files(&credit);
+    sort_credit_files(&credit.files);
     std::vector<std::string> paths;
     for (const CreditFile* f = credit.files; f; f = f->next) paths.emplace_back(f->path);
     EXPECT_EQ(paths, (std::vector<std::string>{"a.c", "B.c", "sub/a.c", "Z.h"}));
