@@ -55,6 +55,7 @@ bool read_sound(std::string token, int tick, int length, std::vector<ScoreNote>&
     int velocity = NORMAL_VELOCITY;
     if (token[0] == '!') velocity = ACCENT_VELOCITY, token.erase(0, 1);
     else if (token[0] == '~') velocity = SOFT_VELOCITY, token.erase(0, 1);
+    if (token.empty() || token.back() == '+') return false;  // a chord with a missing last note
     std::stringstream chord(token);
     std::string name;
     bool any = false;

@@ -71,14 +71,26 @@ Rgba galaxy_pixel(float x, float y)
     return c;
 }
 
+// A glowing cloud of gas, pink where it is thick and blue at its fringes, with young stars inside.
 Rgba nebula_pixel(float x, float y)
 {
     const float cx = 40, cy = 32;
-    const float fall = clamp01(1 - length((x - cx) / 40, (y - cy) / 32));
-    const float n = fractal_noise(x * 0.07f, y * 0.07f, 53, 5);
-    const float glow = clamp01((n - 0.35f) * 2.2f) * fall * fall * 1.4f;
-    const Rgba c = mix(rgb(0.3f, 0.1f, 0.6f), rgb(1.0f, 0.45f, 0.6f), fractal_noise(x * 0.05f, y * 0.05f, 77, 3));
-    return {c.r, c.g, c.b, glow};
+    const float fall = smoothstep(1.0f, 0.25f, length((x - cx) / 40, (y - cy) / 32));
+    const float n = fractal_noise(x * 0.06f, y * 0.06f, 53, 5);
+    const float glow = std::pow(clamp01((n - 0.32f) * 2.4f) * fall, 1.3f);
+    const float hue = fractal_noise(x * 0.04f + 9, y * 0.04f, 77, 3);
+    Rgba c = mix(rgb(0.35f, 0.55f, 1.0f), rgb(1.0f, 0.35f, 0.7f), smoothstep(0.35f, 0.65f, hue));
+    c = mix(c, rgb(1.0f, 0.9f, 0.95f), smoothstep(0.6f, 1.0f, glow));
+    float bright = glow * 1.1f;
+    const Vec2 young[] = {{31, 27}, {49, 36}, {40, 41}, {25, 38}};
+    for (const Vec2 star : young) {
+        const float d = length(x - star.x, y - star.y);
+        const float cross = std::exp(-std::min(std::abs(x - star.x), std::abs(y - star.y)) * 2.5f) * std::exp(-d * 0.45f);
+        const float point = std::max(std::exp(-d * d * 0.8f), cross * 0.8f);
+        if (point > bright) c = mix(c, rgb(0.9f, 0.95f, 1.0f), point);
+        bright = std::max(bright, point);
+    }
+    return {c.r, c.g, c.b, clamp01(bright)};
 }
 
 void add_planet(Workshop& shop, int index, const char* name, int size, const PlanetLook& look)
@@ -107,7 +119,7 @@ void build_star_pictures(Workshop& shop)
     shop.add_masked_bitmap(OBJ_STAR_PICTURE_FIRST + 4, "galaxy", galaxy, 10);
     Canvas nebula(80, 64);
     nebula.paint(nebula_pixel);
-    shop.add_masked_bitmap(OBJ_STAR_PICTURE_FIRST + 5, "nebula", nebula, 10);
+    shop.add_masked_bitmap(OBJ_STAR_PICTURE_FIRST + 5, "nebula", nebula, 14);
 }
 
 }  // namespace vexmoor::databuild
