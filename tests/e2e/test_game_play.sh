@@ -47,10 +47,12 @@ wait_screen_still() {
     wait_until "$E2E_TIMEOUT" "the screen to settle" _screen_still
 }
 
-# play_with_strategy KEYS NAME: start-up with the preset mode and the strategy list moved by KEYS.
-play_with_strategy() {
+# start_playing KEYS NAME [SWITCHES...]: start-up with the preset mode and the strategy list moved by
+# KEYS, a game started from the title and its opening skipped, until the status line shows.
+start_playing() {
     local keys=$1 name=$2
-    start_game -jumpstart -cheat
+    shift 2
+    start_game -jumpstart "$@"
     wait_window
     wait_screen_drawn
     wait_screen_still
@@ -76,7 +78,12 @@ play_with_strategy() {
     wait_screen_change "$opening" 30 100
     press Return
     wait_until 60 "the status line ($name)" status_line_shown
+}
 
+# play_with_strategy KEYS NAME: steering, thrust, fire and Escape in a game with "-cheat".
+play_with_strategy() {
+    local name=$2
+    start_playing "$1" "$name" -cheat
     local start moved later
     start=$(screenshot "start-$name")
     [ "$(ship_pixels_at "$start" $((GAME_W / 2)))" -ge 150 ] || fail "no ship in the middle at the start ($name)"
@@ -108,6 +115,9 @@ play_with_strategy() {
     press Escape
     wait_exit 0
 }
+
+# The GAME OVER test uses the steps above.
+[ -n "${GAME_STEPS_ONLY:-}" ] && return 0
 
 play_with_strategy "" "dirty-rectangles"
 play_with_strategy "Up Up Up Up" "double-buffered"
