@@ -11,6 +11,7 @@
 #include "hiscore/hiscore.h"
 #include "hiscore/hiscore_table.h"
 #include "shell/shell.h"
+#include "tests/support/test_support.h"
 #include "tests/title/title_test_data.h"
 #include "title/title_local.h"
 
@@ -373,6 +374,52 @@ TEST_F(TitleFrameTest, NextFrameErasesWhatTheLastOneDrew)
     EXPECT_EQ(getpixel(title_buffer, before.sx, before.sy), 0);
     EXPECT_TRUE(recorded(last_dirty_list, before.sx, before.sy, 1, 1));
     EXPECT_FALSE(recorded(dirty_list, before.sx, before.sy, 1, 1));
+}
+
+}  // namespace
+}  // namespace vexmoor
+
+namespace vexmoor {
+namespace {
+
+// Whole visits on the real data file, left by a joystick button that is already down: the zoom runs,
+// then one frame, then the title hands over to a game.
+TEST(TitleVisit, ButtonDownPlaysAfterOneFrameAndLeavesNothingBehind)
+{
+    ASSERT_NE(test::load_test_datafile(), nullptr);
+    install_sound(DIGI_NONE, MIDI_NONE, nullptr);
+    const fs::path old_cwd = fs::current_path();
+    std::string folder = fs::temp_directory_path() / "title_visit_XXXXXX";
+    ASSERT_NE(mkdtemp(folder.data()), nullptr);
+    fs::current_path(folder);
+    HiscoreTable* old_table = hiscore_table;
+    hiscore_table = new HiscoreTable;
+    credit_list = nullptr;
+    init_scroller_text();
+
+    for (int retrace : {0, 1}) {
+        SCOPED_TRACE(retrace);
+        retrace_timing = retrace;
+        const int variant = title_palette_variant;
+        joy[0].button[0].b = 1;
+        EXPECT_TRUE(title_screen());
+        EXPECT_EQ(title_palette_variant, (variant + 1) % 4);
+        EXPECT_EQ(title_buffer, nullptr);
+        EXPECT_EQ(scroller_strip, nullptr);
+        EXPECT_EQ(force_dirty_tracking, 0);
+        EXPECT_EQ(retrace_proc, nullptr);
+        EXPECT_EQ(star_count, 0);  // one frame is far too short for the first star
+        // The zoom ended with the logo standing in its place.
+        BITMAP* logo = data_bitmap(OBJ_TITLE_LOGO);
+        EXPECT_EQ(getpixel(screen, SCREEN_W / 2 - 320 + 160, SCREEN_H / 2 - 96 + 40), getpixel(logo, 160, 40));
+    }
+    joy[0].button[0].b = 0;
+    retrace_timing = 0;
+    stop_midi();
+    delete hiscore_table;
+    hiscore_table = old_table;
+    fs::current_path(old_cwd);
+    fs::remove_all(folder);
 }
 
 }  // namespace
