@@ -127,7 +127,7 @@ std::vector<Layer> swarm_arrives()
     return layers;
 }
 
-// 3: the attack: saucers over the planet's night side, beams striking the cities below.
+// 3: the attack: saucers above the planet, their beams striking the cities below.
 std::vector<Layer> attack()
 {
     std::vector<Layer> layers = {stars(303, 0.25f),
@@ -148,19 +148,43 @@ std::vector<Layer> attack()
     return layers;
 }
 
-// 4: the launch: the ship climbs on its flame from a base in the hills at dusk.
+// The base's towers against the dusk: blocks of varied width and height with lit windows.
+Rgba base_towers(float x, float y)
+{
+    const float hills = 300 + 30 * std::sin(x / 90) + 18 * fractal_noise(x / 40, 0, 3, 3);
+    const int slot = static_cast<int>(std::floor(x / 120));
+    const float in_slot = x - slot * 120.0f;
+    const float width = 18 + 34 * hash01(slot, 1, 6);
+    const float top = 215 + 70 * hash01(slot, 2, 6);
+    const bool tower = in_slot > 30 && in_slot < 30 + width && y > top;
+    if (y < hills && !tower) return Rgba{};
+    if (tower) {
+        const float wx = std::fmod(in_slot - 30, 8.0f), wy = std::fmod(y - top, 11.0f);
+        const bool window = wx > 3 && wx < 6 && wy > 4 && wy < 8 && hash01(int(in_slot / 8), int((y - top) / 11), slot) > 0.3f;
+        if (window) return rgb(1, 0.8f, 0.45f);
+    }
+    return rgb(0.03f, 0.02f, 0.05f);
+}
+
+// Smoke billowing from the pad under the climbing ship, lit orange by its flame.
+Rgba launch_smoke(float x, float y)
+{
+    const float dx = (x - 512) / 260, dy = (y - 384) / 90;
+    const float fall = clamp01(1 - length(dx, dy));
+    if (fall <= 0) return {};
+    const float n = fractal_noise(x / 28, y / 22, 17, 4);
+    const float density = clamp01((n - 0.35f) * 2.5f) * std::pow(fall, 0.7f);
+    const float glow = std::exp(-length((x - 512) / 70, (y - 360) / 50));
+    Rgba c = mix(rgb(0.25f, 0.2f, 0.25f), rgb(1.0f, 0.65f, 0.3f), glow);
+    c.a = density * 0.95f;
+    return c;
+}
+
+// 4: the launch: the ship climbs on its flame from the base in the hills at dusk.
 std::vector<Layer> launch()
 {
     return {[](float, float y) { return mix(rgb(0.04f, 0.02f, 0.12f), rgb(0.75f, 0.3f, 0.2f), std::pow(clamp01(y / 384), 2.5f)); },
-            stars(404, 0.2f),
-            [](float x, float y) {
-                const float hills = 300 + 30 * std::sin(x / 90) + 18 * fractal_noise(x / 40, 0, 3, 3);
-                const bool tower = (std::fmod(x + 40, 160) < 18 && y > 250 - 40 * hash01(int(x + 40) / 160, 0, 6));
-                if (y < hills && !tower) return Rgba{};
-                const bool window = tower && std::fmod(y, 12) < 4 && std::fmod(x + 40, 160) > 6 && std::fmod(x + 40, 160) < 12;
-                return window ? rgb(1, 0.8f, 0.4f) : rgb(0.03f, 0.02f, 0.05f);
-            },
-            ship_at(0.0f, 512, 170, 3.2f, 1.0f)};
+            stars(404, 0.2f), base_towers, ship_at(0.0f, 512, 170, 3.2f, 1.0f), launch_smoke};
 }
 
 // 5: into battle: the ship banks towards the swarm ahead, stars streaking past.
