@@ -1,0 +1,166 @@
+// bench_effects.cpp -- the fire effect's cost per tick and per frame with the whole pool of 1024 particles
+// alive, at 640 x 480 and 1920 x 1080.
+#include <benchmark/benchmark.h>
+
+#include <allegro.h>
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "bench/bench_support.h"
+#include "effects/effects.h"
+#include "effects/particle_system.h"
+#include "shell/random.h"
+
+namespace {
+
+using vexmoor::Particle;
+using vexmoor::ParticleSystem;
+
+constexpr fixed SCROLL_4 = 4 << 16;
+
+// A full pool spread over the screen, moving in all directions; the dead are put back where they
+// started so that every tick moves 1024 particles.
+class BusyFire {
+public:
+    BusyFire() : fire(vexmoor::PARTICLE_COUNT)
+    {
+        vexmoor::set_rand_state(1);
+        for (int i = 0; i < fire.particle_count(); ++i) {
+            const float x = static_cast<float>(vexmoor::rand() % fire.half_width());
+            const float y = static_cast<float>(vexmoor::rand() % fire.half_height());
+            const float vx = static_cast<float>(vexmoor::rand() % 9 - 4) * 0.5f;
+            const float vy = static_cast<float>(vexmoor::rand() % 9 - 4) * 0.5f;
+            start.push_back(Particle{1, x, y, vx, vy});
+        }
+        refill();
+        for (int tick = 0; tick < 50; ++tick) tick_once();  // a map in its steady state
+    }
+    void refill()
+    {
+        for (int i = 0; i < fire.particle_count(); ++i)
+            if (!fire.particle(i).alive) fire.particle(i) = start[i];
+    }
+    void tick_once()
+    {
+        refill();
+        fire.update(SCROLL_4);
+    }
+    ParticleSystem fire;
+    std::vector<Particle> start;
+};
+
+void ignore_rect(int, int, int, int) {}
+
+void BM_ParticleUpdate(benchmark::State& state)
+{
+    const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+    if (!vexmoor::bench::use_mode(w, h)) {
+        state.SkipWithError("mode not available");
+        return;
+    }
+    BusyFire busy;
+    for (auto _ : state) {
+        busy.tick_once();
+        benchmark::ClobberMemory();
+    }
+    vexmoor::bench::use_mode(640, 480);
+}
+BENCHMARK(BM_ParticleUpdate)->Args({640, 480})->Args({1920, 1080})->Unit(benchmark::kMicrosecond);
+
+void BM_ParticleDraw(benchmark::State& state)
+{
+    const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+    if (!vexmoor::bench::use_mode(w, h)) {
+        state.SkipWithError("mode not available");
+        return;
+    }
+    BusyFire busy;
+    BITMAP* frame = create_bitmap_ex(16, w, h);
+    for (auto _ : state) {
+        clear_bitmap(frame);
+        busy.fire.draw(frame, ignore_rect);
+        benchmark::ClobberMemory();
+    }
+    destroy_bitmap(frame);
+    vexmoor::bench::use_mode(640, 480);
+}
+BENCHMARK(BM_ParticleDraw)->Args({640, 480})->Args({1920, 1080})->Unit(benchmark::kMicrosecond);
+
+// The clearing alone, to subtract from the drawing above.
+void BM_ParticleDrawClearOnly(benchmark::State& state)
+{
+    const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+    BITMAP* frame = create_bitmap_ex(16, w, h);
+    for (auto _ : state) {
+        clear_bitmap(frame);
+        benchmark::ClobberMemory();
+    }
+    destroy_bitmap(frame);
+}
+BENCHMARK(BM_ParticleDrawClearOnly)->Args({640, 480})->Args({1920, 1080})->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+namespace {
+
+// One diffusion pass over the steady-state map, restored before every pass: the map's own pass against
+// the same pass written one cell at a time.
+void diffuse_cell_by_cell(std::vector<std::uint8_t>& map, int w, int h)
+{
+    auto cell = [&](int k, int j) -> std::uint8_t& { return map[static_cast<std::size_t>(j) * w + k]; };
+    for (int j = 1; j <= h - 2; ++j) {
+        cell(0, j - 1) = cell(0, j) = cell(0, j + 1) = 0;
+        for (int k = 1; k <= w - 2; ++k) {
+            const int value = (cell(k, j - 1) + cell(k, j + 1) + cell(k - 1, j) + cell(k + 1, j)) / 4 - 2;
+            cell(k, j) = static_cast<std::uint8_t>(value < 0 ? 0 : value);
+        }
+        cell(w - 1, j - 1) = cell(w - 1, j) = cell(w - 1, j + 1) = 0;
+    }
+}
+
+std::vector<std::uint8_t> copy_map(ParticleSystem& fire)
+{
+    const int w = fire.half_width(), h = fire.half_height();
+    std::vector<std::uint8_t> map(static_cast<std::size_t>(w) * h);
+    for (int j = 0; j < h; ++j) std::memcpy(&map[static_cast<std::size_t>(j) * w], fire.heat_row(j), w);
+    return map;
+}
+
+void BM_DiffuseFast(benchmark::State& state)
+{
+    if (!vexmoor::bench::use_mode(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)))) {
+        state.SkipWithError("mode not available");
+        return;
+    }
+    BusyFire busy;
+    const std::vector<std::uint8_t> saved = copy_map(busy.fire);
+    for (auto _ : state) {
+        std::memcpy(busy.fire.heat_row(0), saved.data(), saved.size());  // the rows are contiguous
+        busy.fire.diffuse_and_cool();
+        benchmark::ClobberMemory();
+    }
+    vexmoor::bench::use_mode(640, 480);
+}
+BENCHMARK(BM_DiffuseFast)->Args({640, 480})->Args({1920, 1080})->Unit(benchmark::kMicrosecond);
+
+void BM_DiffuseCellByCell(benchmark::State& state)
+{
+    if (!vexmoor::bench::use_mode(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)))) {
+        state.SkipWithError("mode not available");
+        return;
+    }
+    BusyFire busy;
+    const std::vector<std::uint8_t> saved = copy_map(busy.fire);
+    std::vector<std::uint8_t> map = saved;
+    for (auto _ : state) {
+        std::memcpy(map.data(), saved.data(), saved.size());
+        diffuse_cell_by_cell(map, busy.fire.half_width(), busy.fire.half_height());
+        benchmark::ClobberMemory();
+    }
+    vexmoor::bench::use_mode(640, 480);
+}
+BENCHMARK(BM_DiffuseCellByCell)->Args({640, 480})->Args({1920, 1080})->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,198 @@
+# e2e_effects.sh -- what the effects end-to-end tests share: a small probe that measures the game's picture
+# on a screenshot of the whole X screen (wipes, striped fire, glowing clusters), and the game's place on it.
+# Source it after lib.sh and e2e_setup.
+
+GAME_W=640  # the preset mode accepted by accept_mode_and_method, centred on the 1024 x 768 screen
+GAME_H=480
+GAME_X=$(((1024 - GAME_W) / 2))
+GAME_Y=$(((768 - GAME_H) / 2))
+
+write_effects_probe() {
+    EFFECTS_PROBE="$E2E_WORK/effects_probe.py"
+    cat >"$EFFECTS_PROBE" <<'PROBE'
+# effects_probe.py -- reads an X window dump (xwd, 24 or 32 bits per pixel) of the screen on standard input
+# and measures the game's picture at X Y W H (the first four arguments):
+#   count                 pixels that are not black
+#   fire LIMIT            pixels of even rows above row LIMIT lit in fire colours over a darker odd row
+#   blobs                 glowing clusters: "colour x y size" for each patch of one pure colour
+#   watch-opening FILE    takes screenshots itself (no dump on standard input) until the opening's first
+#                         picture shows, then until one of its pictures is wiped away step by step: at
+#                         least three screenshots in a row with less and less lit; appends "opening" and
+#                         "wiped" to FILE as it sees them
+#   watch-fall FILE       takes two screenshots in quick succession, again and again, until the clusters
+#                         of the second lie lower than the same clusters of the first; appends "falling"
+import struct
+import subprocess
+import sys
+import time
+
+def read_xwd(data):
+    fields = struct.unpack(">25I", data[:100])
+    header_size, width, height = fields[0], fields[4], fields[5]
+    byte_order, bits_per_pixel, bytes_per_line, ncolors = fields[7], fields[11], fields[12], fields[19]
+    if bits_per_pixel not in (24, 32):
+        sys.exit("unsupported dump: %d bits per pixel" % bits_per_pixel)
+    start = header_size + 12 * ncolors
+    return width, height, byte_order, bits_per_pixel // 8, bytes_per_line, data[start:]
+
+GAME_X, GAME_Y, GAME_W, GAME_H = map(int, sys.argv[1:5])
+command = sys.argv[5]
+
+def load(data):
+    global width, height, byte_order, step, stride, pixels, offsets
+    width, height, byte_order, step, stride, pixels = read_xwd(data)
+    if byte_order == 0:
+        offsets = (2, 1, 0)  # least significant byte first: blue, green, red (, pad)
+    else:
+        offsets = (1, 2, 3) if step == 4 else (0, 1, 2)
+
+def region(x, y, rw, rh):
+    global x0, y0, w, h
+    x0, y0, w, h = GAME_X + x, GAME_Y + y, rw, rh
+
+def channels(y):
+    """Red, green and blue of row y of the region, as three byte strings."""
+    row = pixels[(y0 + y) * stride + x0 * step:(y0 + y) * stride + (x0 + w) * step]
+    return tuple(row[o::step] for o in offsets)
+
+def count():
+    n = 0
+    for y in range(h):
+        r, g, b = channels(y)
+        lit = int.from_bytes(r, "big") | int.from_bytes(g, "big") | int.from_bytes(b, "big")
+        n += w - lit.to_bytes(w, "big").count(0)
+    return n
+
+def fire(limit):
+    n = 0
+    for y in range(0, min(limit, h - 1), 2):
+        r, g, b = channels(y)
+        below = channels(y + 1)[0]
+        n += sum(1 for i in range(w) if r[i] >= 100 and b[i] + 80 <= r[i] and g[i] <= r[i] and below[i] + 80 <= r[i])
+    return n
+
+def blobs():
+    def colour_class(r, g, b):
+        bits = tuple(1 if c >= 230 else 0 if c <= 25 else -1 for c in (r, g, b))
+        if -1 in bits or sum(bits) in (0, 3):
+            return None
+        return "rgb"[bits.index(1)] if sum(bits) == 1 else "cmy"[bits.index(0)]
+    mask = {}
+    for y in range(h):
+        r, g, b = channels(y)
+        if max(r) < 230 and max(g) < 230 and max(b) < 230:
+            continue
+        for i in range(w):
+            c = colour_class(r[i], g[i], b[i])
+            if c:
+                mask[(i, y)] = c
+    seen = set()
+    found = []
+    for start, c in mask.items():
+        if start in seen:
+            continue
+        seen.add(start)
+        todo, members = [start], []
+        while todo:
+            x, y = todo.pop()
+            members.append((x, y))
+            for nx, ny in ((x + 1, y), (x - 1, y), (x, y + 1), (x, y - 1)):
+                if (nx, ny) not in seen and mask.get((nx, ny)) == c:
+                    seen.add((nx, ny))
+                    todo.append((nx, ny))
+        if len(members) >= 40:
+            found.append((c, sum(p[0] for p in members) // len(members),
+                          sum(p[1] for p in members) // len(members), len(members)))
+    return found
+
+def screen_dump():
+    return subprocess.run(["xwd", "-root", "-silent"], capture_output=True).stdout
+
+def note(out, word):
+    with open(out, "a") as f:
+        f.write(word + "\n")
+
+# Each cluster of the first picture is matched with the nearest patch of its colour in the second that
+# lies at most 40 pixels to either side and between 20 above and 120 below.
+def falls_and_rises(first, second):
+    falls = rises = 0
+    for c, x, y, _ in first:
+        near = [(abs(x2 - x) + abs(y2 - y), y2 - y) for c2, x2, y2, _ in second
+                if c2 == c and abs(x2 - x) <= 40 and -20 <= y2 - y <= 120]
+        if near:
+            dy = min(near)[1]
+            falls += dy >= 2
+            rises += dy <= -2
+    return falls, rises
+
+def watch_fall(out):
+    deadline = time.time() + 240
+    while time.time() < deadline:
+        dumps = [screen_dump(), screen_dump()]
+        found = []
+        for dump in dumps:
+            load(dump)
+            region(0, 0, GAME_W, GAME_H)
+            found.append(blobs())
+        falls, rises = falls_and_rises(found[0], found[1])
+        if falls >= 2 and falls > 2 * rises:
+            note(out, "falling")
+            return
+
+def count_in(x, y, rw, rh):
+    region(x, y, rw, rh)
+    return count()
+
+def watch_opening(out):
+    opening, history = False, []
+    deadline = time.time() + 240
+    while time.time() < deadline:
+        load(screen_dump())
+        if not opening:
+            opening = (count_in(0, 0, GAME_W, 100) == 0 and count_in(0, GAME_H - 100, GAME_W, 100) == 0
+                       and count_in(0, 100, GAME_W, GAME_H - 200) > 0)
+            if opening:
+                note(out, "opening")
+            continue
+        history = (history + [count_in(0, 0, GAME_W, GAME_H)])[-3:]
+        if len(history) == 3:
+            a, b, c = history
+            if a > b > c > 0 and c * 10 <= a * 9:
+                note(out, "wiped")
+                return
+
+if command == "watch-opening":
+    watch_opening(sys.argv[6])
+    sys.exit(0)
+if command == "watch-fall":
+    watch_fall(sys.argv[6])
+    sys.exit(0)
+load(sys.stdin.buffer.read())
+region(0, 0, GAME_W, GAME_H)
+if command == "count":
+    print(count())
+elif command == "fire":
+    print(fire(int(sys.argv[6])))
+elif command == "blobs":
+    for found in blobs():
+        print("%s %d %d %d" % found)
+PROBE
+}
+
+# measure ARGS...: one screenshot of the game's picture, measured by the probe.
+measure() { xwd -root -silent | python3 "$EFFECTS_PROBE" "$GAME_X" "$GAME_Y" "$GAME_W" "$GAME_H" "$@"; }
+# measure_in X Y W H ARGS...: the same within a part of the game's picture (X and Y from its corner).
+measure_in() {
+    local x=$1 y=$2 w=$3 h=$4
+    shift 4
+    xwd -root -silent | python3 "$EFFECTS_PROBE" $((GAME_X + x)) $((GAME_Y + y)) "$w" "$h" "$@"
+}
+# watch WHAT FILE: starts the probe watching (watch-opening or watch-fall) in the background; the watcher
+# is stopped when the test ends.
+WATCH_PID=
+watch() {
+    python3 "$EFFECTS_PROBE" "$GAME_X" "$GAME_Y" "$GAME_W" "$GAME_H" "$1" "$2" &
+    WATCH_PID=$!
+    trap 'stop_watch; e2e_cleanup' EXIT
+}
+stop_watch() { [ -n "$WATCH_PID" ] && kill "$WATCH_PID" 2>/dev/null; WATCH_PID=; }
