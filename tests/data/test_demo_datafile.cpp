@@ -98,16 +98,34 @@ TEST_F(DemoDatafile, TitleFontIsAnEightBitColourFontWithAllPrintableCharacters)
     EXPECT_EQ(get_font_range_end(game_over, -1), '~');
 }
 
-// Draws an RLE sprite on a field of one colour; the corners are outside the picture in every sprite
-// and must stay the field's colour, while the middle must be drawn.
-TEST_F(DemoDatafile, SpritesAreMaskedAndNotEmpty)
+// The datafile loaded afresh at a screen depth, so its pictures are converted to that depth.
+class DemoDatafileAtDepth : public testing::TestWithParam<int> {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(test::set_test_mode(640, 480, GetParam()));
+        data = load_datafile(VEXMOOR_TEST_DATAFILE);
+        ASSERT_NE(data, nullptr);
+    }
+    void TearDown() override
+    {
+        if (data) unload_datafile(data);
+        test::restore_default_mode();
+    }
+    DATAFILE* data = nullptr;
+};
+
+// Draws each RLE sprite on a field of one colour; the corners are outside the picture in every sprite
+// and must stay the field's colour, while a good part of the middle must be drawn.
+TEST_P(DemoDatafileAtDepth, SpritesAreMaskedAndNotEmpty)
 {
     const int sprites[] = {OBJ_ALIEN_FIRST,       OBJ_ALIEN_FIRST + 7,  OBJ_ALIEN_FIRST + 15, OBJ_ALIEN_FIRST + 22,
                            OBJ_ALIEN_FIRST + 30,  OBJ_ALIEN_FIRST + 44, OBJ_FLAME_FIRST,      OBJ_FLAME_FIRST + 6,
                            OBJ_SHOT,              OBJ_SHIP_HARD_LEFT,   OBJ_SHIP_STRAIGHT,    OBJ_SHIP_HARD_RIGHT};
     const int field = makecol(0, 0, 255);
     for (int index : sprites) {
-        RLE_SPRITE* sprite = data_rle(index);
+        auto* sprite = static_cast<RLE_SPRITE*>(data[index].dat);
+        EXPECT_EQ(sprite->color_depth, GetParam()) << "object " << index;
         BITMAP* canvas = create_bitmap(sprite->w, sprite->h);
         ASSERT_NE(canvas, nullptr);
         clear_to_color(canvas, field);
@@ -121,6 +139,22 @@ TEST_F(DemoDatafile, SpritesAreMaskedAndNotEmpty)
         destroy_bitmap(canvas);
     }
 }
+
+// Star pictures and the logo are drawn with draw_sprite: their surroundings must be the mask colour.
+TEST_P(DemoDatafileAtDepth, MaskedPicturesHaveTransparentCorners)
+{
+    const int pictures[] = {OBJ_STAR_PICTURE_FIRST,     OBJ_STAR_PICTURE_FIRST + 1, OBJ_STAR_PICTURE_FIRST + 2,
+                            OBJ_STAR_PICTURE_FIRST + 3, OBJ_STAR_PICTURE_FIRST + 4, OBJ_STAR_PICTURE_FIRST + 5,
+                            OBJ_TITLE_LOGO};
+    for (int index : pictures) {
+        BITMAP* picture = static_cast<BITMAP*>(data[index].dat);
+        EXPECT_EQ(bitmap_color_depth(picture), GetParam()) << "object " << index;
+        EXPECT_EQ(getpixel(picture, 0, 0), bitmap_mask_color(picture)) << "object " << index;
+        EXPECT_EQ(getpixel(picture, picture->w - 1, picture->h - 1), bitmap_mask_color(picture)) << "object " << index;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ScreenDepths, DemoDatafileAtDepth, testing::Values(15, 16));
 
 TEST_F(DemoDatafile, SamplesAreSixteenBitMono)
 {
