@@ -1,0 +1,127 @@
+// bench_game.cpp -- the cost of one game tick and of one presented frame in a busy scene (all 50 aliens,
+// star pictures, shot and nuke in flight, a lit fire) at 640 x 480 and 1920 x 1080, 16 bpp, with the
+// frame shown on a memory screen so that only the game's own work is measured.
+#include <benchmark/benchmark.h>
+
+#include "bench/bench_support.h"
+#include "effects/effects.h"
+#include "effects/particle_system.h"
+#include "game/game.h"
+#include "game/metaball_pool.h"
+#include "shell/shell.h"
+
+namespace vexmoor::bench {
+namespace {
+
+int silent_play(const SAMPLE*, int, int, int, int) { return 0; }
+void silent_adjust(const SAMPLE*, int, int, int, int) {}
+void silent_stop(const SAMPLE*) {}
+
+// Everything a game needs at one screen size, with the busy scene set up; the real screen is swapped for
+// a memory bitmap while it lives.
+class BusyScene {
+public:
+    BusyScene(int w, int h, AnimationMethod method)
+    {
+        ok_ = use_mode(w, h) && use_datafile() && build_glow_sprite();
+        if (!ok_) return;
+        saved_sound_ = game_sound;
+        game_sound = GameSound{silent_play, silent_adjust, silent_stop};
+        saved_method_ = animation_method;
+        animation_method = method;
+        real_screen_ = screen;
+        memory_screen_ = create_bitmap(w, h);
+        back_buffer = create_bitmap(w, h);
+        particle_system = new ParticleSystem(PARTICLE_COUNT);
+        metaball_pool = new MetaballPool();
+        screen = memory_screen_;
+        fill_scene();
+    }
+    ~BusyScene()
+    {
+        if (!ok_) return;
+        screen = real_screen_;
+        delete metaball_pool;
+        metaball_pool = nullptr;
+        delete particle_system;
+        particle_system = nullptr;
+        destroy_bitmap(back_buffer);
+        back_buffer = nullptr;
+        destroy_bitmap(memory_screen_);
+        destroy_bitmap(glow_sprite);
+        glow_sprite = nullptr;
+        animation_method = saved_method_;
+        game_sound = saved_sound_;
+        for (int i = 0; i < KEY_MAX; i++) key[i] = 0;
+        cheat_flag = 0;
+        turbo_flag = 0;
+    }
+    BusyScene(const BusyScene&) = delete;
+    BusyScene& operator=(const BusyScene&) = delete;
+
+    bool ok() const { return ok_; }
+
+private:
+    void fill_scene()
+    {
+        set_rand_state(1);
+        reset_game();
+        game.active_aliens = ALIEN_COUNT;
+        for (int i = 0; i < ALIEN_COUNT; i++) {
+            game.aliens[i].x = 20 + (i * 97) % (SCREEN_W - 40);
+            game.aliens[i].y = 30 + (i * 53) % (SCREEN_H - 140);
+        }
+        for (int i = 0; i < SCROLL_STAR_COUNT; i += 8)
+            game.scroll_stars[i].picture = data_bitmap(OBJ_STAR_PICTURE_FIRST + (i / 8) % STAR_PICTURES);
+        game.projectile_flags = SHOT_FLYING | NUKE_FLYING;
+        game.shot_x = SCREEN_W / 3;
+        game.shot_y = SCREEN_H / 2;
+        game.nuke_x = SCREEN_W * 2 / 3;
+        game.nuke_y = SCREEN_H / 2;
+        game.thrust = 25;
+        game.thrusting = -1;
+        for (int burst = 0; burst < 4; burst++)
+            emit_particles(float(SCREEN_W * (burst + 1) / 5), float(SCREEN_H * 2 / 3), 0.0f, -4.0f, 128, 5.0f);
+        for (int step = 0; step < 8; step++) particle_system->update(5 << 16);
+        // The controls held throughout: full thrust, fire and nuke; the ship cannot be wrecked.
+        cheat_flag = 1;
+        turbo_flag = 1;
+        key[KEY_SPACE] = 1;
+        key[KEY_Z] = 1;
+        clear_bitmap(back_buffer);
+        clear_dirty_list(&dirty_list);
+        clear_dirty_list(&last_dirty_list);
+    }
+
+    bool ok_ = false;
+    GameSound saved_sound_{};
+    AnimationMethod saved_method_{};
+    BITMAP* real_screen_ = nullptr;
+    BITMAP* memory_screen_ = nullptr;
+};
+
+void BM_UpdateWorld(benchmark::State& state)
+{
+    BusyScene scene(int(state.range(0)), int(state.range(1)), METHOD_DOUBLE_BUFFERED);
+    if (!scene.ok()) return state.SkipWithError("no mode or data file");
+    for (auto _ : state) {
+        update_world();
+        benchmark::DoNotOptimize(game.score.load());
+    }
+}
+BENCHMARK(BM_UpdateWorld)->Args({640, 480})->Args({1920, 1080});
+
+void BM_PresentFrame(benchmark::State& state, AnimationMethod method)
+{
+    BusyScene scene(int(state.range(0)), int(state.range(1)), method);
+    if (!scene.ok()) return state.SkipWithError("no mode or data file");
+    for (auto _ : state) present_frame();
+    state.counters["rects"] = dirty_list.count;
+}
+BENCHMARK_CAPTURE(BM_PresentFrame, double_buffered, METHOD_DOUBLE_BUFFERED)->Args({640, 480})->Args({1920, 1080})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_PresentFrame, dirty_rectangles, METHOD_DIRTY_RECTANGLES)->Args({640, 480})->Args({1920, 1080})
+    ->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace vexmoor::bench
