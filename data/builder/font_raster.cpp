@@ -1,5 +1,5 @@
 // font_raster.cpp -- FreeType rendering of the character cells and their layout in a bordered grid.
-// Built on FreeType, rendering the DejaVu typeface.
+// Built on FreeType, rendering the URW++ and DejaVu typefaces.
 #include "font_raster.h"
 
 #include <ft2build.h>

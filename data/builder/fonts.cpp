@@ -1,5 +1,6 @@
 // fonts.cpp -- the two fonts: the title font (8-bit colours from the title palette, so the title
 // screen's tints change it) and the large bold mono font of the GAME OVER box.
+// Built on FreeType, with the URW++ typefaces (DejaVu where they are missing).
 #include <algorithm>
 
 #include "data/demo_objects.h"

@@ -284,7 +284,7 @@ TEST(ProjectThanksFile, CreditsEveryWorkWithADescription)
         EXPECT_NE(c->description, nullptr) << c->name;
     }
     const std::vector<std::string> expected{"CMake",    "Google Benchmark", "GoogleTest", "FreeType",
-                                            "TimGM6mb", "DejaVu",           "Allegro 4"};
+                                            "TimGM6mb", "DejaVu",           "URW++",      "Allegro 4"};
     EXPECT_EQ(names, expected);
     free_credits();
 }
