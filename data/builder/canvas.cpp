@@ -90,7 +90,7 @@ std::vector<Rgb8> Canvas::flatten_opaque() const
     std::vector<Rgb8> out(pixels_.size());
     for (std::size_t i = 0; i < pixels_.size(); ++i) {
         const Rgba c = pixels_[i];
-        out[i] = {to_byte(c.r * c.a), to_byte(c.g * c.a), to_byte(c.b * c.a)};
+        out[i] = off_key_colours({to_byte(c.r * c.a), to_byte(c.g * c.a), to_byte(c.b * c.a)});
     }
     return out;
 }

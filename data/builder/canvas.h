@@ -41,7 +41,7 @@ public:
     // The same, limited to the rectangle [x0, x1) x [y0, y1) (clipped to the picture).
     void paint_area(const Shader& shader, int x0, int y0, int x1, int y1, int samples = 4);
 
-    // Opaque pixels: alpha is dropped (the picture is composited over black first).
+    // Opaque pixels: the picture composited over black; colours that would read as the mask are nudged off it.
     std::vector<Rgb8> flatten_opaque() const;
     // Masked pixels for sprites: alpha below one half becomes the mask colour (255, 0, 255); the rest
     // is composited over black, and a colour that would read as the mask is nudged off it.

@@ -1,5 +1,6 @@
-// logo.cpp -- the title logo: "VEXMOOR" in bevelled chrome lettering with a dark outline, and a
-// Roman "II" between two fading bars beneath it.
+// logo.cpp -- the title logo: "VEXMOOR" in bevelled chrome lettering with a dark outline and a soft
+// glow, and a Roman "II" between two fading bars beneath it, on black. The background is plain black,
+// not the mask colour: the title screen zooms and blits the logo unmasked before it draws it masked.
 #include <algorithm>
 #include <cmath>
 
@@ -76,6 +77,8 @@ Rgba outlined(const Lettering& l, float x, float y, float top, float bottom)
     const float inside = l.at(x, y);
     if (inside >= 0.5f) return chrome(l, x, y, top, bottom);
     if (grown(l, x, y, 2.5f) >= 0.5f) return rgb(0.12f, 0.03f, 0.2f);
+    const float halo = grown(l, x, y, 5.5f) * 0.6f + grown(l, x, y, 8.5f) * 0.4f;
+    if (halo > 0) return rgb(0.35f, 0.12f, 0.55f, 0.45f * halo);
     return {};
 }
 
@@ -105,7 +108,7 @@ void build_logo(Workshop& shop, const FontFiles& fonts)
     float big_top, big_bottom, small_top, small_bottom;
     ink_rows(big, big_top, big_bottom);
     ink_rows(small, small_top, small_bottom);
-    Canvas logo(LOGO_WIDTH, LOGO_HEIGHT);
+    Canvas logo(LOGO_WIDTH, LOGO_HEIGHT, rgb(0, 0, 0));
     logo.paint([&](float x, float y) {
         const Rgba n = outlined(small, x, y, small_top, small_bottom);
         if (n.a > 0) return n;
@@ -113,7 +116,7 @@ void build_logo(Workshop& shop, const FontFiles& fonts)
         if (b.a > 0) return b;
         return outlined(big, x, y, big_top, big_bottom);
     });
-    shop.add_masked_bitmap(OBJ_TITLE_LOGO, "logo", logo);
+    shop.add_opaque_bitmap(OBJ_TITLE_LOGO, "logo", logo);
 }
 
 }  // namespace vexmoor::databuild

@@ -140,18 +140,35 @@ TEST_P(DemoDatafileAtDepth, SpritesAreMaskedAndNotEmpty)
     }
 }
 
-// Star pictures and the logo are drawn with draw_sprite: their surroundings must be the mask colour.
-TEST_P(DemoDatafileAtDepth, MaskedPicturesHaveTransparentCorners)
+// Star pictures are drawn with draw_sprite: their surroundings must be the mask colour.
+TEST_P(DemoDatafileAtDepth, StarPicturesHaveTransparentCorners)
 {
     const int pictures[] = {OBJ_STAR_PICTURE_FIRST,     OBJ_STAR_PICTURE_FIRST + 1, OBJ_STAR_PICTURE_FIRST + 2,
-                            OBJ_STAR_PICTURE_FIRST + 3, OBJ_STAR_PICTURE_FIRST + 4, OBJ_STAR_PICTURE_FIRST + 5,
-                            OBJ_TITLE_LOGO};
+                            OBJ_STAR_PICTURE_FIRST + 3, OBJ_STAR_PICTURE_FIRST + 4, OBJ_STAR_PICTURE_FIRST + 5};
     for (int index : pictures) {
         BITMAP* picture = static_cast<BITMAP*>(data[index].dat);
         EXPECT_EQ(bitmap_color_depth(picture), GetParam()) << "object " << index;
         EXPECT_EQ(getpixel(picture, 0, 0), bitmap_mask_color(picture)) << "object " << index;
         EXPECT_EQ(getpixel(picture, picture->w - 1, picture->h - 1), bitmap_mask_color(picture)) << "object " << index;
     }
+}
+
+// The title screen zooms and blits the logo unmasked before drawing it masked each frame, so its
+// background is black: the mask colour would show as a coloured box.
+TEST_P(DemoDatafileAtDepth, LogoStandsOnBlackWithNoMaskColourAnywhere)
+{
+    BITMAP* logo = static_cast<BITMAP*>(data[OBJ_TITLE_LOGO].dat);
+    EXPECT_EQ(getpixel(logo, 0, 0), makecol(0, 0, 0));
+    EXPECT_EQ(getpixel(logo, logo->w - 1, logo->h - 1), makecol(0, 0, 0));
+    int masked = 0, lit = 0;
+    for (int y = 0; y < logo->h; ++y)
+        for (int x = 0; x < logo->w; ++x) {
+            const int c = getpixel(logo, x, y);
+            masked += c == bitmap_mask_color(logo);
+            lit += getr(c) + getg(c) + getb(c) > 300;
+        }
+    EXPECT_EQ(masked, 0);
+    EXPECT_GT(lit, logo->w * logo->h / 10) << "the lettering should fill a good part of the logo";
 }
 
 INSTANTIATE_TEST_SUITE_P(ScreenDepths, DemoDatafileAtDepth, testing::Values(15, 16));
