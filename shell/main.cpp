@@ -24,12 +24,12 @@ int main(int argc, char** argv)
                              "(is DISPLAY set?).\n");
         return 1;
     }
-    set_window_title("Vexmoor II");
     if (set_gfx_mode(GFX_AUTODETECT, 320, 240, 0, 0) != 0) {
         set_gfx_mode(GFX_TEXT, 0, 0, 0, 0);
         allegro_message("Unable to set any graphic mode\n%s\n", allegro_error);
         return 1;
     }
+    set_window_title("Vexmoor II");
     install_mouse();
     install_keyboard();
     install_timer();

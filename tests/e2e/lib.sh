@@ -42,6 +42,11 @@ STANDIN
     # Allegro reads allegro.cfg from the home folder; keep the tester's own out of the way.
     export HOME="$E2E_WORK/home"
     mkdir -p "$HOME"
+    # A machine without a sound card gets a sound device that mixes into nothing, so that the game
+    # starts as on a player's desktop (no "Error initialising sound" alert) and plays its music.
+    cat >"$HOME/.asoundrc" <<'ALSA'
+pcm.!default { type file; slave.pcm "null"; file "/dev/null"; format "raw" }
+ALSA
     start_display "$E2E_SCREEN"
 }
 
@@ -185,6 +190,21 @@ wait_screen_change() {
     wait_until "${2:-$E2E_TIMEOUT}" "the screen to change" _screen_changed
 }
 
+_E2E_LAST_SHOT=
+_screen_settled() {
+    local shot
+    shot=$(screenshot .settle) || return 1
+    if [ -n "$_E2E_LAST_SHOT" ] && [ "$(pixels_differing "$_E2E_LAST_SHOT" "$shot")" -eq 0 ]; then return 0; fi
+    mv "$shot" "$E2E_WORK/.settled.png"
+    _E2E_LAST_SHOT="$E2E_WORK/.settled.png"
+    return 1
+}
+# wait_screen_settled [TIMEOUT]: until two screenshots in a row are the same (a dialog has been drawn).
+wait_screen_settled() {
+    _E2E_LAST_SHOT=
+    wait_until "${1:-$E2E_TIMEOUT}" "the screen to settle" _screen_settled
+}
+
 _message_shown() { grep -q . "$XMESSAGE_LOG"; }
 # wait_message [TIMEOUT]: until the game has shown a message (its text is then in $XMESSAGE_LOG).
 wait_message() { wait_until "${1:-$E2E_TIMEOUT}" "a message from the game" _message_shown; }
@@ -202,15 +222,24 @@ wait_exit() {
     [ "$code" = "$expected" ] || fail "exit code $code, expected $expected"
 }
 
+# pass_mode_selector [KEYS...]: in the mode selector, presses KEYS (default: Return, accepting 640 x 480
+# at 16 bits) and waits until the strategy dialog has replaced it.
+pass_mode_selector() {
+    wait_window
+    wait_screen_drawn
+    wait_screen_settled
+    local before
+    before=$(screenshot .selector)
+    if [ $# -eq 0 ]; then press Return; else press "$@"; fi
+    # The strategy dialog replaces the selector: thousands of pixels change, not just a button's.
+    wait_screen_change "$before" "$E2E_TIMEOUT" 3000
+    wait_screen_settled
+}
+
 # Start-up through the mode selector and the strategy dialog with the presets (640 x 480, 16 bpp, dirty
 # rectangles), as a player who presses Enter twice.
 accept_mode_and_method() {
-    wait_window
-    wait_screen_drawn
-    local before
-    before=$(screenshot .selector)
-    press Return
-    wait_screen_change "$before"
+    pass_mode_selector
     press Return
 }
 

@@ -6,16 +6,13 @@ e2e_setup "$@"
 start_game -jumpstart
 wait_window
 wait_screen_drawn
+wait_screen_settled
 press Escape
 wait_exit 1
 [ -s "$XMESSAGE_LOG" ] && fail "cancelling the mode selector showed a message: $(message_text)"
 
 start_game -jumpstart
-wait_window
-wait_screen_drawn
-before=$(screenshot selector)
-press Return
-wait_screen_change "$before"
+pass_mode_selector
 press Escape
 wait_exit 1
 [ -s "$XMESSAGE_LOG" ] && fail "cancelling the strategy dialog showed a message: $(message_text)"

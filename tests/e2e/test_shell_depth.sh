@@ -9,6 +9,7 @@ for keys in "Up Up" "Down" "Down Down"; do
     start_game -jumpstart
     wait_window
     wait_screen_drawn
+    wait_screen_settled
     press Tab Tab $keys Return
     wait_message
     [ "$(message_text)" = "Sorry, only 15 and 16 bpp are supported ;)" ] || fail "depth ($keys): message was '$(message_text)'"
@@ -17,11 +18,7 @@ done
 
 : >"$XMESSAGE_LOG"
 start_game -jumpstart
-wait_window
-wait_screen_drawn
-before=$(screenshot selector)
-press Tab Tab Up Return
-wait_screen_change "$before"
+pass_mode_selector Tab Tab Up Return
 press Escape
 wait_exit 1
 [ -s "$XMESSAGE_LOG" ] && fail "15 bpp was refused: $(message_text)"

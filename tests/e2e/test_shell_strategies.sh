@@ -8,15 +8,7 @@ e2e_setup "$@"
 choose_strategy() {
     : >"$XMESSAGE_LOG"
     start_game -jumpstart
-    accept_mode_and_method_keys "$@"
-}
-accept_mode_and_method_keys() {
-    wait_window
-    wait_screen_drawn
-    local before
-    before=$(screenshot selector)
-    press Return
-    wait_screen_change "$before"
+    pass_mode_selector
     press "$@" Return
 }
 
