@@ -39,7 +39,7 @@ Palette game_palette()
     p[6] = {40, 40, 48};
     p[7] = {44, 56, 63};  // status line: pale ice blue
     // Star dots: entry 8 for the nearest layer, brightest, down to 15 for the farthest.
-    ramp(p, 8, 15, {63, 63, 63}, {14, 16, 26}, 0.8f);
+    ramp(p, 8, 15, {63, 63, 63}, {18, 20, 30}, 0.8f);
     return p;
 }
 
@@ -47,7 +47,7 @@ Palette title_palette()
 {
     Palette p{};
     // Stars: 0 the most distant (dim), 7 the nearest (white).
-    ramp(p, 0, 7, {6, 7, 12}, {63, 63, 63}, 0.9f);
+    ramp(p, 0, 7, {16, 17, 26}, {63, 63, 63}, 0.7f);
     // Title font: four bands from the top of the letters to the bottom, pale gold to deep orange,
     // each band rising from black (no coverage) to full colour (full coverage).
     const Rgb8 bands[TITLE_FONT_BANDS] = {{63, 60, 40}, {63, 50, 16}, {62, 38, 8}, {56, 24, 4}};
