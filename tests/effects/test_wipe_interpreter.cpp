@@ -69,7 +69,11 @@ INSTANTIATE_TEST_SUITE_P(Scripts, WipeCoverage,
                          testing::Values(CoverageCase{0, 640, 480, 300, 1500, 0}, CoverageCase{1, 640, 480, 4800, 0, 0},
                                          CoverageCase{2, 640, 480, 480, 2400, 0}, CoverageCase{3, 640, 480, 300, 1500, 0},
                                          CoverageCase{0, 800, 600, 475, 2375, 0}, CoverageCase{1, 800, 600, 7800, 0, 0},
-                                         CoverageCase{2, 800, 600, 600, 3000, 0}, CoverageCase{3, 800, 600, 450, 2250, 24}));
+                                         CoverageCase{2, 800, 600, 600, 3000, 0}, CoverageCase{3, 800, 600, 450, 2250, 24}),
+                         [](const testing::TestParamInfo<CoverageCase>& info) {
+                             return "script" + std::to_string(info.param.script) + "_" + std::to_string(info.param.w) +
+                                    "x" + std::to_string(info.param.h);
+                         });
 
 TEST(WipeScripts, SquaresRunLeftToRightFromTheTopOrRightToLeftFromTheBottom)
 {
