@@ -29,8 +29,8 @@ Rgba jelly_pixel(float phase, float x, float y)
         const float eye = length(x - cx - 2.5f * std::sin(a), y - cy + 1);
         if (eye < 4.2f) body = mix(rgb(1, 0.95f, 0.4f), rgb(1, 0.5f, 0.1f), eye / 4.2f);
         if (eye < 1.6f) body = rgb(0.15f, 0.0f, 0.05f);
-        const float spec = length(x - cx + 6, y - cy + 6);
-        if (spec < 2.5f) body = mix(rgb(1, 1, 1), body, spec / 2.5f);
+        const float shine = length(x - cx + 6, y - cy + 6);
+        if (shine < 2.5f) body = mix(rgb(1, 1, 1), body, shine / 2.5f);
         return body;
     }
     for (int k = 0; k < 4; ++k) {
@@ -116,6 +116,7 @@ void build_aliens(Workshop& shop)
             const float phase = float(frame) / ALIEN_FRAMES;
             Canvas picture(ALIEN_SIZE, ALIEN_SIZE);
             picture.paint([&](float x, float y) { return alien_pixel(kind, phase, x, y); });
+            picture.add_rim(rgb(0.06f, 0.03f, 0.1f));
             char name[32];
             std::snprintf(name, sizeof name, "alien%d_%02d", kind, frame);
             shop.add_sprite(OBJ_ALIEN_FIRST + kind * ALIEN_FRAMES + frame, name, picture);

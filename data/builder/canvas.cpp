@@ -85,6 +85,17 @@ void Canvas::paint_area(const Shader& shader, int x0, int y0, int x1, int y1, in
     }
 }
 
+void Canvas::add_rim(Rgba colour)
+{
+    auto solid = [this](int x, int y) { return x >= 0 && y >= 0 && x < width_ && y < height_ && at(x, y).a >= 0.5f; };
+    std::vector<std::size_t> rim;
+    for (int y = 0; y < height_; ++y)
+        for (int x = 0; x < width_; ++x)
+            if (!solid(x, y) && (solid(x - 1, y) || solid(x + 1, y) || solid(x, y - 1) || solid(x, y + 1)))
+                rim.push_back(static_cast<std::size_t>(y) * width_ + x);
+    for (std::size_t i : rim) pixels_[i] = colour;
+}
+
 std::vector<Rgb8> Canvas::flatten_opaque() const
 {
     std::vector<Rgb8> out(pixels_.size());

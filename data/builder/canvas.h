@@ -41,6 +41,10 @@ public:
     // The same, limited to the rectangle [x0, x1) x [y0, y1) (clipped to the picture).
     void paint_area(const Shader& shader, int x0, int y0, int x1, int y1, int samples = 4);
 
+    // Puts a rim of the given colour on every see-through pixel (alpha below one half) that touches a
+    // solid one at its side, so a masked picture keeps a clean dark edge against any background.
+    void add_rim(Rgba colour);
+
     // Opaque pixels: the picture composited over black; colours that would read as the mask are nudged off it.
     std::vector<Rgb8> flatten_opaque() const;
     // Masked pixels for sprites: alpha below one half becomes the mask colour (255, 0, 255); the rest
