@@ -5,6 +5,10 @@
 
 #include <allegro.h>
 
+#include <cstdio>
+#include <cstring>
+#include <string>
+
 #include "data/demo_objects.h"
 #include "shell/shell.h"
 #include "tests/support/test_support.h"
@@ -50,11 +54,27 @@ protected:
     DATAFILE* data = nullptr;
 };
 
+// Loaded, an unstripped file would carry the grabber's "info" object after the last one.
 TEST_F(DemoDatafile, HoldsExactlyTheObjectsOfTheIndexNoInfoObject)
 {
     int count = 0;
     while (data[count].type != DAT_END) ++count;
     EXPECT_EQ(count, DEMO_OBJECT_COUNT);
+}
+
+// The library's own listing tool sees the same 81 objects, one line each.
+TEST_F(DemoDatafile, DatToolListsExactlyTheObjectsOfTheIndex)
+{
+    const std::string command = std::string("dat -l '") + VEXMOOR_TEST_DATAFILE + "' 2>/dev/null";
+    FILE* listing = popen(command.c_str(), "r");
+    ASSERT_NE(listing, nullptr);
+    char line[512];
+    int objects = 0;
+    while (std::fgets(line, sizeof line, listing))
+        if (std::strncmp(line, "- ", 2) == 0) ++objects;
+    const int status = pclose(listing);
+    if (status != 0 && objects == 0) GTEST_SKIP() << "the dat tool is not on the PATH";
+    EXPECT_EQ(objects, DEMO_OBJECT_COUNT);
 }
 
 TEST_F(DemoDatafile, EveryObjectHasItsKindInIndexOrder)
