@@ -42,8 +42,11 @@ Score game_tune()
         "w D3+F3+A3 | Bb2+D3+F3 | C3+E3+G3 | A2+C3+E3 | D3+F3+A3 | Bb2+D3+F3 | C3+E3+G3 | A2+C#3+E3 | ";
     const std::string pad = "w ~D3+F3+A3 | ~Bb2+D3+F3 | ~C3+E3+G3 | ~A2+C#3+E3 | " + repeat(progression, 2);
 
+    // Brass: the opening's hits, then silence for the first pass of the melody and a soft counter-line
+    // under the second.
+    const std::string counter_line = "h ~A4 ~F4 | ~F4 ~D4 | ~G4 ~E4 | ~E4 ~C4 | ~F4 ~A4 | ~D5 ~Bb4 | ~C5 ~G4 | ~E4 ~C#4 | ";
     const std::string stabs = "w - | q - !D4+F4+A4 h - | q - !Bb3+D4+F4 - !C4+E4+G4 | q - !A3+C#4+E4 !A3+C#4+E4 !A3+C#4+E4 | "
-                              "q !D4+F4+A4 - h - | " + repeat("w - |", 7) + "q !D4+F4+A4 - h - | " + repeat("w - |", 7);
+                              "q !D4+F4+A4 - h - | " + repeat("w - |", 7) + counter_line;
 
     const std::string groove = bass_bar("D2", "D3") + bass_bar("Bb1", "Bb2") + bass_bar("C2", "C3") + bass_bar("A1", "A2") +
                                bass_bar("D2", "D3") + bass_bar("Bb1", "Bb2") + bass_bar("C2", "C3") + bass_bar("A1", "A2");
@@ -62,10 +65,10 @@ Score game_tune()
 
     return {120,
             {{0, WARM_PAD, 60, 64, pad},
-             {1, SYNTH_BRASS, 72, 70, stabs},
+             {1, SYNTH_BRASS, 62, 70, stabs},
              {2, SYNTH_BASS, 80, 64, bass},
              {3, SAW_LEAD, 62, 58, lead},
-             {MIDI_DRUM_CHANNEL, 0, 72, 64, drums}}};
+             {MIDI_DRUM_CHANNEL, 0, 64, 64, drums}}};
 }
 
 Score title_tune()
