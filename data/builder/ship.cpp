@@ -12,7 +12,7 @@ namespace vexmoor::databuild {
 
 namespace {
 
-constexpr float SHIP_ROLLS[5] = {-0.75f, -0.38f, 0.0f, 0.38f, 0.75f};  // hard left .. hard right, radians
+constexpr float SHIP_ROLLS[5] = {-0.95f, -0.5f, 0.0f, 0.5f, 0.95f};  // hard left .. hard right, radians
 constexpr float FLAME_LENGTHS[FLAME_FRAMES] = {0.78f, 0.95f, 0.7f, 0.88f, 1.0f, 0.74f, 0.9f};
 
 // Outline of the unrolled ship: a swept delta with a long nose, in a 44 x 40 box, centre line x = 22.
@@ -65,7 +65,7 @@ float wing_scale(float roll, int side)
 {
     const bool dipping = side * roll > 0;
     const float tilt = std::abs(std::sin(roll));
-    return std::cos(roll) * (dipping ? 1 - 0.2f * tilt : 1 + 0.1f * tilt);
+    return std::cos(roll) * (dipping ? 1 - 0.3f * tilt : 1 + 0.12f * tilt);
 }
 
 }  // namespace
