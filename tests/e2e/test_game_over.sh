@@ -6,12 +6,27 @@ source "$(dirname "$0")/test_game_play.sh"
 
 GAME_OVER_COLOUR="#f8c830"  # palette entry 2 of the game palette, (63, 50, 12) on the 0..63 scale
 
-# The GAME OVER box: its gold letters, over a last frame whose status line shows no frame rate.
+# moving_gold FIRST SECOND: how many pixels of the picture changed between two screenshots and are gold
+# in the second: the turning letters of the box, not the gold that stands still in a frozen frame.
+moving_gold() {
+    local picture
+    picture=$(region "$GAME_W" "$GAME_H" 0 0)
+    convert "$2" -crop "$picture" +repage -alpha off -fuzz 2% -fill white -opaque "$GAME_OVER_COLOUR" \
+        -fill black +opaque white "$E2E_WORK/.gold.png"
+    convert "$1" "$2" -crop "$picture" +repage -alpha off -compose difference -composite -colorspace gray \
+        -threshold 0 "$E2E_WORK/.changed.png"
+    convert "$E2E_WORK/.gold.png" "$E2E_WORK/.changed.png" -compose multiply -composite \
+        -format '%[fx:round(mean*w*h)]' info:
+}
+
+# The GAME OVER box: gold letters moving over a frozen last frame. The box travels down the diagonal, so
+# the bottom-left corner of the picture never changes under it, while in play stars cross it every tick.
 game_over_shown() {
-    local shot
-    shot=$(screenshot .over) || return 1
-    [ "$(count_colour "$shot" "$STATUS_COLOUR" "$(region 200 8 240 0)" 4)" = 0 ] &&
-        [ "$(count_colour "$shot" "$GAME_OVER_COLOUR" "$(region "$GAME_W" "$GAME_H" 0 0)" 2)" -ge 100 ]
+    local first second
+    first=$(screenshot .over1) || return 1
+    second=$(screenshot .over2) || return 1
+    [ "$(pixels_differing "$first" "$second" "$(region 120 160 0 320)")" = 0 ] &&
+        [ "$(moving_gold "$first" "$second")" -ge 30 ]
 }
 
 # The name entry's prompt, white, at (64, 204).
@@ -38,7 +53,7 @@ game_left_alone() {
     local box
     box=$(screenshot "box-$name")
     wait_screen_change "$box" 30 50  # the box drifts and turns
-    game_over_shown || fail "the GAME OVER box went away by itself ($name)"
+    wait_until 30 "the box to go on turning ($name)" game_over_shown
     press End
     # The name entry for the new score; then the title.
     wait_until 30 "the name entry ($name)" name_entry_shown
