@@ -83,6 +83,10 @@ void BM_ParticleDraw(benchmark::State& state)
         busy.fire.draw(frame, ignore_rect);
         benchmark::ClobberMemory();
     }
+    int lit = 0;
+    for (int j = 0; j < busy.fire.half_height(); ++j)
+        for (int k = 0; k < busy.fire.half_width(); ++k) lit += busy.fire.heat_row(j)[k] != 0;
+    state.counters["lit_cells"] = lit;
     destroy_bitmap(frame);
     vexmoor::bench::use_mode(640, 480);
 }

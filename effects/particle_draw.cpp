@@ -42,15 +42,24 @@ template <> struct PixelLayout<15> {
 
 int saturate(int channel) { return channel > 255 ? 255 : channel; }
 
-template <int DEPTH> void add_fire(std::uint16_t* pixel, const FireColour& fire)
+template <int DEPTH> std::uint16_t add_fire(unsigned p, const FireColour& fire)
 {
     using L = PixelLayout<DEPTH>;
-    const unsigned p = *pixel;
     const int r = saturate(L::red(p) + fire.r);
     const int g = saturate(L::green(p) + fire.g);
     const int b = saturate(L::blue(p) + fire.b);
-    *pixel = static_cast<std::uint16_t>(((r >> 3) << L::r_shift()) | ((g >> L::GREEN_LOSS) << L::g_shift()) |
-                                        ((b >> 3) << L::b_shift()));
+    return static_cast<std::uint16_t>(((r >> 3) << L::r_shift()) | ((g >> L::GREEN_LOSS) << L::g_shift()) |
+                                      ((b >> 3) << L::b_shift()));
+}
+
+// Both pixels of a cell get the same colour added; where they are alike (a dark background mostly) the
+// sum is worked out once.
+template <int DEPTH> void add_fire_to_cell(std::uint16_t* pixels, const FireColour& fire)
+{
+    const std::uint16_t left = pixels[0];
+    const std::uint16_t lit = add_fire<DEPTH>(left, fire);
+    pixels[0] = lit;
+    pixels[1] = pixels[1] == left ? lit : add_fire<DEPTH>(pixels[1], fire);
 }
 
 }  // namespace
@@ -83,8 +92,7 @@ template <int DEPTH> void ParticleSystem::draw_rows(BITMAP* bitmap, DirtyRecorde
             const int c = heat[k];
             if (c != 0) {
                 if (!pixels) pixels = reinterpret_cast<std::uint16_t*>(bmp_write_line(bitmap, 2 * j));
-                add_fire<DEPTH>(pixels + 2 * k, fire_ramp_[c]);
-                add_fire<DEPTH>(pixels + 2 * k + 1, fire_ramp_[c]);
+                add_fire_to_cell<DEPTH>(pixels + 2 * k, fire_ramp_[c]);
                 if (k / BLOCK_CELLS != recorded_block) {
                     recorded_block = k / BLOCK_CELLS;
                     record(recorded_block * BLOCK_PIXELS, 2 * j, BLOCK_PIXELS, 1);

@@ -322,31 +322,36 @@ TEST_F(Fire, OtherDepthsThanFifteenAndSixteenAreLeftAlone)
 TEST_F(Fire, HeatIsAddedWithSaturationOntoEvenRowsOnly)
 {
     const int heats[] = {1, 40, 63, 64, 100, 128, 150, 191, 200, 255};
-    const int bases[][3] = {{0, 0, 0}, {255, 255, 255}, {8, 100, 200}, {250, 3, 77}, {128, 128, 128}};
+    static const int bases[][3] = {{0, 0, 0}, {255, 255, 255}, {8, 100, 200}, {250, 3, 77}, {128, 128, 128}};
+    auto base_of = [](int depth, int b, bool other) {
+        const int* c = bases[other ? (b + 2) % 5 : b];
+        return makecol_depth(depth, c[0], c[1], c[2]);
+    };
     for (int depth : {16, 15}) {
         BITMAP* bitmap = create_bitmap_ex(depth, 640, 480);
         for (int h = 0; h < 10; ++h) {
             for (int b = 0; b < 5; ++b) {
                 const int k = 10 * h + b, j = 5 + 2 * b;
                 fire.heat_row(j)[k] = static_cast<std::uint8_t>(heats[h]);
-                const int base = makecol_depth(depth, bases[b][0], bases[b][1], bases[b][2]);
+                // The right pixel of every second cell differs from the left one.
                 for (int dy = 0; dy < 2; ++dy)
-                    for (int dx = 0; dx < 2; ++dx) putpixel(bitmap, 2 * k + dx, 2 * j + dy, base);
+                    for (int dx = 0; dx < 2; ++dx) putpixel(bitmap, 2 * k + dx, 2 * j + dy, base_of(depth, b, dx && h % 2));
             }
         }
         fire.draw(bitmap, record);
         for (int h = 0; h < 10; ++h) {
             for (int b = 0; b < 5; ++b) {
                 const int k = 10 * h + b, j = 5 + 2 * b;
-                const int base = makecol_depth(depth, bases[b][0], bases[b][1], bases[b][2]);
                 const FireColour& f = fire.fire_colour(heats[h]);
-                const int r = std::min(255, getr_depth(depth, base) + f.r);
-                const int g = std::min(255, getg_depth(depth, base) + f.g);
-                const int bl = std::min(255, getb_depth(depth, base) + f.b);
-                const int expected = makecol_depth(depth, r, g, bl);
-                EXPECT_EQ(getpixel(bitmap, 2 * k, 2 * j), expected) << depth << " heat " << heats[h] << " base " << b;
-                EXPECT_EQ(getpixel(bitmap, 2 * k + 1, 2 * j), expected) << depth;
-                EXPECT_EQ(getpixel(bitmap, 2 * k, 2 * j + 1), base) << depth;  // the odd row is untouched
+                for (int dx = 0; dx < 2; ++dx) {
+                    const int base = base_of(depth, b, dx && h % 2);
+                    const int r = std::min(255, getr_depth(depth, base) + f.r);
+                    const int g = std::min(255, getg_depth(depth, base) + f.g);
+                    const int bl = std::min(255, getb_depth(depth, base) + f.b);
+                    EXPECT_EQ(getpixel(bitmap, 2 * k + dx, 2 * j), makecol_depth(depth, r, g, bl))
+                        << depth << " heat " << heats[h] << " base " << b << " pixel " << dx;
+                    EXPECT_EQ(getpixel(bitmap, 2 * k + dx, 2 * j + 1), base) << depth;  // the odd row is untouched
+                }
             }
         }
         for (int j = 0; j < fire.half_height(); ++j) std::memset(fire.heat_row(j), 0, fire.half_width());
