@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# run_kill.sh [RUNS] -- the high-score file survives a killed game, a full disk and a read-only folder.
+#   1. RUNS times (default 200): the game's own save path enters scores in a loop while this script kills it
+#      with SIGKILL after a random delay. Every time, the next load must find ten whole rows, and the best
+#      score must be the last one reported saved or the one after it (killed between rename and report).
+#   2. A full disk: the save fails, the old file stays whole and no temporary file is left.
+#   3. A read-only working folder: the save fails, the old file stays whole.
+# Temporary files left by killed saves are counted and reported (each killed save can leave one).
+# Environment: VEXMOOR_BUILD (default build-rel-kill), KILL_MAX_MS (longest delay before a kill, default 120).
+source "$(dirname "$0")/reliability_lib.sh"
+
+RUNS=${1:-200}
+BUILD=${VEXMOOR_BUILD:-$VEXMOOR_ROOT/build-rel-kill}
+MAX_MS=${KILL_MAX_MS:-120}
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/vexmoor-kill.XXXXXX")
+DRIVER_PID=
+cleanup() {
+    [ -n "$DRIVER_PID" ] && kill -9 "$DRIVER_PID" 2>/dev/null
+    unmount_small "$WORK/full"
+    unmount_small "$WORK/readonly"
+    rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+DRIVER=$WORK/kill_driver
+build_kill_driver "$BUILD" "$DRIVER"
+export HOME=$WORK  # no personal allegro.cfg with another password
+
+# top_of FOLDER: the best score of a whole file in FOLDER; fails with the driver's words otherwise.
+top_of() {
+    local out
+    out=$(cd "$1" && "$DRIVER" check) || { echo "$out"; return 1; }
+    echo "${out#top }"
+}
+
+# ---- 1. kills at random moments around the save
+mkdir -p "$WORK/kill"
+(cd "$WORK/kill" && "$DRIVER" seed) || die "seeding hiscore.dat failed"
+top=$(top_of "$WORK/kill") || die "the seeded file does not load: $top"
+unchanged=0 advanced=0 after_rename=0 with_leftover=0
+for run in $(seq 1 "$RUNS"); do
+    before=$top
+    leftovers=$(temp_files "$WORK/kill")
+    (cd "$WORK/kill" && exec "$DRIVER" insert) >"$WORK/saves.txt" 2>&1 &
+    DRIVER_PID=$!
+    sleep "$(awk -v r="$RANDOM" -v max="$MAX_MS" 'BEGIN { printf "%.3f", r / 32767 * max / 1000 }')"
+    kill -KILL "$DRIVER_PID" 2>/dev/null
+    wait "$DRIVER_PID" 2>/dev/null
+    DRIVER_PID=
+    reported=$(awk '$1 == "saved" { s = $2 } END { print s }' "$WORK/saves.txt")
+    [ -n "$reported" ] || reported=$before
+    top=$(top_of "$WORK/kill") || die "run $run: hiscore.dat damaged after the kill: $top"
+    if [ "$top" != "$reported" ] && [ "$top" != $((reported + 1)) ]; then
+        die "run $run: best score $top, but $reported was the last save reported"
+    fi
+    [ "$top" = "$before" ] && unchanged=$((unchanged + 1)) || advanced=$((advanced + 1))
+    [ "$top" = $((reported + 1)) ] && after_rename=$((after_rename + 1))
+    [ "$(temp_files "$WORK/kill")" -gt "$leftovers" ] && with_leftover=$((with_leftover + 1))
+done
+say "kills: $RUNS runs, every file whole and loadable; $unchanged killed before their first save finished," \
+    "$advanced after at least one; $after_rename between the rename and the report;" \
+    "$with_leftover left a temporary file (now $(temp_files "$WORK/kill") in the folder); best score $top"
+
+# ---- 2. a full disk
+mount_small "$WORK/full" 64
+(cd "$WORK/full" && "$DRIVER" seed) || die "seeding hiscore.dat on the small disk failed"
+cp "$WORK/full/hiscore.dat" "$WORK/full_before.dat"
+fill_disk "$WORK/full"
+(cd "$WORK/full" && "$DRIVER" insert 3 >/dev/null) || die "the save on a full disk crashed (exit $?)"
+top=$(top_of "$WORK/full") || die "hiscore.dat damaged on a full disk: $top"
+cmp -s "$WORK/full/hiscore.dat" "$WORK/full_before.dat" || die "hiscore.dat changed on a full disk"
+[ "$(temp_files "$WORK/full")" = 0 ] || die "a failed save on a full disk left a temporary file"
+say "full disk: the saves failed cleanly, hiscore.dat unchanged (best $top), no temporary file left"
+
+# ---- 3. a read-only working folder
+mount_small "$WORK/readonly" 64
+(cd "$WORK/readonly" && "$DRIVER" seed) || die "seeding hiscore.dat failed"
+cp "$WORK/readonly/hiscore.dat" "$WORK/readonly_before.dat"
+mount -o remount,ro "$WORK/readonly" || die "could not make the folder read-only"
+(cd "$WORK/readonly" && "$DRIVER" insert 3 >/dev/null) || die "the save in a read-only folder crashed (exit $?)"
+top=$(top_of "$WORK/readonly") || die "hiscore.dat damaged in a read-only folder: $top"
+cmp -s "$WORK/readonly/hiscore.dat" "$WORK/readonly_before.dat" || die "hiscore.dat changed in a read-only folder"
+say "read-only folder: the saves failed cleanly, hiscore.dat unchanged (best $top)"
+echo "PASS [run_kill]"
