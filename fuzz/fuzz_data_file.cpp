@@ -1,37 +1,21 @@
-// fuzz_data_file.cpp -- arbitrary bytes offered as "demo.dat": loading them and checking the objects must
-// end in a loaded file or a refusal, never a crash.
-#include <allegro.h>
-
-#include <cerrno>
-#include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <unistd.h>
-
+// fuzz_data_file.cpp -- arbitrary bytes offered as "demo.dat", taken the way the game takes its data file
+// at start-up: the structure check first, then the library's loader and the object check. Every input
+// must end in a loaded file or a refusal, never a crash or a runaway allocation.
+#include "fuzz/fuzz_support.h"
 #include "shell/data_check.h"
-
-namespace {
-char data_path[] = "/tmp/vexmoor-fuzz-data-XXXXXX";
-}
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    install_allegro(SYSTEM_NONE, &errno, std::atexit);
-    set_color_depth(16);
-    const int fd = mkstemp(data_path);
-    if (fd < 0) std::abort();
-    close(fd);
+    fuzz::start_library_in_scratch_folder();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size)
 {
-    std::FILE* file = std::fopen(data_path, "wb");
-    if (!file) std::abort();
-    std::fwrite(bytes, 1, size, file);
-    std::fclose(file);
-    if (DATAFILE* data = load_datafile(data_path)) {
-        char problem[160];
+    fuzz::write_file("demo.dat", bytes, size);
+    char problem[160];
+    if (!vexmoor::check_data_file_structure("demo.dat", problem, sizeof problem)) return 0;
+    if (DATAFILE* data = load_datafile("demo.dat")) {
         vexmoor::check_data_file(data, problem, sizeof problem);
         unload_datafile(data);
     }

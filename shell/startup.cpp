@@ -82,9 +82,12 @@ void load_data_file()
     char path[256];
     get_executable_name(executable, sizeof executable);
     replace_filename(path, executable, "demo.dat", sizeof path);
+    char problem[160];
+    // A damaged file is refused before the library's loader trusts the sizes written in it.
+    if (exists(path) && !check_data_file_structure(path, problem, sizeof problem))
+        fail_startup("Error loading %s\n%s\n", path, problem);
     datafile = load_datafile(path);
     if (!datafile) fail_startup("Error loading %s\n", path);
-    char problem[160];
     if (!check_data_file(datafile, problem, sizeof problem)) fail_startup("Error loading %s\n%s\n", path, problem);
 }
 

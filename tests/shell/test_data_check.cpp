@@ -1,10 +1,14 @@
 // test_data_check.cpp -- a data file with a missing, surplus, wrong-kind or undersized object is refused
-// with a reason; the game's own data file passes.
+// with a reason, and so is a file whose headers promise more than follows them; the game's own file passes.
 // Built on GoogleTest.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "shell/data_check.h"
@@ -73,6 +77,141 @@ TEST_F(DataCheckTest, RefusesWrongFilesWithAReason)
         copy = good;
         c.damage(copy);
         EXPECT_EQ(check(), c.reason) << c.what;
+    }
+}
+
+// ---- The structure check before the library loads the file ----
+
+const std::string scratch_path = "data_walk_test_" + std::to_string(getpid()) + ".dat";
+
+std::string check(const std::string& path)
+{
+    char problem[160] = "";
+    return check_data_file_structure(path.c_str(), problem, sizeof problem) ? "ok" : problem;
+}
+
+// Writes a data file through the library's packfile calls: the header, then each object's kind and a
+// chunk whose contents the given writer puts (the library records the chunk's sizes itself).
+struct Object {
+    int kind;
+    std::function<void(PACKFILE*)> contents;
+};
+
+void write_data_file(const std::vector<Object>& objects, long count, bool pack_objects)
+{
+    PACKFILE* file = pack_fopen(scratch_path.c_str(), F_WRITE_NOPACK);
+    ASSERT_NE(file, nullptr);
+    pack_mputl(DAT_MAGIC, file);
+    pack_mputl(count, file);
+    for (const Object& object : objects) {
+        pack_mputl(object.kind, file);
+        PACKFILE* chunk = pack_fopen_chunk(file, pack_objects);
+        object.contents(chunk);
+        file = pack_fclose_chunk(chunk);
+    }
+    pack_fclose(file);
+}
+
+std::function<void(PACKFILE*)> words_then_bytes(std::vector<int> words, std::vector<long> longs, int bytes)
+{
+    return [=](PACKFILE* f) {
+        for (int w : words) pack_mputw(w, f);
+        for (long l : longs) pack_mputl(l, f);
+        for (int i = 0; i < bytes; i++) pack_putc(i, f);
+    };
+}
+
+// An 8-bit sprite: its header, then the run stream (counts, pixels and row ends) as given.
+std::function<void(PACKFILE*)> sprite8(int width, int height, long size, std::vector<int> stream)
+{
+    return [=](PACKFILE* f) {
+        pack_mputw(8, f);
+        pack_mputw(width, f);
+        pack_mputw(height, f);
+        pack_mputl(size, f);
+        for (int b : stream) pack_putc(b, f);
+    };
+}
+
+std::function<void(PACKFILE*)> midi(long last_track_claims, int last_track_has)
+{
+    return [=](PACKFILE* f) {
+        pack_mputw(96, f);
+        for (int track = 0; track < 31; track++) pack_mputl(0, f);
+        pack_mputl(last_track_claims, f);
+        for (int i = 0; i < last_track_has; i++) pack_putc(0, f);
+    };
+}
+
+class DataWalkTest : public testing::Test {
+protected:
+    void TearDown() override { std::remove(scratch_path.c_str()); }
+};
+
+TEST_F(DataWalkTest, TheGamesOwnDataFilePasses) { EXPECT_EQ(check(VEXMOOR_TEST_DATAFILE), "ok"); }
+
+TEST_F(DataWalkTest, RefusesDamagedCopiesOfTheGamesFile)
+{
+    std::ifstream in(VEXMOOR_TEST_DATAFILE, std::ios::binary);
+    const std::string real((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(real.size(), 1000u);
+    const struct {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"empty", ""},
+        {"first kilobyte only", real.substr(0, 1024)},
+        {"cut in half", real.substr(0, real.size() / 2)},
+        {"last byte missing", real.substr(0, real.size() - 1)},
+        {"text", "This is not a data file at all.\n"},
+    };
+    for (const auto& c : cases) {
+        std::ofstream(scratch_path, std::ios::binary) << c.bytes;
+        EXPECT_NE(check(scratch_path), "ok") << c.what;
+    }
+}
+
+TEST_F(DataWalkTest, ChecksEveryObjectsSizesAgainstItsData)
+{
+    const struct {
+        const char* what;
+        std::vector<Object> objects;
+        long count;
+        const char* expected;
+    } cases[] = {
+        {"a 4 x 4 bitmap with its 16 pixels", {{DAT_BITMAP, words_then_bytes({8, 4, 4}, {}, 16)}}, 1, "ok"},
+        {"a 30000 x 30000 bitmap with 16 pixels", {{DAT_BITMAP, words_then_bytes({8, 30000, 30000}, {}, 16)}}, 1,
+         "object 0: the picture is larger than its data"},
+        {"a bitmap header cut short", {{DAT_BITMAP, words_then_bytes({8, 4}, {}, 0)}}, 1,
+         "object 0: the picture's header is cut short"},
+        {"an 8-bit 4 x 2 sprite, one run of 4 per row", {{DAT_RLE_SPRITE, sprite8(4, 2, 12, {4, 1, 2, 3, 4, 0, 4, 5, 6, 7, 8, 0})}}, 1,
+         "ok"},
+        {"a skip then a run", {{DAT_RLE_SPRITE, sprite8(4, 1, 5, {0xfe, 2, 7, 7, 0})}}, 1, "ok"},
+        {"runs that overflow the buffer", {{DAT_RLE_SPRITE, sprite8(4, 2, 8, {4, 1, 2, 3, 4, 0, 4, 5, 6, 7, 8, 0})}}, 1,
+         "object 0: the sprite's runs do not fit its size"},
+        {"a row wider than the sprite", {{DAT_RLE_SPRITE, sprite8(2, 1, 100, {4, 1, 2, 3, 4, 0})}}, 1,
+         "object 0: the sprite's runs do not fit its size"},
+        {"a row without its end", {{DAT_RLE_SPRITE, sprite8(4, 2, 100, {4, 1, 2, 3, 4, 0, 4, 1, 2, 3, 4})}}, 1,
+         "object 0: the sprite's runs do not fit its size"},
+        {"a sprite of 12 bits", {{DAT_RLE_SPRITE, words_then_bytes({12, 4, 4}, {40}, 40)}}, 1,
+         "object 0: the sprite has an unknown colour depth"},
+        {"a sample with its 100 samples", {{DAT_SAMPLE, words_then_bytes({8, 11025}, {100}, 100)}}, 1, "ok"},
+        {"a sample claiming a million", {{DAT_SAMPLE, words_then_bytes({8, 11025}, {1000000}, 100)}}, 1,
+         "object 0: the sample is larger than its data"},
+        {"a tune with its last track whole", {{DAT_MIDI, midi(10, 10)}}, 1, "ok"},
+        {"a tune whose last track is cut short", {{DAT_MIDI, midi(1000, 10)}}, 1,
+         "object 0: a track of the tune is cut short"},
+        {"a nested data file", {{DAT_FILE, words_then_bytes({}, {0}, 0)}}, 1, "object 0: a nested data file"},
+        {"more objects counted than present", {{DAT_BITMAP, words_then_bytes({8, 4, 4}, {}, 16)}}, 2,
+         "object 1: the object is cut short"},
+        {"an impossible object count", {}, 0x40000000, "its object count is impossible"},
+        {"a negative object count", {}, -1, "its object count is impossible"},
+    };
+    for (const bool packed : {false, true}) {
+        for (const auto& c : cases) {
+            write_data_file(c.objects, c.count, packed);
+            EXPECT_EQ(check(scratch_path), c.expected) << c.what << (packed ? ", compressed" : ", stored");
+        }
     }
 }
 

@@ -1,0 +1,86 @@
+#!/bin/bash
+# run_fuzz.sh -- builds every fuzz target with clang (libFuzzer, AddressSanitizer, UndefinedBehaviorSanitizer)
+# in build-fuzz, makes their seed corpora from the game's real input files, runs each target for the given
+# number of seconds and prints its executions. Exits non-zero when any target finds a crash; the crashing
+# input is kept in build-fuzz/crashes/<target>/.
+# Usage: tests/reliability/run_fuzz.sh SECONDS
+set -uo pipefail
+repo="$(cd "$(dirname "$0")/../.." && pwd)"
+seconds="${1:?usage: run_fuzz.sh SECONDS}"
+build="$repo/build-fuzz"
+targets=(fuzz_data_file fuzz_hiscore_file fuzz_hiscore_rows fuzz_credits fuzz_wipe)
+
+mkdir -p "$build"
+CC=clang CXX=clang++ cmake -S "$repo" -B "$build" -DVEXMOOR_FUZZ=ON -DVEXMOOR_TESTS=OFF -DVEXMOOR_BENCH=OFF \
+    >"$build/fuzz-configure.log" 2>&1 || { cat "$build/fuzz-configure.log"; exit 2; }
+cmake --build "$build" -j2 --target "${targets[@]}" >"$build/fuzz-build.log" 2>&1 || {
+    tail -n 40 "$build/fuzz-build.log"
+    exit 2
+}
+
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/vexmoor-fuzz.XXXXXX")
+trap 'rm -rf "$scratch"' EXIT
+export FUZZ_SCRATCH="$scratch"
+corpus="$build/corpus"
+rm -rf "$corpus"
+mkdir -p "${targets[@]/#/$corpus/}"
+
+# Seeds. The data file: the game's own when a build beside this one has made it, plus small files made
+# by the library's own tool (one of each kind the loader reads, stored and compressed).
+for candidate in "$repo"/build-rel-fuzz/demo.dat "$repo"/build/demo.dat; do
+    if [ -s "$candidate" ]; then cp "$candidate" "$corpus/fuzz_data_file/demo.dat"; break; fi
+done
+(
+    cd "$scratch" || exit 1
+    convert -size 8x6 xc:red small.bmp 2>/dev/null && convert -size 8x6 xc:blue -depth 8 small.pcx 2>/dev/null
+    printf 'seed text' > text.txt
+    dat -a -t BMP small.dat small.bmp >/dev/null 2>&1
+    dat -a -t RLE small.dat small.pcx >/dev/null 2>&1
+    dat -a -t DATA small.dat text.txt >/dev/null 2>&1
+    cp small.dat "$corpus/fuzz_data_file/small-stored.dat" 2>/dev/null
+    dat -c1 small.dat >/dev/null 2>&1 && cp small.dat "$corpus/fuzz_data_file/small-objects-packed.dat"
+    dat -c2 small.dat >/dev/null 2>&1 && cp small.dat "$corpus/fuzz_data_file/small-file-packed.dat"
+    rm -f small.* text.txt
+)
+# The high-score rows: three pilots and seven empty rows (names in 64 bytes, scores little-endian).
+python3 - "$corpus/fuzz_hiscore_rows/three-pilots" <<'PY'
+import struct, sys
+rows = [(b"Ada", 9000), (b"Brannock", 4200), (b"Cyd", 150)] + [(b"", 0)] * 7
+open(sys.argv[1], "wb").write(b"".join(name.ljust(64, b"\0") + struct.pack("<i", score) for name, score in rows))
+PY
+# The packed file: what the game writes for those rows.
+"$build/fuzz/fuzz_hiscore_rows" "$corpus/fuzz_hiscore_rows/three-pilots" >/dev/null 2>&1
+cp "$scratch/hiscore.dat" "$corpus/fuzz_hiscore_file/hiscore.dat"
+# The contributors file and a source file whose leading comment names contributors.
+cp "$repo/docs/src/thanks._tx" "$corpus/fuzz_credits/thanks._tx"
+head -c 4096 "$repo/shell/startup.cpp" > "$corpus/fuzz_credits/source.cpp"
+# The four screen-wipe scripts, taken from the interpreter's source.
+grep -o '^    "[^"]*",$' "$repo/effects/wipe_interpreter.cpp" | sed 's/^    "//; s/",$//' | {
+    n=0
+    while IFS= read -r script; do
+        printf '%s' "$script" >"$corpus/fuzz_wipe/script$n"
+        n=$((n + 1))
+    done
+}
+
+declare -A max_len=([fuzz_data_file]=65536 [fuzz_hiscore_file]=4096 [fuzz_hiscore_rows]=680 [fuzz_credits]=8192
+    [fuzz_wipe]=256)
+status=0
+printf '%-20s %8s %12s %10s  %s\n' target seconds executions "exec/s" result
+for target in "${targets[@]}"; do
+    crashes="$build/crashes/$target"
+    mkdir -p "$crashes"
+    log="$build/$target.log"
+    (cd "$scratch" && "$build/fuzz/$target" -max_total_time="$seconds" -max_len="${max_len[$target]}" -rss_limit_mb=2048 \
+        -timeout=10 -print_final_stats=1 -artifact_prefix="$crashes/" "$corpus/$target") >"$log" 2>&1
+    code=$?
+    runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$')
+    runs=${runs:-0}
+    result=ok
+    if [ "$code" != 0 ]; then
+        result="CRASH (exit $code, see $log and $crashes)"
+        status=1
+    fi
+    printf '%-20s %8s %12s %10s  %s\n' "$target" "$seconds" "$runs" "$((runs / (seconds > 0 ? seconds : 1)))" "$result"
+done
+exit $status
