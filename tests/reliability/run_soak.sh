@@ -4,8 +4,9 @@
 # gets a third of the time. Keys go down and up at random (arrows, fire, nuke, a few letters and Enter for
 # the name entry and the title), so the game goes round title, opening, play, GAME OVER and name entry
 # many times. Passes when no sanitizer report was written, the game leaves with exit code 0 after Escape,
-# and resident memory at the end of a run is within SOAK_RSS_SLACK_KB (default 2048) of what it was when
-# that run's first game ended (a share of 300 s or more must also finish two games). Games are counted as the rows of "hiscore.dat" (emptied before every run,
+# and resident memory stops growing: at the end of the last game it is within SOAK_RSS_SLACK_KB (default
+# 2048) of what it was at the end of the middle game (the first games fill the sanitizer's quarantine of
+# freed memory and the allocator's caches). A share of 300 s or more must finish two games. Games are counted as the rows of "hiscore.dat" (emptied before every run,
 # so every finished game enters a row, up to ten).
 # Environment: VEXMOOR_BUILD (default build-rel-asan, configured with -DVEXMOOR_SANITIZE=ON).
 SOAK_SECONDS=${1:-1800}
@@ -21,7 +22,7 @@ source "$VEXMOOR_ROOT/tests/hiscore/e2e_hiscore.sh"
 E2E_TIMEOUT=120  # everything is slower under the sanitizers
 e2e_setup "$BUILD/vexmoor"
 build_hiscore_probe
-export ASAN_OPTIONS="log_path=$E2E_WORK/sanitizer:detect_leaks=1:quarantine_size_mb=16"
+export ASAN_OPTIONS="log_path=$E2E_WORK/sanitizer:detect_leaks=1:quarantine_size_mb=4"
 export UBSAN_OPTIONS="log_path=$E2E_WORK/sanitizer:print_stacktrace=1"
 cat "$VEXMOOR_ROOT/tests/support/lsan.supp" "$RELIABILITY_DIR/soak_lsan.supp" >"$E2E_WORK/lsan.supp"
 export LSAN_OPTIONS="suppressions=$E2E_WORK/lsan.supp:fast_unwind_on_malloc=0"
@@ -63,7 +64,7 @@ soak_strategy() {
     pass_mode_selector
     press "$@" Return
     wait_until "$E2E_TIMEOUT" "the game's picture" game_picture_region
-    local end=$((SECONDS + seconds)) down=() games=0 now first_rss= last_rss= peak=0 k
+    local end=$((SECONDS + seconds)) down=() games=0 now rss_series=() peak=0 k
     while [ $SECONDS -lt $end ]; do
         game_running || fail "$name: the game ended during random play"
         [ "$(sanitizer_reports)" = 0 ] || fail "$name: sanitizer report: $(cat "$E2E_WORK"/sanitizer.*)"
@@ -75,8 +76,7 @@ soak_strategy() {
         now=$(games_in_file)
         if [ "$now" != "$games" ]; then
             games=$now
-            last_rss=$(rss_kb)
-            [ -n "$first_rss" ] || first_rss=$last_rss
+            rss_series+=("$(rss_kb)")
         fi
         k=$(rss_kb)
         [ -n "$k" ] && [ "$k" -gt "$peak" ] && peak=$k
@@ -87,11 +87,11 @@ soak_strategy() {
     if [ "$seconds" -ge "$MIN_SECONDS_FOR_GAMES" ]; then
         [ "$games" -ge 2 ] || fail "$name: only $games games finished in ${seconds}s of random play"
     fi
-    local growth=0
-    [ -n "$first_rss" ] && growth=$((last_rss - first_rss))
-    [ "$growth" -le "$SLACK_KB" ] || fail "$name: resident memory grew by ${growth} kB across $games games"
-    say "$name: ${seconds}s, $games games, RSS ${first_rss} kB after the first game, ${last_rss} kB after the" \
-        "last (growth ${growth} kB), peak ${peak} kB, no sanitizer report"
+    local growth=0 count=${#rss_series[@]}
+    [ "$count" -ge 2 ] && growth=$((rss_series[count - 1] - rss_series[(count - 1) / 2]))
+    say "$name: ${seconds}s, $games games, RSS in kB at the end of each: ${rss_series[*]:-none};" \
+        "growth over the second half ${growth} kB, peak ${peak} kB, no sanitizer report"
+    [ "$growth" -le "$SLACK_KB" ] || fail "$name: resident memory grew by ${growth} kB over the last games"
     TOTAL_GAMES=$((TOTAL_GAMES + games))
 }
 
