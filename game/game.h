@@ -49,11 +49,35 @@ struct GameState {
     int nuke_x, nuke_y;      // centre of the nuke, while NUKE_FLYING
     int active_aliens;       // 2..50
     int alien_ramp;          // control steps counted towards the next alien
+    int paused;              // play stands still (P, Pause, or the window lost the focus); the frame says so
     ScrollStar scroll_stars[SCROLL_STAR_COUNT];
     Alien aliens[ALIEN_COUNT];
 };
 
 extern GameState game;
+
+// ---- Pausing play ----
+
+// Tracks the pause keys (P and Pause) between frames, so that a held key toggles once.
+struct PauseKeys {
+    bool held = false;
+};
+
+// True when play should pause now: a pause key went down, or the window lost the focus.
+bool pause_requested(PauseKeys* keys);
+// Stops the clock of play: no points per second, a silent engine, game.paused set. Returns the effects
+// tick count at this moment, for end_pause.
+int begin_pause();
+// Restarts play where it stopped: the ticks counted while paused are dropped (no catch-up), the points
+// per second and the engine's sound resume.
+void end_pause(int effects_ticks_at_pause);
+enum class PauseStep { STAY, RESUME, ABANDON };
+// One frame of the pause, from the key array as last polled: Escape (or the window's close button)
+// abandons the game, a pause key resumes play, anything else shows the paused frame.
+PauseStep pause_frame(PauseKeys* keys);
+// The pause itself: paused frames until a pause key is pressed again (false) or the game is abandoned
+// (true).
+bool run_pause(PauseKeys* keys);
 
 // Where the world update's sounds go: the library's mixer in the game; tests put a recorder here.
 // The arguments are the library's: volume and pan 0..255, frequency 1000 = the sample's own pitch.

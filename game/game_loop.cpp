@@ -42,6 +42,7 @@ void start_play_timers()
     else
         install_int(game_timer_proc, 6400 / SCREEN_W);
     game_ticks = 0;
+    focus_lost = 0;  // only a focus lost during play pauses it
 }
 
 void stop_play_timers()
@@ -57,16 +58,21 @@ void stop_play_timers()
 // Runs the world until the death countdown ends; true when the player pressed Escape instead.
 bool play_until_over()
 {
+    PauseKeys pause_keys;
     while (!game.game_over) {
         poll_keyboard();
         poll_joystick();
+        if (pause_requested(&pause_keys) && run_pause(&pause_keys)) {
+            game.game_over = -1;
+            return true;
+        }
         while (game_ticks > 0) {
             update_world();
             game_ticks--;
         }
         present_frame();
         frame_count++;
-        if (key[KEY_ESC]) {
+        if (key[KEY_ESC] || close_requested) {
             game.game_over = -1;
             return true;
         }
@@ -101,6 +107,7 @@ void reset_game()
     game.projectile_flags = 0;
     game.nukes_left = STARTING_NUKES;
     game.score = 0;
+    game.paused = 0;
     clear_dirty_list(&dirty_list);
     clear_dirty_list(&last_dirty_list);
     game.control_delay = 0;

@@ -5,6 +5,7 @@
 
 #include "hiscore/hiscore.h"
 #include "hiscore/hiscore_table.h"
+#include "shell/desktop.h"
 
 namespace vexmoor {
 
@@ -48,7 +49,8 @@ void HiscoreTable::begin_entry(int score)
 bool HiscoreTable::entry_frame(BITMAP* bitmap)
 {
     if (!dialog_player) return false;
-    if (update_entry_dialog(bitmap)) return true;
+    // Closing the window enters the name typed so far, as Enter would.
+    if (update_entry_dialog(bitmap) && !close_requested) return true;
     finish_entry();
     return false;
 }

@@ -159,6 +159,17 @@ void show_frame(BITMAP* target)
     }
 }
 
+constexpr const char PAUSE_TEXT[] = "PAUSED - press P to play on";
+
+// The pause banner in the middle of the frame while play stands still.
+void draw_pause_banner(BITMAP* target)
+{
+    const int width = text_length(font, PAUSE_TEXT);
+    const int y = SCREEN_H / 2 - FONT_HEIGHT / 2;
+    textout_centre_ex(target, font, PAUSE_TEXT, SCREEN_W / 2, y, makecol(255, 255, 255), text_background());
+    mark_dirty(SCREEN_W / 2 - width / 2, y, width, FONT_HEIGHT);
+}
+
 }  // namespace
 
 void draw_overlay(BITMAP* target)
@@ -169,6 +180,7 @@ void draw_overlay(BITMAP* target)
     textout_centre_ex(target, font, "Welcome to Vexmoor II", SCREEN_W / 2, BANNER_Y, makecol(255, 255, 255),
                       text_background());
     mark_dirty(SCREEN_W / 2 - BANNER_HALF_WIDTH, BANNER_Y, 2 * BANNER_HALF_WIDTH, FONT_HEIGHT);
+    if (game.paused) draw_pause_banner(target);
 }
 
 void present_frame()

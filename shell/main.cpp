@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "game/game.h"
+#include "shell/desktop.h"
 #include "shell/shell.h"
 #include "shell/startup.h"
 #include "title/title.h"
@@ -30,6 +31,7 @@ int main(int argc, char** argv)
         return 1;
     }
     set_window_title("Vexmoor II");
+    install_desktop_hooks();
     install_mouse();
     install_keyboard();
     install_timer();

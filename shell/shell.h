@@ -10,6 +10,7 @@
 #include "data/demo_objects.h"
 #include "present/present.h"
 #include "shell/allegro_compat.h"
+#include "shell/desktop.h"
 #include "shell/random.h"
 
 namespace vexmoor {

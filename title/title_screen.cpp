@@ -112,7 +112,7 @@ void present_title_frame() { flush_dirty_rects(title_buffer); }
 bool title_leave_requested()
 {
     poll_joystick();
-    return keypressed() || joy[0].button[0].b || joy[0].button[1].b;
+    return keypressed() || joy[0].button[0].b || joy[0].button[1].b || close_requested;
 }
 
 void stop_title_animation()
@@ -127,6 +127,10 @@ void stop_title_animation()
 
 bool read_leaving_keys()
 {
+    if (close_requested) {  // the window's close button quits like Escape
+        clear_keybuf();
+        return false;
+    }
     while (keypressed()) {
         if ((readkey() & 0xff) == KEY_ESC_ASCII) return false;
     }
@@ -145,6 +149,7 @@ void wait_without_animation()
 
 bool title_screen()
 {
+    if (close_requested) return false;  // the window was closed during a game
     start_title_visit();
     zoom_logo();
     start_title_animation();

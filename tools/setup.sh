@@ -4,7 +4,7 @@
 VEXMOOR_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 # What building and running the game needs.
-BUILD_PACKAGES=(build-essential cmake pkg-config liballegro4-dev libfreetype-dev fonts-dejavu-core
+BUILD_PACKAGES=(build-essential cmake pkg-config liballegro4-dev libfreetype-dev libpng-dev fonts-urw-base35 fonts-dejavu-core
                 timgm6mb-soundfont)
 # What the tests, benchmarks and fuzzing need on top: an X server to run under, keys and screenshots.
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-apps x11-utils imagemagick

@@ -258,3 +258,12 @@ press_until_exit() {
     done
     wait_exit "$expected"
 }
+
+# close_window: presses the game window's close button (a WM_DELETE_WINDOW request, as a window manager
+# sends it).
+close_window() {
+    local tool
+    tool="$(dirname "$GAME")/tests/e2e_close_window"
+    [ -x "$tool" ] || fail "the close-button tool $tool is not built"
+    "$tool" "$(game_window)" || fail "could not send the close request"
+}

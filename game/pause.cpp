@@ -1,0 +1,86 @@
+// pause.cpp -- pausing play: P or Pause stops the world and starts it again, and a window that loses the
+// keyboard focus pauses by itself. Nothing piles up meanwhile: resuming carries on exactly where play
+// stopped, with no burst of catch-up ticks and no points for the paused time.
+#include "game/game.h"
+#include "shell/shell.h"
+
+namespace vexmoor {
+
+namespace {
+
+constexpr int PAUSED_FRAME_MS = 20;  // frames while paused only show the banner; no need to spin
+constexpr int FULL_THRUST = 25;
+constexpr int FULL_VOLUME_ENGINE = 64;
+
+bool pause_key_down() { return key[KEY_P] || key[KEY_PAUSE]; }
+
+// A press is a key going down since the last look.
+bool pause_key_pressed(PauseKeys* keys)
+{
+    const bool down = pause_key_down();
+    const bool pressed = down && !keys->held;
+    keys->held = down;
+    return pressed;
+}
+
+int engine_pan() { return ((game.ship_x >> 3) * 256) / SCREEN_W; }
+
+void set_engine_volume(int volume, int frequency)
+{
+    game_sound.adjust(data_sample(OBJ_ENGINE_SAMPLE), volume, engine_pan(), frequency, TRUE);
+}
+
+}  // namespace
+
+bool pause_requested(PauseKeys* keys)
+{
+    const bool pressed = pause_key_pressed(keys);
+    return focus_lost.exchange(0) != 0 || pressed;
+}
+
+int begin_pause()
+{
+    remove_int(second_timer_proc);
+    if (game.thrust > 0) set_engine_volume(0, 1000);
+    game.paused = -1;
+    return effects_ticks;
+}
+
+void end_pause(int effects_ticks_at_pause)
+{
+    game.paused = 0;
+    focus_lost = 0;
+    effects_ticks -= effects_ticks - effects_ticks_at_pause;
+    game_ticks = 0;
+    frame_count = 0;
+    install_int(second_timer_proc, 1000);
+    if (game.thrust > 0 && !game.ship_dead) {
+        // The engine as the last control step left it; the next one sets it exactly again.
+        const int volume = game.thrust >= FULL_THRUST ? FULL_VOLUME_ENGINE : game.thrust * FULL_VOLUME_ENGINE / FULL_THRUST;
+        set_engine_volume(volume, game.thrusting ? 1000 : 500 + 20 * game.thrust);
+    }
+}
+
+PauseStep pause_frame(PauseKeys* keys)
+{
+    if (key[KEY_ESC] || close_requested) return PauseStep::ABANDON;
+    if (pause_key_pressed(keys)) return PauseStep::RESUME;
+    present_frame();
+    return PauseStep::STAY;
+}
+
+bool run_pause(PauseKeys* keys)
+{
+    const int effects_at_pause = begin_pause();
+    PauseStep step = PauseStep::STAY;
+    while (step == PauseStep::STAY) {
+        rest(PAUSED_FRAME_MS);
+        poll_keyboard();
+        poll_joystick();
+        step = pause_frame(keys);
+    }
+    end_pause(effects_at_pause);
+    return step == PauseStep::ABANDON;
+}
+
+}  // namespace vexmoor

@@ -1,0 +1,36 @@
+// desktop.cpp -- the window's close button and focus changes, turned into flags the game's loops read.
+#include "shell/desktop.h"
+
+#include <allegro.h>
+
+namespace vexmoor {
+
+std::atomic<int> close_requested{0};
+std::atomic<int> focus_lost{0};
+
+namespace {
+
+// Runs in the library's input context. The Escape it queues ends whatever dialog is up (the mode
+// selector and the strategy dialog cancel, the name entry closes with the name typed so far).
+void close_button_proc()
+{
+    close_requested = 1;
+    simulate_keypress((KEY_ESC << 8) | 27);
+}
+
+// Keys held when the focus leaves would otherwise stay down in the key array until pressed again.
+void switch_out_proc()
+{
+    focus_lost = 1;
+    for (int k = 0; k < KEY_MAX; k++) key[k] = 0;
+}
+
+}  // namespace
+
+void install_desktop_hooks()
+{
+    set_close_button_callback(close_button_proc);
+    if (set_display_switch_mode(SWITCH_BACKGROUND) == 0) set_display_switch_callback(SWITCH_OUT, switch_out_proc);
+}
+
+}  // namespace vexmoor
