@@ -21,3 +21,9 @@ ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1} \
 LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$VEXMOOR_ROOT/tests/support/lsan.supp} \
 UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1} \
     ctest --test-dir "$VEXMOOR_ROOT/build-asan" --output-on-failure -j 2 -L unit
+
+echo "== Reliability, short runs (./reliability.sh runs them long): fuzzing, killed saves, random play"
+"$VEXMOOR_ROOT/tests/reliability/run_fuzz.sh" 60
+VEXMOOR_BUILD="$VEXMOOR_ROOT/build" "$VEXMOOR_ROOT/tests/reliability/run_kill.sh" 10
+VEXMOOR_BUILD="$VEXMOOR_ROOT/build-asan" "$VEXMOOR_ROOT/tests/reliability/run_soak.sh" 120
+echo "== All tests passed"

@@ -35,24 +35,23 @@ configure_and_build() {
     cmake --build "$dir" -j "$(nproc)"
 }
 
-# start_xvfb WxHxD: starts an X server on a free display and exports DISPLAY; XVFB_PID holds its process.
+# start_xvfb WxHxD: starts an X server and exports DISPLAY; XVFB_PID holds its process. Xvfb picks a free
+# display number itself and writes it once it accepts connections.
 start_xvfb() {
-    local geometry=${1:-1920x1200x24} n
-    for n in $(seq 90 199); do
-        [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
-        Xvfb ":$n" -screen 0 "$geometry" -nolisten tcp >/dev/null 2>&1 &
-        XVFB_PID=$!
-        local tries
-        for tries in $(seq 1 100); do
-            if DISPLAY=":$n" xdpyinfo >/dev/null 2>&1; then
-                export DISPLAY=":$n"
-                return 0
-            fi
-            kill -0 "$XVFB_PID" 2>/dev/null || break
-            sleep 0.1
-        done
-        kill "$XVFB_PID" 2>/dev/null
+    local geometry=${1:-1920x1200x24} number_file tries
+    number_file=$(mktemp)
+    Xvfb -displayfd 3 -screen 0 "$geometry" -nolisten tcp 3>"$number_file" >/dev/null 2>&1 &
+    XVFB_PID=$!
+    for tries in $(seq 1 300); do
+        if [ -s "$number_file" ]; then
+            export DISPLAY=":$(head -n 1 "$number_file")"
+            rm -f "$number_file"
+            return 0
+        fi
+        kill -0 "$XVFB_PID" 2>/dev/null || break
+        sleep 0.1
     done
+    rm -f "$number_file"
     echo "Could not start an X server (Xvfb)" >&2
     return 1
 }

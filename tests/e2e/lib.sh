@@ -56,25 +56,21 @@ e2e_cleanup() {
     if [ "${E2E_KEEP:-0}" = 1 ]; then echo "Work folder kept: $E2E_WORK"; else rm -rf "$E2E_WORK"; fi
 }
 
-# start_display WxHxD: an X server on a free display number.
+# start_display WxHxD: an X server of its own. Xvfb picks a free display number itself (-displayfd) and
+# writes it once it accepts connections, so parallel tests never share a server.
 start_display() {
-    local geometry=$1 n tries
-    for n in $(seq 200 399); do
-        [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
-        Xvfb ":$n" -screen 0 "$geometry" -nolisten tcp >"$E2E_WORK/xvfb.log" 2>&1 &
-        XVFB_PID=$!
-        for tries in $(seq 1 200); do
-            if DISPLAY=":$n" xdpyinfo >/dev/null 2>&1; then
-                export DISPLAY=":$n"
-                return 0
-            fi
-            kill -0 "$XVFB_PID" 2>/dev/null || break
-            sleep 0.1
-        done
-        kill "$XVFB_PID" 2>/dev/null
-        XVFB_PID=
+    local geometry=$1 number_file="$E2E_WORK/display" tries
+    Xvfb -displayfd 3 -screen 0 "$geometry" -nolisten tcp 3>"$number_file" >"$E2E_WORK/xvfb.log" 2>&1 &
+    XVFB_PID=$!
+    for tries in $(seq 1 300); do
+        if [ -s "$number_file" ]; then
+            export DISPLAY=":$(head -n 1 "$number_file")"
+            return 0
+        fi
+        kill -0 "$XVFB_PID" 2>/dev/null || break
+        sleep 0.1
     done
-    fail "could not start an X server"
+    fail "could not start an X server: $(cat "$E2E_WORK/xvfb.log")"
 }
 
 # fail MESSAGE: ends the test, showing what the game printed and keeping a last screenshot.
