@@ -3,8 +3,13 @@
 // Built on the Allegro 4 game library.
 #include "hiscore/hiscore_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
 
 #include <cstdio>
 #include <cstring>
@@ -118,6 +123,29 @@ std::string hiscore_temp_name()
     return std::string(HISCORE_FILE_NAME) + "." + std::to_string(getpid()) + ".new";
 }
 
+// Whether name is the temporary file of a save ("hiscore.dat.<pid>.new"); its writer's pid in *pid.
+bool parse_hiscore_temp_name(const char* name, long* pid)
+{
+    const std::size_t prefix = std::strlen(HISCORE_FILE_NAME);
+    if (std::strncmp(name, HISCORE_FILE_NAME, prefix) != 0 || name[prefix] != '.') return false;
+    char* end = nullptr;
+    errno = 0;
+    *pid = std::strtol(name + prefix + 1, &end, 10);
+    return errno == 0 && end != name + prefix + 1 && *pid > 0 && std::strcmp(end, ".new") == 0;
+}
+
+void remove_stale_hiscore_temps()
+{
+    DIR* folder = opendir(".");
+    if (!folder) return;
+    while (const dirent* entry = readdir(folder)) {
+        long pid = 0;
+        if (!parse_hiscore_temp_name(entry->d_name, &pid) || pid == getpid()) continue;
+        if (kill(static_cast<pid_t>(pid), 0) == -1 && errno == ESRCH) unlink(entry->d_name);
+    }
+    closedir(folder);
+}
+
 bool read_hiscore_file(unsigned char* bytes)
 {
     HiscorePasswordScope password;
@@ -126,6 +154,7 @@ bool read_hiscore_file(unsigned char* bytes)
 
 bool write_hiscore_file(const unsigned char* bytes)
 {
+    remove_stale_hiscore_temps();
     const std::string temp = hiscore_temp_name();
     bool ok;
     {

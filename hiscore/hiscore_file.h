@@ -33,6 +33,9 @@ bool read_hiscore_file(unsigned char* bytes);
 bool write_hiscore_file(const unsigned char* bytes);
 // The temporary file a save writes first (unique to this process).
 std::string hiscore_temp_name();
+// Removes the temporary files that saves of processes no longer running left behind when they were killed
+// mid-save (every save does this first, so they never pile up). Files of running processes stay.
+void remove_stale_hiscore_temps();
 
 // Both clear the library's packfile password again before they return.
 

@@ -3,6 +3,12 @@
 // Built on GoogleTest.
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
 
 #include "tests/hiscore/hiscore_test_support.h"
 
@@ -260,6 +266,29 @@ TEST_F(HiscoreFileTest, DestructionSavesTheTable)
     }
     HiscoreTable loaded;
     expect_sample_rows(loaded);
+}
+
+// A save killed half-way leaves "hiscore.dat.<pid>.new"; the next save clears those of dead processes.
+TEST_F(HiscoreFileTest, ASaveRemovesTheTemporaryFilesOfKilledSaves)
+{
+    const pid_t dead = fork();
+    ASSERT_GE(dead, 0);
+    if (dead == 0) _exit(0);
+    ASSERT_EQ(waitpid(dead, nullptr, 0), dead);  // reaped: no process has this pid now
+    const std::string stale = "hiscore.dat." + std::to_string(dead) + ".new";
+    const std::string live = "hiscore.dat." + std::to_string(getppid()) + ".new";
+    const char* const others[] = {"hiscore.dat.12x.new", "hiscore.dat..new", "hiscore.dat.5.old", "notes.txt"};
+    auto touch = [](const std::string& name) { std::ofstream(name) << "partly written"; };
+    touch(stale);
+    touch(live);
+    for (const char* name : others) touch(name);
+
+    { HiscoreTable table; table.insert("Ada", 10); }
+
+    EXPECT_FALSE(std::filesystem::exists(stale)) << "left by a process that is gone";
+    EXPECT_TRUE(std::filesystem::exists(live)) << "a running process may still be saving";
+    for (const char* name : others) EXPECT_TRUE(std::filesystem::exists(name)) << name;
+    EXPECT_FALSE(std::filesystem::exists(hiscore_temp_name()));
 }
 
 TEST_F(HiscoreFileTest, FirstRunLeavesAFileOf680ZeroBytes)
