@@ -72,11 +72,11 @@ int begin_pause();
 // per second and the engine's sound resume.
 void end_pause(int effects_ticks_at_pause);
 enum class PauseStep { STAY, RESUME, ABANDON };
-// One frame of the pause, from the key array as last polled: Escape (or the window's close button)
-// abandons the game, a pause key resumes play, anything else shows the paused frame.
+// One look at the key array, as last polled, while paused: Escape (or the window's close button)
+// abandons the game, a pause key resumes play, anything else stays paused.
 PauseStep pause_frame(PauseKeys* keys);
-// The pause itself: paused frames until a pause key is pressed again (false) or the game is abandoned
-// (true).
+// The pause itself: one frame with the pause banner, then waiting until a pause key is pressed again
+// (false) or the game is abandoned (true).
 bool run_pause(PauseKeys* keys);
 
 // Where the world update's sounds go: the library's mixer in the game; tests put a recorder here.

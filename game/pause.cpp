@@ -8,7 +8,7 @@ namespace vexmoor {
 
 namespace {
 
-constexpr int PAUSED_FRAME_MS = 20;  // frames while paused only show the banner; no need to spin
+constexpr int PAUSED_POLL_MS = 20;  // how often a paused game looks at the keys
 constexpr int FULL_THRUST = 25;
 constexpr int FULL_VOLUME_ENGINE = 64;
 
@@ -65,16 +65,16 @@ PauseStep pause_frame(PauseKeys* keys)
 {
     if (key[KEY_ESC] || close_requested) return PauseStep::ABANDON;
     if (pause_key_pressed(keys)) return PauseStep::RESUME;
-    present_frame();
     return PauseStep::STAY;
 }
 
 bool run_pause(PauseKeys* keys)
 {
     const int effects_at_pause = begin_pause();
+    present_frame();  // one frame with the pause banner; it stays on the screen, animations frozen too
     PauseStep step = PauseStep::STAY;
     while (step == PauseStep::STAY) {
-        rest(PAUSED_FRAME_MS);
+        rest(PAUSED_POLL_MS);
         poll_keyboard();
         poll_joystick();
         step = pause_frame(keys);

@@ -63,7 +63,7 @@ start_display() {
     Xvfb -displayfd 3 -screen 0 "$geometry" -nolisten tcp 3>"$number_file" >"$E2E_WORK/xvfb.log" 2>&1 &
     XVFB_PID=$!
     for tries in $(seq 1 300); do
-        if [ -s "$number_file" ]; then
+        if [ -s "$number_file" ] && DISPLAY=":$(head -n 1 "$number_file")" xdpyinfo >/dev/null 2>&1; then
             export DISPLAY=":$(head -n 1 "$number_file")"
             return 0
         fi

@@ -1,0 +1,39 @@
+# test_desktop_pause.sh -- P pauses play: the paused banner shows and the world stands still on the
+# screen until P is pressed again, when it moves on; Escape still leaves a paused game for the title.
+source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/../hiscore/e2e_hiscore.sh"
+e2e_setup "$@"
+build_hiscore_probe
+
+BANNER="Welcome to Vexmoor II"
+PAUSED="PAUSED - press P to play on"
+in_play() { picture_shows "$BANNER" $((GAME_W / 2 - 4 * ${#BANNER})) 10 left; }
+paused_shown() { picture_shows "$PAUSED" $((GAME_W / 2 - 4 * ${#PAUSED})) $((GAME_H / 2 - 4)) left; }
+
+start_game -jumpstart -cheat
+accept_presets
+deadline=$((SECONDS + 120))
+until in_play; do
+    [ $SECONDS -ge $deadline ] && fail "play never began"
+    press space 2>/dev/null || true   # leaves the title, then skips the opening
+    sleep 0.5
+done
+
+press p
+wait_until 30 "the paused banner" paused_shown
+region=$(game_picture_region)
+first=$(screenshot paused-1)
+wait_until 30 "a second paused picture" paused_shown
+second=$(screenshot paused-2)
+[ "$(pixels_differing "$first" "$second" "$region")" = 0 ] || fail "the world moved while paused"
+
+press p
+moving() { [ "$(pixels_differing "$second" "$(screenshot .moving)" "$region")" -gt 50 ]; }
+wait_until 30 "play to go on" moving
+paused_shown && fail "the paused banner stayed after P"
+
+press p
+wait_until 30 "the paused banner again" paused_shown
+press Escape
+press_until_exit 0 Escape 120
+pass
