@@ -5,6 +5,7 @@ source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/../hiscore/e2e_hiscore.sh"
 e2e_setup "$@"
 build_hiscore_probe
+source "$(dirname "$0")/desktop_lib.sh"
 
 # In the mode selector: a cancel.
 start_game -jumpstart
@@ -28,16 +29,7 @@ wait_exit 0
 rm -f "$E2E_WORK/hiscore.dat"
 
 # In play: the game is abandoned and the program quits.
-BANNER="Welcome to Vexmoor II"
-in_play() { picture_shows "$BANNER" $((GAME_W / 2 - 4 * ${#BANNER})) 10 left; }
-start_game -jumpstart -cheat
-accept_presets
-deadline=$((SECONDS + 120))
-until in_play; do
-    [ $SECONDS -ge $deadline ] && fail "play never began"
-    press space 2>/dev/null || true   # leaves the title, then skips the opening
-    sleep 0.5
-done
+start_playing -cheat
 close_window
 wait_exit 0
 [ -f "$E2E_WORK/hiscore.dat" ] || fail "no hiscore.dat after closing during play"

@@ -4,20 +4,9 @@ source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/../hiscore/e2e_hiscore.sh"
 e2e_setup "$@"
 build_hiscore_probe
+source "$(dirname "$0")/desktop_lib.sh"
 
-BANNER="Welcome to Vexmoor II"
-PAUSED="PAUSED - press P to play on"
-in_play() { picture_shows "$BANNER" $((GAME_W / 2 - 4 * ${#BANNER})) 10 left; }
-paused_shown() { picture_shows "$PAUSED" $((GAME_W / 2 - 4 * ${#PAUSED})) $((GAME_H / 2 - 4)) left; }
-
-start_game -jumpstart -cheat
-accept_presets
-deadline=$((SECONDS + 120))
-until in_play; do
-    [ $SECONDS -ge $deadline ] && fail "play never began"
-    press space 2>/dev/null || true   # leaves the title, then skips the opening
-    sleep 0.5
-done
+start_playing -cheat
 
 press p
 wait_until 30 "the paused banner" paused_shown
