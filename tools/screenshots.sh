@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# screenshots.sh -- takes the README's screenshots of the real game through the end-to-end harness: the
+# title screen, an opening picture, play with fire and metaballs, and the GAME OVER box (640 x 480).
+# Usage: tools/screenshots.sh [BUILD_FOLDER] [OUTPUT_FOLDER]   (defaults: build, docs/screenshots)
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+out=$(readlink -f "${2:-$root/docs/screenshots}")
+mkdir -p "$out"
+source "$root/tests/e2e/lib.sh"
+source "$root/tests/hiscore/e2e_hiscore.sh"
+e2e_setup "$root/${1:-build}/vexmoor"
+build_hiscore_probe
+source "$root/tests/e2e/desktop_lib.sh"
+
+GAME_OVER_COLOUR="#f8c830"   # entry 2 of the game palette
+
+# keep NAME: the game's picture as OUTPUT/NAME.png.
+keep() { convert "$(screenshot "$1")" -crop "$(game_picture_region)" +repage "$out/$1.png"; echo "$out/$1.png"; }
+
+# Title and opening, then play with "-cheat": thrust, shots and a nuke for fire among the metaballs.
+start_game -jumpstart -cheat
+accept_presets
+mode_set() { game_picture_region >/dev/null; }
+wait_until 60 "the title" mode_set
+shot=$(screenshot .title)
+wait_screen_change "$shot" 60 500
+sleep 4   # a picture, not a test: let the first credit slide in and the scroller fill
+keep title
+press space
+shot=$(screenshot .leaving)
+wait_screen_change "$shot" 30 20000
+sleep 2   # the first opening picture, before its wipe begins
+keep opening
+until in_play; do press space 2>/dev/null || true; sleep 0.5; done
+key_down Up
+for i in 1 2 3 4 5 6 7 8; do press space; sleep 0.3; done
+press z
+for i in 1 2 3 4 5 6; do press space; sleep 0.25; done
+keep play
+key_up Up
+press_until_exit 0 Escape 120
+
+# A game left alone ends in the GAME OVER box.
+start_playing
+gold_shown() { [ "$(count_colour "$(screenshot .gold)" "$GAME_OVER_COLOUR" "$(game_picture_region)" 2)" -ge 400 ]; }
+wait_until 600 "the GAME OVER box" gold_shown
+keep game-over
+pass
