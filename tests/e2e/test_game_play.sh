@@ -111,9 +111,9 @@ play_with_strategy() {
     key_up Escape
     wait_screen_change "$held2" 30 200
     status_line_shown && fail "still showing the game after Escape was released ($name)"
-    # Back at the title, Escape quits the program normally.
-    press Escape
-    wait_exit 0
+    # Back at the title, Escape quits the program normally (once the logo's zoom, which throws away the
+    # keys typed during it, is over).
+    press_until_exit 0 Escape
 }
 
 # The GAME OVER test uses the steps above.
