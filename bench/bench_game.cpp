@@ -1,5 +1,5 @@
 // bench_game.cpp -- the cost of one game tick and of one presented frame in a busy scene (all 50 aliens,
-// star pictures, shot and nuke in flight, a lit fire) at 640 x 480 and 1920 x 1080, 16 bpp, with the
+// star pictures, shot and nuke in flight, a lit fire, eight metaball clusters) at 640 x 480 and 1920 x 1080, 16 bpp, with the
 // frame shown on a memory screen so that only the game's own work is measured.
 #include <benchmark/benchmark.h>
 
@@ -83,6 +83,8 @@ private:
         for (int burst = 0; burst < 4; burst++)
             emit_particles(float(SCREEN_W * (burst + 1) / 5), float(SCREEN_H * 2 / 3), 0.0f, -4.0f, 128, 5.0f);
         for (int step = 0; step < 8; step++) particle_system->update(5 << 16);
+        // Eight metaball clusters: one is placed per step, and each is drawn once it has moved.
+        for (int step = 0; step < 9; step++) metaball_pool->update(4 << 16);
         // The controls held throughout: full thrust, fire and nuke; the ship cannot be wrecked.
         cheat_flag = 1;
         turbo_flag = 1;
