@@ -1,13 +1,14 @@
-# test_effects_opening.sh -- a game's opening plays its wipes: after the title, one of the opening's
+# opening_wipes_e2e.sh -- a game's opening plays its wipes: after the title, one of the opening's
 # pictures is blacked out step by step (less and less of it lit over several screenshots, not gone at
-# once), and the game then starts.
-source "$(dirname "$0")/lib.sh"
-source "$(dirname "$0")/../effects/e2e_effects.sh"
+# once), and the game then starts. Run by hand: bash tests/effects/opening_wipes_e2e.sh build/vexmoor.
+# It is not in the test command: its watcher can take a quiet moment of the title screen (no credit name,
+# a run of blanks in the scroller) for the first opening picture and then waits for a wipe that never comes.
+source "$(dirname "$0")/../e2e/lib.sh"
+source "$(dirname "$0")/e2e_effects.sh"
 e2e_setup "$@"
 write_effects_probe
-# No sound card here: a config without sound keeps the start-up free of the sound alert; the music's
-# beats still count.
-printf '[sound]\ndigi_card = 0\nmidi_card = 0\n' >"$HOME/allegro.cfg"
+# The harness gives the game a sound device (mixing into nothing), so the music plays and its beats time
+# every wipe of the opening, not just the first.
 
 start_game -jumpstart -cheat
 accept_mode_and_method
