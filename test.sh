@@ -18,7 +18,7 @@ ctest --test-dir "$VEXMOOR_ROOT/build" --output-on-failure -j 2
 echo "== Unit tests with AddressSanitizer and UndefinedBehaviorSanitizer"
 configure_and_build "$VEXMOOR_ROOT/build-asan" -DVEXMOOR_TESTS=ON -DVEXMOOR_BENCH=OFF -DVEXMOOR_SANITIZE=ON
 ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1} \
-LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$VEXMOOR_ROOT/tests/support/lsan.supp} \
+LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$VEXMOOR_ROOT/tests/support/lsan.supp:fast_unwind_on_malloc=0} \
 UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1} \
     ctest --test-dir "$VEXMOOR_ROOT/build-asan" --output-on-failure -j 2 -L unit
 
