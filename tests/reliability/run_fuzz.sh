@@ -65,6 +65,9 @@ grep -o '^    "[^"]*",$' "$repo/effects/wipe_interpreter.cpp" | sed 's/^    "//;
 
 declare -A max_len=([fuzz_data_file]=65536 [fuzz_hiscore_file]=4096 [fuzz_hiscore_rows]=680 [fuzz_credits]=8192
     [fuzz_wipe]=256)
+# The game library leaks a little on some damaged packed files (inside its packfile code, however the
+# game closes them); those reports are the library's, the same as in the unit tests.
+export LSAN_OPTIONS="suppressions=$repo/tests/support/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 status=0
 printf '%-20s %8s %12s %10s  %s\n' target seconds executions "exec/s" result
 for target in "${targets[@]}"; do
