@@ -3,12 +3,14 @@
 # in build-fuzz, makes their seed corpora from the game's real input files, runs each target for the given
 # number of seconds and prints its executions. Exits non-zero when any target finds a crash; the crashing
 # input is kept in build-fuzz/crashes/<target>/.
-# Usage: tests/reliability/run_fuzz.sh SECONDS
+# Usage: tests/reliability/run_fuzz.sh SECONDS [TARGET...]   (default: every target)
 set -uo pipefail
 repo="$(cd "$(dirname "$0")/../.." && pwd)"
-seconds="${1:?usage: run_fuzz.sh SECONDS}"
+seconds="${1:?usage: run_fuzz.sh SECONDS [TARGET...]}"
+shift
 build="$repo/build-fuzz"
 targets=(fuzz_data_file fuzz_hiscore_file fuzz_hiscore_rows fuzz_credits fuzz_wipe)
+[ $# -gt 0 ] && targets=("$@")
 
 mkdir -p "$build"
 CC=clang CXX=clang++ cmake -S "$repo" -B "$build" -DVEXMOOR_FUZZ=ON -DVEXMOOR_TESTS=OFF -DVEXMOOR_BENCH=OFF \
