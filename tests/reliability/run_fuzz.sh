@@ -25,7 +25,8 @@ trap 'rm -rf "$scratch"' EXIT
 export FUZZ_SCRATCH="$scratch"
 corpus="$build/corpus"
 rm -rf "$corpus"
-mkdir -p "${targets[@]/#/$corpus/}"
+all_targets=(fuzz_data_file fuzz_hiscore_file fuzz_hiscore_rows fuzz_credits fuzz_wipe)
+mkdir -p "${all_targets[@]/#/$corpus/}"   # seeds are made for every target, whichever run
 
 # Seeds. The data file: the game's own when a build beside this one has made it, plus small files made
 # by the library's own tool (one of each kind the loader reads, stored and compressed).
