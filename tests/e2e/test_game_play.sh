@@ -3,8 +3,6 @@
 # fired, the status line names the strategy; Escape leads back to the title only once it is released.
 source "$(dirname "$0")/lib.sh"
 e2e_setup "$@"
-# A sound device that plays into nothing, so that start-up does not stop at the missing-sound alert.
-printf 'pcm.!default { type file; slave.pcm "null"; file "/dev/null"; format "raw" }\n' >"$HOME/.asoundrc"
 
 GAME_W=640
 GAME_H=480

@@ -53,17 +53,6 @@ shot_a_second_later() {
     screenshot "$1"
 }
 
-# Until two screenshots in a row are the same: a dialog has been drawn completely.
-_TITLE_LAST=
-_title_settled() {
-    local shot
-    shot=$(screenshot .title_settle) || return 1
-    if [ -n "$_TITLE_LAST" ] && [ "$(pixels_differing "$_TITLE_LAST" "$shot")" -eq 0 ]; then return 0; fi
-    mv "$shot" "$E2E_WORK/.title_settled.png"
-    _TITLE_LAST="$E2E_WORK/.title_settled.png"
-    return 1
-}
-wait_settled() { _TITLE_LAST=; wait_until "$E2E_TIMEOUT" "the screen to settle" _title_settled; }
 
 # choose_mode KEYS: the resolution list has the focus after one Tab; KEYS move from 640 x 480. Then the
 # strategy dialog's preset (dirty rectangles) is accepted.
@@ -71,12 +60,12 @@ choose_mode() {
     start_game -jumpstart
     wait_window
     wait_screen_drawn
-    wait_settled
+    wait_screen_settled
     local before
     before=$(screenshot selector)
     press Tab "$@" Return
     wait_screen_change "$before" "$E2E_TIMEOUT" 3000   # the strategy dialog replaces the selector
-    wait_settled
+    wait_screen_settled
     press Return
 }
 
