@@ -40,7 +40,7 @@ configure_and_build() {
 start_xvfb() {
     local geometry=${1:-1920x1200x24} number_file tries
     number_file=$(mktemp)
-    Xvfb -displayfd 3 -screen 0 "$geometry" -nolisten tcp 3>"$number_file" >/dev/null 2>&1 &
+    Xvfb -displayfd 3 -noreset -screen 0 "$geometry" -nolisten tcp 3>"$number_file" >/dev/null 2>&1 &
     XVFB_PID=$!
     for tries in $(seq 1 300); do
         if [ -s "$number_file" ]; then

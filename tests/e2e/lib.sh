@@ -60,7 +60,7 @@ e2e_cleanup() {
 # writes it once it accepts connections, so parallel tests never share a server.
 start_display() {
     local geometry=$1 number_file="$E2E_WORK/display" tries
-    Xvfb -displayfd 3 -screen 0 "$geometry" -nolisten tcp 3>"$number_file" >"$E2E_WORK/xvfb.log" 2>&1 &
+    Xvfb -displayfd 3 -noreset -screen 0 "$geometry" -nolisten tcp 3>"$number_file" >"$E2E_WORK/xvfb.log" 2>&1 &
     XVFB_PID=$!
     for tries in $(seq 1 300); do
         if [ -s "$number_file" ] && DISPLAY=":$(head -n 1 "$number_file")" xdpyinfo >/dev/null 2>&1; then
