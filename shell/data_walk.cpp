@@ -222,6 +222,9 @@ bool measure_chunk(Reader& ahead, Walk& walk, long object, long* unpacked)
     *unpacked = size < 0 ? -size : size;
     if (stored < 0 || stored > CHUNK_BYTES_LIMIT || *unpacked > CHUNK_BYTES_LIMIT)
         return refuse(walk, "the object's sizes are impossible", object);
+    // A chunk that is not compressed is read for its unpacked size straight from the file, so a stored
+    // size that says otherwise would let the loader read on into the objects after it.
+    if (size >= 0 && stored != size) return refuse(walk, "the object's sizes disagree", object);
     if (!read_bytes(ahead, nullptr, stored)) return refuse(walk, "the object is cut short", object);
     return true;
 }
@@ -234,6 +237,9 @@ bool walk_object(Reader& file, Reader& ahead, Walk& walk, long object)
     if (!skip_properties(file, walk, object, &kind) || !skip_properties(ahead, walk, object, &ahead_kind)) return false;
     if (kind != ahead_kind) return refuse(walk, "the file reads differently twice", object);
     if (kind == DAT_FILE) return refuse(walk, "a nested data file", object);
+    // The library marks the unused slots of its table of object kinds with this value and no loader, so
+    // an object of this kind would be loaded through a null pointer.
+    if (kind == DAT_END) return refuse(walk, "an object of no kind", object);
     if (!measure_chunk(ahead, walk, object, &unpacked)) return false;
     PACKFILE* opened = pack_fopen_chunk(file.file, FALSE);
     if (!opened) return refuse(walk, "the object is cut short", object);

@@ -51,9 +51,11 @@ import struct, sys
 rows = [(b"Ada", 9000), (b"Brannock", 4200), (b"Cyd", 150)] + [(b"", 0)] * 7
 open(sys.argv[1], "wb").write(b"".join(name.ljust(64, b"\0") + struct.pack("<i", score) for name, score in rows))
 PY
-# The packed file: what the game writes for those rows.
-"$build/fuzz/fuzz_hiscore_rows" "$corpus/fuzz_hiscore_rows/three-pilots" >/dev/null 2>&1
-cp "$scratch/hiscore.dat" "$corpus/fuzz_hiscore_file/hiscore.dat"
+# The packed file: what the game writes for those rows (made by the rows target, when it was built).
+if [ -x "$build/fuzz/fuzz_hiscore_rows" ]; then
+    "$build/fuzz/fuzz_hiscore_rows" "$corpus/fuzz_hiscore_rows/three-pilots" >/dev/null 2>&1
+    cp "$scratch/hiscore.dat" "$corpus/fuzz_hiscore_file/hiscore.dat"
+fi
 # The contributors file and a source file whose leading comment names contributors.
 cp "$repo/docs/src/thanks._tx" "$corpus/fuzz_credits/thanks._tx"
 head -c 4096 "$repo/shell/startup.cpp" > "$corpus/fuzz_credits/source.cpp"

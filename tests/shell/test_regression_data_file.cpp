@@ -69,6 +69,28 @@ const std::vector<unsigned char> overflowing_sprite_runs = {
     0x62, 0x65, 0x72, 0x00,
 };
 
+// An object whose kind is the library's end-of-table mark (-1), here with four bytes of data: the loader
+// looks the kind up, finds an unused slot of its table and calls its missing load function.
+const std::vector<unsigned char> object_of_no_kind = {
+    0x73, 0x6c, 0x68, 0x2e, 0x41, 0x4c, 0x4c, 0x2e,  // "slh.ALL.": a data file, stored
+    0x00, 0x00, 0x00, 0x01,                          // one object
+    0xff, 0xff, 0xff, 0xff,                          // of kind -1
+    0x00, 0x00, 0x00, 0x04, 0x00, 0x00, 0x00, 0x04,  // four bytes stored, four unpacked
+    0x01, 0x02, 0x03, 0x04,
+};
+
+// An uncompressed object that claims no stored bytes but 16 MB of data: the loader reads those 16 MB
+// from the objects after it, and the structure it then sees is not the one the check walked.
+const std::vector<unsigned char> chunk_longer_than_stored = {
+    0x73, 0x6c, 0x68, 0x2e, 0x41, 0x4c, 0x4c, 0x2e,  // "slh.ALL."
+    0x00, 0x00, 0x00, 0x02,                          // two objects
+    0x44, 0x41, 0x54, 0x41,                          // "DATA"
+    0x00, 0x00, 0x00, 0x00, 0x00, 0xff, 0x00, 0x00,  // nothing stored, 16 MB unpacked
+    0x44, 0x41, 0x54, 0x41,                          // "DATA"
+    0x00, 0x00, 0x00, 0x04, 0x00, 0x00, 0x00, 0x04,
+    0x01, 0x02, 0x03, 0x04,
+};
+
 TEST(DataFileRegression, FilesThatCrashedTheLoaderAreRefused)
 {
     const struct {
@@ -77,6 +99,8 @@ TEST(DataFileRegression, FilesThatCrashedTheLoaderAreRefused)
     } cases[] = {
         {"torn properties", torn_properties},
         {"overflowing sprite runs", overflowing_sprite_runs},
+        {"object of no kind", object_of_no_kind},
+        {"chunk longer than stored", chunk_longer_than_stored},
     };
     const std::string path = "data_regression_" + std::to_string(getpid()) + ".dat";
     for (const auto& c : cases) {
