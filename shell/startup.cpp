@@ -89,6 +89,7 @@ void load_data_file()
     datafile = load_datafile(path);
     if (!datafile) fail_startup("Error loading %s\n", path);
     if (!check_data_file(datafile, problem, sizeof problem)) fail_startup("Error loading %s\n%s\n", path, problem);
+    keep_indexed_logo(path);
 }
 
 void prepare_strategy(AnimationMethod method)
@@ -138,6 +139,7 @@ void shutdown_program()
     stop_midi();
     set_gfx_mode(GFX_TEXT, 0, 0, 0, 0);
     free_credits();
+    free_indexed_logo();
     unload_datafile(datafile);
     datafile = nullptr;
     destroy_shell_objects();

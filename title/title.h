@@ -26,6 +26,13 @@ void scan_credits();
 // Frees credit_list: for every credit its name, description, each file's path and record, then itself.
 void free_credits();
 
+// The logo follows the title palette's tint when the data file stores it in 8 bits: start-up keeps
+// that 8-bit copy of object 76 (read again from path, unconverted), each visit redraws the loaded logo
+// from it through the current palette, shutdown frees it. Without an 8-bit logo the tint leaves it alone.
+void keep_indexed_logo(const char* path);
+void tint_title_logo();
+void free_indexed_logo();
+
 // One visit of the title screen: true when a game is wanted, false to quit.
 bool title_screen();
 

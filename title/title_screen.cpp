@@ -58,6 +58,7 @@ void start_title_visit()
     next_title_palette();
     clear_bitmap(screen);
     set_palette(title_palette);
+    tint_title_logo();
 }
 
 void zoom_logo()

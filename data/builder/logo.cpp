@@ -1,12 +1,17 @@
 // logo.cpp -- the title logo: "VEXMOOR" in bevelled chrome lettering with a dark outline and a soft
-// glow, and a Roman "II" between two fading bars beneath it, on black. The background is plain black,
-// not the mask colour: the title screen zooms and blits the logo unmasked before it draws it masked.
+// glow, and a Roman "II" between two fading bars beneath it, on black, stored in 8 bits with the title
+// palette's logo colours. The background is black, not the mask colour: the title screen zooms and
+// blits the logo unmasked before it draws it masked.
 #include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <vector>
 #include <cmath>
 
 #include "data/demo_objects.h"
 #include "families.h"
 #include "font_raster.h"
+#include "palettes.h"
 #include "shapes.h"
 
 namespace vexmoor::databuild {
@@ -94,6 +99,29 @@ Rgba bars(float x, float y)
     return mix(rgb(1.0f, 0.85f, 0.4f), rgb(0.8f, 0.25f, 0.1f), d / std::max(half, 0.1f));
 }
 
+// The logo is an 8-bit picture in the title palette's logo entries, so that the title screen's tints
+// of those entries recolour it: each pixel becomes the nearest of them.
+std::vector<std::uint8_t> logo_indexes(const std::vector<Rgb8>& pixels)
+{
+    const Palette palette = title_palette();
+    std::vector<std::uint8_t> indexes(pixels.size());
+    for (std::size_t i = 0; i < pixels.size(); ++i) {
+        int best = LOGO_FIRST, best_distance = INT_MAX;
+        for (int entry = LOGO_FIRST; entry < LOGO_FIRST + LOGO_COLOURS; ++entry) {
+            const int dr = pixels[i].r - palette[entry].r * 255 / 63;
+            const int dg = pixels[i].g - palette[entry].g * 255 / 63;
+            const int db = pixels[i].b - palette[entry].b * 255 / 63;
+            const int distance = 3 * dr * dr + 4 * dg * dg + 2 * db * db;  // green counts most to the eye
+            if (distance < best_distance) {
+                best = entry;
+                best_distance = distance;
+            }
+        }
+        indexes[i] = static_cast<std::uint8_t>(best);
+    }
+    return indexes;
+}
+
 }  // namespace
 
 void build_logo(Workshop& shop, const FontFiles& fonts)
@@ -116,7 +144,8 @@ void build_logo(Workshop& shop, const FontFiles& fonts)
         if (b.a > 0) return b;
         return outlined(big, x, y, big_top, big_bottom);
     });
-    shop.add_opaque_bitmap(OBJ_TITLE_LOGO, "logo", logo);
+    shop.add_indexed_bitmap(OBJ_TITLE_LOGO, "logo", LOGO_WIDTH, LOGO_HEIGHT, logo_indexes(logo.flatten_opaque()),
+                            title_palette());
 }
 
 }  // namespace vexmoor::databuild

@@ -54,10 +54,13 @@ Palette title_palette()
     for (int band = 0; band < TITLE_FONT_BANDS; ++band)
         ramp(p, TITLE_FONT_FIRST + band * TITLE_FONT_LEVELS, TITLE_FONT_FIRST + band * TITLE_FONT_LEVELS + 15,
              {0, 0, 0}, bands[band], 0.8f);
-    // Logo: deep violet through red and gold to near white.
-    ramp(p, LOGO_FIRST, LOGO_FIRST + 19, {4, 2, 12}, {40, 8, 24});
-    ramp(p, LOGO_FIRST + 20, LOGO_FIRST + 39, {42, 10, 22}, {63, 44, 10});
-    ramp(p, LOGO_FIRST + 40, LOGO_FIRST + LOGO_COLOURS - 1, {63, 46, 12}, {63, 63, 52});
+    // Logo: the colours of its chrome lettering, which the logo's pixels are matched to. Black and the
+    // violet of the outline and the glow, the reflected sky from deep blue to white, the gold ground
+    // from dark red-brown to pale gold.
+    ramp(p, LOGO_FIRST, LOGO_FIRST + 13, {0, 0, 0}, {24, 9, 37}, 0.8f);
+    ramp(p, LOGO_FIRST + 14, LOGO_FIRST + 33, {6, 10, 34}, {60, 62, 63}, 0.9f);
+    ramp(p, LOGO_FIRST + 34, LOGO_FIRST + 45, {20, 5, 4}, {63, 46, 14});
+    ramp(p, LOGO_FIRST + 46, LOGO_FIRST + LOGO_COLOURS - 1, {63, 48, 16}, {63, 63, 50});
     // File names 128 (start and end of their flight, dim) to 149 (mid-flight, bright), and the
     // description fade 129..255 continuing from there to white.
     ramp(p, 128, 149, {3, 4, 8}, {36, 46, 63}, 0.8f);

@@ -173,22 +173,32 @@ TEST_P(DemoDatafileAtDepth, StarPicturesHaveTransparentCorners)
     }
 }
 
-// The title screen zooms and blits the logo unmasked before drawing it masked each frame, so its
-// background is black: the mask colour would show as a coloured box.
-TEST_P(DemoDatafileAtDepth, LogoStandsOnBlackWithNoMaskColourAnywhere)
+// The logo is stored in 8 bits in the title palette's logo entries (8..127), which the title's tints
+// recolour; never entry 0, the mask of an 8-bit picture. The title screen zooms and blits it unmasked
+// before drawing it masked each frame, so its background is black.
+TEST_F(DemoDatafile, LogoIsEightBitInTheTintedEntriesOnBlack)
 {
-    BITMAP* logo = static_cast<BITMAP*>(data[OBJ_TITLE_LOGO].dat);
-    EXPECT_EQ(getpixel(logo, 0, 0), makecol(0, 0, 0));
-    EXPECT_EQ(getpixel(logo, logo->w - 1, logo->h - 1), makecol(0, 0, 0));
-    int masked = 0, lit = 0;
+    DATAFILE* stored = test::load_stored_object(OBJ_TITLE_LOGO);
+    ASSERT_NE(stored, nullptr);
+    BITMAP* logo = static_cast<BITMAP*>(stored->dat);
+    ASSERT_EQ(bitmap_color_depth(logo), 8);
+    const RGB* palette = data_palette(OBJ_TITLE_PALETTE);
+    const auto level = [&](int x, int y) {
+        const RGB& c = palette[getpixel(logo, x, y)];
+        return c.r + c.g + c.b;
+    };
+    EXPECT_EQ(level(0, 0), 0);
+    EXPECT_EQ(level(logo->w - 1, logo->h - 1), 0);
+    int outside = 0, lit = 0;
     for (int y = 0; y < logo->h; ++y)
         for (int x = 0; x < logo->w; ++x) {
-            const int c = getpixel(logo, x, y);
-            masked += c == bitmap_mask_color(logo);
-            lit += getr(c) + getg(c) + getb(c) > 300;
+            const int entry = getpixel(logo, x, y);
+            outside += entry < 8 || entry > 127;
+            lit += level(x, y) > 300 * 63 / 255;
         }
-    EXPECT_EQ(masked, 0);
+    EXPECT_EQ(outside, 0);
     EXPECT_GT(lit, logo->w * logo->h / 10) << "the lettering should fill a good part of the logo";
+    unload_datafile_object(stored);
 }
 
 INSTANTIATE_TEST_SUITE_P(ScreenDepths, DemoDatafileAtDepth, testing::Values(15, 16));

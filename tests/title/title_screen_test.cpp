@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "shell/shell.h"
 #include "tests/support/test_support.h"
 #include "tests/title/title_test_data.h"
+#include "title/title.h"
 #include "title/title_local.h"
 
 namespace vexmoor {
@@ -420,6 +422,51 @@ TEST(TitleVisit, ButtonDownPlaysAfterOneFrameAndLeavesNothingBehind)
     hiscore_table = old_table;
     fs::current_path(old_cwd);
     fs::remove_all(folder);
+}
+
+// The logo is stored in 8 bits, so each visit's tint recolours it: after every visit the loaded logo
+// shows, pixel for pixel, the stored entries through that visit's tinted palette.
+TEST(TitleVisit, EachVisitRedrawsTheLogoInItsTint)
+{
+    ASSERT_NE(test::load_test_datafile(), nullptr);
+    install_sound(DIGI_NONE, MIDI_NONE, nullptr);
+    DATAFILE* stored = test::load_stored_object(OBJ_TITLE_LOGO);
+    ASSERT_NE(stored, nullptr);
+    auto* indexed = static_cast<BITMAP*>(stored->dat);
+    ASSERT_EQ(bitmap_color_depth(indexed), 8);
+
+    keep_indexed_logo(VEXMOOR_TEST_DATAFILE);
+    HiscoreTable* old_table = hiscore_table;
+    hiscore_table = new HiscoreTable;
+    credit_list = nullptr;
+    init_scroller_text();
+    joy[0].button[0].b = 1;
+    const BITMAP* logo = data_bitmap(OBJ_TITLE_LOGO);
+    std::vector<int> bright_pixel;  // one chrome pixel of the lettering, visit by visit
+    for (int visit = 0; visit < 4; visit++) {
+        SCOPED_TRACE(visit);
+        EXPECT_TRUE(title_screen());
+        int wrong = 0;
+        for (int y = 0; y < indexed->h; y++) {
+            for (int x = 0; x < indexed->w; x++) {
+                const RGB& c = title_palette[getpixel(indexed, x, y)];
+                if (getpixel(const_cast<BITMAP*>(logo), x, y) != makecol(_rgb_scale_6[c.r], _rgb_scale_6[c.g], _rgb_scale_6[c.b]))
+                    wrong++;
+            }
+        }
+        EXPECT_EQ(wrong, 0);
+        bright_pixel.push_back(getpixel(const_cast<BITMAP*>(logo), 160, 40));
+    }
+    std::sort(bright_pixel.begin(), bright_pixel.end());
+    EXPECT_EQ(std::unique(bright_pixel.begin(), bright_pixel.end()) - bright_pixel.begin(), 4)
+        << "every tint should give the lettering a colour of its own";
+
+    joy[0].button[0].b = 0;
+    free_indexed_logo();
+    unload_datafile_object(stored);
+    stop_midi();
+    delete hiscore_table;
+    hiscore_table = old_table;
 }
 
 }  // namespace

@@ -191,6 +191,15 @@ int main(int argc, char** argv)
     if (allegro_init() != 0) return 1;
     set_color_depth(16);
     if (set_gfx_mode(GFX_AUTODETECT_WINDOWED, 320, 240, 0, 0) != 0) return 1;
+    // The logo is stored in 8 bits and the loader converts it through the current palette: the title
+    // palette, as the title screen shows it untinted.
+    if (DATAFILE_INDEX* index = create_datafile_index(argv[1])) {
+        if (DATAFILE* palette = load_datafile_object_indexed(index, vexmoor::OBJ_TITLE_PALETTE)) {
+            select_palette(static_cast<RGB*>(palette->dat));
+            unload_datafile_object(palette);
+        }
+        destroy_datafile_index(index);
+    }
     DATAFILE* data = load_datafile(argv[1]);
     if (!data) {
         std::fprintf(stderr, "cannot load %s\n", argv[1]);

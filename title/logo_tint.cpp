@@ -1,0 +1,49 @@
+// logo_tint.cpp -- the title logo in the colours of each visit's tinted palette. The data file stores
+// the logo as an 8-bit picture; the library's loader turns it into a picture of the screen's depth with
+// whatever palette is current, which no tint would then reach. So start-up keeps a second, 8-bit copy
+// of it, and every visit redraws the loaded logo from that copy through the palette just set.
+// Built on the Allegro 4 game library.
+#include "data/demo_objects.h"
+#include "shell/shell.h"
+#include "title/title.h"
+
+namespace vexmoor {
+
+namespace {
+
+BITMAP* indexed_logo = nullptr;  // object 76 as stored, or nullptr when the file's logo is not 8-bit
+
+}  // namespace
+
+void keep_indexed_logo(const char* path)
+{
+    free_indexed_logo();
+    DATAFILE_INDEX* index = create_datafile_index(path);
+    if (!index) return;
+    const int conversion = get_color_conversion();
+    set_color_conversion(conversion & ~COLORCONV_EXPAND_256);
+    DATAFILE* object = load_datafile_object_indexed(index, OBJ_TITLE_LOGO);
+    set_color_conversion(conversion);
+    destroy_datafile_index(index);
+    if (!object) return;
+    auto* logo = static_cast<BITMAP*>(object->dat);
+    const BITMAP* loaded = data_bitmap(OBJ_TITLE_LOGO);
+    if (object->type == DAT_BITMAP && bitmap_color_depth(logo) == 8 && logo->w == loaded->w && logo->h == loaded->h) {
+        indexed_logo = logo;
+        object->dat = nullptr;  // the picture is ours now; the rest of the object goes
+    }
+    unload_datafile_object(object);
+}
+
+void tint_title_logo()
+{
+    if (indexed_logo) blit(indexed_logo, data_bitmap(OBJ_TITLE_LOGO), 0, 0, 0, 0, indexed_logo->w, indexed_logo->h);
+}
+
+void free_indexed_logo()
+{
+    if (indexed_logo) destroy_bitmap(indexed_logo);
+    indexed_logo = nullptr;
+}
+
+}  // namespace vexmoor
