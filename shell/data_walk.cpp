@@ -206,8 +206,10 @@ bool skip_properties(Reader& file, Walk& walk, long object, long* kind)
     for (;;) {
         if (!read_long(file, kind)) return refuse(walk, "the object is cut short", object);
         if (*kind != DAT_PROPERTY) return true;
+        // An empty property is refused too: the library's loader leaves such a property's text unset
+        // and goes on with whatever pointer that memory held.
         long property, size;
-        if (!read_long(file, &property) || !read_long(file, &size) || size < 0 || size > PROPERTY_BYTES_LIMIT ||
+        if (!read_long(file, &property) || !read_long(file, &size) || size < 1 || size > PROPERTY_BYTES_LIMIT ||
             !read_bytes(file, nullptr, size))
             return refuse(walk, "a property is cut short", object);
     }

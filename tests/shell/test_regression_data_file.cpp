@@ -91,6 +91,17 @@ const std::vector<unsigned char> chunk_longer_than_stored = {
     0x01, 0x02, 0x03, 0x04,
 };
 
+// A property with no text: the loader keeps an uninitialised pointer for it, which later crashes it.
+const std::vector<unsigned char> empty_property = {
+    0x73, 0x6c, 0x68, 0x2e, 0x41, 0x4c, 0x4c, 0x2e,  // "slh.ALL."
+    0x00, 0x00, 0x00, 0x01,                          // one object
+    0x70, 0x72, 0x6f, 0x70, 0x4e, 0x41, 0x4d, 0x45,  // "prop" "NAME"
+    0x00, 0x00, 0x00, 0x00,                          // of no bytes
+    0x44, 0x41, 0x54, 0x41,                          // "DATA"
+    0x00, 0x00, 0x00, 0x04, 0x00, 0x00, 0x00, 0x04,
+    0x01, 0x02, 0x03, 0x04,
+};
+
 TEST(DataFileRegression, FilesThatCrashedTheLoaderAreRefused)
 {
     const struct {
@@ -101,6 +112,7 @@ TEST(DataFileRegression, FilesThatCrashedTheLoaderAreRefused)
         {"overflowing sprite runs", overflowing_sprite_runs},
         {"object of no kind", object_of_no_kind},
         {"chunk longer than stored", chunk_longer_than_stored},
+        {"empty property", empty_property},
     };
     const std::string path = "data_regression_" + std::to_string(getpid()) + ".dat";
     for (const auto& c : cases) {
