@@ -16,8 +16,8 @@ write_effects_probe() {
 #   fire LIMIT            pixels of even rows above row LIMIT lit in fire colours over a darker odd row
 #   blobs                 glowing clusters: "colour x y size" for each patch of one pure colour
 #   watch-opening FILE    takes screenshots itself (no dump on standard input) until the opening's first
-#                         picture shows, then until one of its pictures is wiped away step by step: at
-#                         least three screenshots in a row with less and less lit; appends "opening" and
+#                         picture shows alone in the middle of the screen, then until one of its pictures is wiped away step by step: at
+#                         least three screenshots in a row with less and less lit and nothing newly lit; appends "opening" and
 #                         "wiped" to FILE as it sees them
 #   watch-fall FILE       takes two screenshots in quick succession, again and again, until the clusters
 #                         of the second lie lower than the same clusters of the first; appends "falling"
@@ -70,6 +70,16 @@ def fire(limit):
         below = channels(y + 1)[0]
         n += sum(1 for i in range(w) if r[i] >= 100 and b[i] + 80 <= r[i] and g[i] <= r[i] and below[i] + 80 <= r[i])
     return n
+
+def lit_mask():
+    """The region's lit pixels as one bit each (row after row) of an integer."""
+    zero_or_one = bytes([0] + [1] * 255)
+    rows = []
+    for y in range(h):
+        r, g, b = channels(y)
+        lit = (int.from_bytes(r, "big") | int.from_bytes(g, "big") | int.from_bytes(b, "big")).to_bytes(w, "big")
+        rows.append(lit.translate(zero_or_one))
+    return int.from_bytes(b"".join(rows), "big")
 
 def blobs():
     def colour_class(r, g, b):
@@ -149,15 +159,25 @@ def watch_opening(out):
     while time.time() < deadline:
         load(screen_dump())
         if not opening:
-            opening = (count_in(0, 0, GAME_W, 100) == 0 and count_in(0, GAME_H - 100, GAME_W, 100) == 0
-                       and count_in(0, 100, GAME_W, GAME_H - 200) > 0)
+            # The first picture stands alone in the middle of a black screen: 2/5 of the width by 1/5 of
+            # the height. The title screen never looks like that: its logo fills the left of the middle.
+            box_w, box_h = GAME_W * 2 // 5, GAME_H // 5
+            left, top = (GAME_W - box_w) // 2, (GAME_H - box_h) // 2
+            opening = (count_in(0, 0, GAME_W, top) == 0 and count_in(0, top + box_h, GAME_W, GAME_H - top - box_h) == 0
+                       and count_in(0, top, left, box_h) == 0 and count_in(left + box_w, top, GAME_W - left - box_w, box_h) == 0
+                       and count_in(left, top, box_w, box_h) * 4 > box_w * box_h)
             if opening:
                 note(out, "opening")
             continue
-        history = (history + [count_in(0, 0, GAME_W, GAME_H)])[-3:]
+        # A wipe only blacks out: each screenshot's lit pixels are (nearly) a subset of the one before,
+        # while a new picture or a frame of play lights pixels that were dark.
+        region(0, 0, GAME_W, GAME_H)
+        history = (history + [lit_mask()])[-3:]
         if len(history) == 3:
             a, b, c = history
-            if a > b > c > 0 and c * 10 <= a * 9:
+            na, nb, nc = (bin(m).count("1") for m in history)
+            only_darker = bin(b & ~a).count("1") * 100 <= na and bin(c & ~b).count("1") * 100 <= nb
+            if na * 20 >= GAME_W * GAME_H and na > nb > nc > 0 and nc * 10 <= na * 9 and only_darker:
                 note(out, "wiped")
                 return
 

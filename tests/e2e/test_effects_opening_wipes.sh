@@ -1,10 +1,8 @@
-# opening_wipes_e2e.sh -- a game's opening plays its wipes: after the title, one of the opening's
-# pictures is blacked out step by step (less and less of it lit over several screenshots, not gone at
-# once), and the game then starts. Run by hand: bash tests/effects/opening_wipes_e2e.sh build/vexmoor.
-# It is not in the test command: its watcher can take a quiet moment of the title screen (no credit name,
-# a run of blanks in the scroller) for the first opening picture and then waits for a wipe that never comes.
-source "$(dirname "$0")/../e2e/lib.sh"
-source "$(dirname "$0")/e2e_effects.sh"
+# test_effects_opening_wipes.sh -- a game's opening plays its wipes: after the title, the first picture
+# stands alone in the middle of the screen, then one of the opening's pictures is blacked out step by
+# step (less and less of it lit over several screenshots, not gone at once), and the game then starts.
+source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/../effects/e2e_effects.sh"
 e2e_setup "$@"
 write_effects_probe
 # The harness gives the game a sound device (mixing into nothing), so the music plays and its beats time
