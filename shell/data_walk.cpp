@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstdio>
+#include <vector>
 
 #include "shell/data_check.h"
 
@@ -227,7 +228,14 @@ bool measure_chunk(Reader& ahead, Walk& walk, long object, long* unpacked)
     // A chunk that is not compressed is read for its unpacked size straight from the file, so a stored
     // size that says otherwise would let the loader read on into the objects after it.
     if (size >= 0 && stored != size) return refuse(walk, "the object's sizes disagree", object);
-    if (!read_bytes(ahead, nullptr, stored)) return refuse(walk, "the object is cut short", object);
+    if (size >= 0) {
+        if (!read_bytes(ahead, nullptr, stored)) return refuse(walk, "the object is cut short", object);
+        return true;
+    }
+    std::vector<unsigned char> packed(static_cast<std::size_t>(stored));
+    if (!read_bytes(ahead, packed.data(), stored)) return refuse(walk, "the object is cut short", object);
+    if (!lzss_copies_only_what_it_wrote(packed.data(), stored))
+        return refuse(walk, "the object's packed data refers to bytes it never held", object);
     return true;
 }
 
@@ -264,11 +272,35 @@ bool walk_file(Reader& file, Reader& ahead, Walk& walk)
     return true;
 }
 
+// A file packed as a whole is one LZSS stream after its four-byte mark; its copies are checked before
+// anything is read through the unpacker.
+bool whole_file_packing_is_sound(const char* path, Walk& walk)
+{
+    std::FILE* file = std::fopen(path, "rb");
+    if (!file) return true;  // the library's own open reports it
+    std::vector<unsigned char> bytes;
+    unsigned char block[65536];
+    std::size_t got;
+    while ((got = std::fread(block, 1, sizeof block, file)) > 0) {
+        if (bytes.size() + got > std::size_t(CHUNK_BYTES_LIMIT)) {
+            std::fclose(file);
+            return refuse(walk, "it is larger than any data file of the game", -1);
+        }
+        bytes.insert(bytes.end(), block, block + got);
+    }
+    std::fclose(file);
+    const bool packed = bytes.size() >= 4 && bytes[0] == 's' && bytes[1] == 'l' && bytes[2] == 'h' && bytes[3] == '!';
+    if (packed && !lzss_copies_only_what_it_wrote(bytes.data() + 4, long(bytes.size()) - 4))
+        return refuse(walk, "its packed data refers to bytes it never held", -1);
+    return true;
+}
+
 }  // namespace
 
 bool check_data_file_structure(const char* path, char* problem, int problem_size)
 {
     Walk walk{problem, problem_size};
+    if (!whole_file_packing_is_sound(path, walk)) return false;
     PACKFILE* file = pack_fopen(path, F_READ_PACKED);
     if (!file) return refuse(walk, "it is not a packed data file", -1);
     PACKFILE* ahead = pack_fopen(path, F_READ_PACKED);

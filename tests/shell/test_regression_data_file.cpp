@@ -102,6 +102,14 @@ const std::vector<unsigned char> empty_property = {
     0x01, 0x02, 0x03, 0x04,
 };
 
+// A file packed as a whole whose first item copies three bytes from the end of the unpacker's window,
+// which starts uninitialised: each reading unpacks other bytes, so the check and the loader would see
+// different files (seen as crashes that came and went with what the heap held before).
+const std::vector<unsigned char> copy_from_unset_window = {
+    0x73, 0x6c, 0x68, 0x21,  // "slh!": packed as a whole
+    0x00, 0xee, 0xf0,        // flags: eight copies; the first from window position 4078, 3 bytes
+};
+
 TEST(DataFileRegression, FilesThatCrashedTheLoaderAreRefused)
 {
     const struct {
@@ -113,6 +121,7 @@ TEST(DataFileRegression, FilesThatCrashedTheLoaderAreRefused)
         {"object of no kind", object_of_no_kind},
         {"chunk longer than stored", chunk_longer_than_stored},
         {"empty property", empty_property},
+        {"copy from the unset window", copy_from_unset_window},
     };
     const std::string path = "data_regression_" + std::to_string(getpid()) + ".dat";
     for (const auto& c : cases) {
@@ -123,6 +132,28 @@ TEST(DataFileRegression, FilesThatCrashedTheLoaderAreRefused)
         EXPECT_NE(problem[0], '\0') << c.what << ": no reason given";
     }
     std::remove(path.c_str());
+}
+
+// The packing check: copies from the zeros the window starts with, from bytes already written (also
+// overlapping the copy's own output) and from the unset end of the window before it is written.
+TEST(LzssCheck, CopiesOnlyFromKnownBytesAreSound)
+{
+    const struct {
+        const char* what;
+        std::vector<unsigned char> stream;
+        bool sound;
+    } cases[] = {
+        {"literals only", {0xff, 'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h'}, true},
+        {"copy from the starting zeros", {0x00, 0x00, 0x00}, true},
+        {"copy from the unset end", {0x00, 0xee, 0xf0}, false},
+        {"copy of the unset end's last byte", {0x00, 0xff, 0xf0}, false},
+        {"one literal, then a copy overlapping its own output", {0x01, 'x', 0xee, 0xf0}, true},
+        {"one literal, then a copy reaching past it", {0x01, 'x', 0xef, 0xf0}, false},
+        {"stream ending inside a copy", {0x00, 0xee}, true},
+        {"empty stream", {}, true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(lzss_copies_only_what_it_wrote(c.stream.data(), long(c.stream.size())), c.sound) << c.what;
 }
 
 }  // namespace
