@@ -45,6 +45,8 @@ done
     dat -c2 small.dat >/dev/null 2>&1 && cp small.dat "$corpus/fuzz_data_file/small-file-packed.dat"
     rm -f small.* text.txt
 )
+# Files that once crashed the library's loader start every run again, so a fix that slips shows at once.
+cp "$repo"/tests/reliability/known_crashes/data_file_* "$corpus/fuzz_data_file/" 2>/dev/null
 # The high-score rows: three pilots and seven empty rows (names in 64 bytes, scores little-endian).
 python3 - "$corpus/fuzz_hiscore_rows/three-pilots" <<'PY'
 import struct, sys
