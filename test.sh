@@ -23,9 +23,7 @@ UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1} \
     ctest --test-dir "$VEXMOOR_ROOT/build-asan" --output-on-failure -j 2 -L unit
 
 echo "== Reliability, short runs (./reliability.sh runs them long): fuzzing, killed saves, random play"
-# The data-file target still finds crashes inside the library's loader (see the README's Reliability
-# section); it runs in ./reliability.sh until the check in front of the loader catches them.
-"$VEXMOOR_ROOT/tests/reliability/run_fuzz.sh" 60 fuzz_hiscore_file fuzz_hiscore_rows fuzz_credits fuzz_wipe
+"$VEXMOOR_ROOT/tests/reliability/run_fuzz.sh" 60
 VEXMOOR_BUILD="$VEXMOOR_ROOT/build" "$VEXMOOR_ROOT/tests/reliability/run_kill.sh" 10
 VEXMOOR_BUILD="$VEXMOOR_ROOT/build-asan" "$VEXMOOR_ROOT/tests/reliability/run_soak.sh" 120
 echo "== All tests passed"
