@@ -41,7 +41,15 @@ press_until_exit 0 Escape 120
 
 # A game left alone ends in the GAME OVER box.
 start_playing
-gold_shown() { [ "$(count_colour "$(screenshot .gold)" "$GAME_OVER_COLOUR" "$(game_picture_region)" 2)" -ge 400 ]; }
+# The box drifts across and is gone within seconds, so the screenshot that found it is the one kept:
+# the first with the box's gold lettering well inside the middle of the picture.
+gold_shown() {
+    local x y
+    IFS=+ read -r _ x y <<<"$(game_picture_region)"
+    gold_shot=$(screenshot .gold)
+    [ "$(count_colour "$gold_shot" "$GAME_OVER_COLOUR" "400x300+$((x + 120))+$((y + 90))" 2)" -ge 1500 ]
+}
 wait_until 600 "the GAME OVER box" gold_shown
-keep game-over
+convert "$gold_shot" -crop "$(game_picture_region)" +repage "$out/game-over.png"
+echo "$out/game-over.png"
 pass
