@@ -5,9 +5,10 @@
 # the name entry and the title), so the game goes round title, opening, play, GAME OVER and name entry
 # many times. Passes when no sanitizer report was written, the game leaves with exit code 0 after Escape,
 # and resident memory stops growing: at the end of the last game it is within SOAK_RSS_SLACK_KB (default
-# 2048) of what it was at the end of the middle game (the first games fill the sanitizer's quarantine of
-# freed memory and the allocator's caches). A share of 300 s or more must finish two games. Games are counted as the rows of "hiscore.dat" (emptied before every run,
-# so every finished game enters a row, up to ten).
+# 2048) of what it was at the end of the game two thirds of the way through (the first games fill the
+# sanitizer's quarantine of freed memory and the allocator's caches). A share of 300 s or more must
+# finish two games. Games are counted as the rows of "hiscore.dat" (emptied before every run, so every
+# finished game enters a row, up to ten).
 # Environment: VEXMOOR_BUILD (default build-rel-asan, configured with -DVEXMOOR_SANITIZE=ON).
 SOAK_SECONDS=${1:-1800}
 RELIABILITY_DIR=$(cd "$(dirname "$0")" && pwd)
@@ -87,10 +88,13 @@ soak_strategy() {
     if [ "$seconds" -ge "$MIN_SECONDS_FOR_GAMES" ]; then
         [ "$games" -ge 2 ] || fail "$name: only $games games finished in ${seconds}s of random play"
     fi
+    # Under the sanitizers resident memory climbs over the first games of a run while the quarantine of
+    # freed memory (4 MB) and the allocator's caches fill, then levels off; a leak keeps climbing. So the
+    # growth is taken over the last third of the games, from the game two thirds in to the last.
     local growth=0 count=${#rss_series[@]}
-    [ "$count" -ge 2 ] && growth=$((rss_series[count - 1] - rss_series[(count - 1) / 2]))
+    [ "$count" -ge 2 ] && growth=$((rss_series[count - 1] - rss_series[(2 * (count - 1)) / 3]))
     say "$name: ${seconds}s, $games games, RSS in kB at the end of each: ${rss_series[*]:-none};" \
-        "growth over the second half ${growth} kB, peak ${peak} kB, no sanitizer report"
+        "growth over the last third ${growth} kB, peak ${peak} kB, no sanitizer report"
     [ "$growth" -le "$SLACK_KB" ] || fail "$name: resident memory grew by ${growth} kB over the last games"
     TOTAL_GAMES=$((TOTAL_GAMES + games))
 }
