@@ -56,6 +56,10 @@ void destroy_shell_objects();
 int choose_animation_method(AnimationMethod* out);
 
 // Data object helpers.
+// Object index of the data file at path, read again on its own with its 8-bit pictures left in 8 bits
+// (the whole file's loader converts them to the screen's depth); unload it with unload_datafile_object.
+// Null when it cannot be read.
+DATAFILE* load_object_as_stored(const char* path, int index);
 inline BITMAP* data_bitmap(int index) { return static_cast<BITMAP*>(datafile[index].dat); }
 inline RLE_SPRITE* data_rle(int index) { return static_cast<RLE_SPRITE*>(datafile[index].dat); }
 inline SAMPLE* data_sample(int index) { return static_cast<SAMPLE*>(datafile[index].dat); }

@@ -18,13 +18,7 @@ BITMAP* indexed_logo = nullptr;  // object 76 as stored, or nullptr when the fil
 void keep_indexed_logo(const char* path)
 {
     free_indexed_logo();
-    DATAFILE_INDEX* index = create_datafile_index(path);
-    if (!index) return;
-    const int conversion = get_color_conversion();
-    set_color_conversion(conversion & ~COLORCONV_EXPAND_256);
-    DATAFILE* object = load_datafile_object_indexed(index, OBJ_TITLE_LOGO);
-    set_color_conversion(conversion);
-    destroy_datafile_index(index);
+    DATAFILE* object = load_object_as_stored(path, OBJ_TITLE_LOGO);
     if (!object) return;
     auto* logo = static_cast<BITMAP*>(object->dat);
     const BITMAP* loaded = data_bitmap(OBJ_TITLE_LOGO);

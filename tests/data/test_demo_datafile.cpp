@@ -178,7 +178,7 @@ TEST_P(DemoDatafileAtDepth, StarPicturesHaveTransparentCorners)
 // before drawing it masked each frame, so its background is black.
 TEST_F(DemoDatafile, LogoIsEightBitInTheTintedEntriesOnBlack)
 {
-    DATAFILE* stored = test::load_stored_object(OBJ_TITLE_LOGO);
+    DATAFILE* stored = load_object_as_stored(VEXMOOR_TEST_DATAFILE, OBJ_TITLE_LOGO);
     ASSERT_NE(stored, nullptr);
     BITMAP* logo = static_cast<BITMAP*>(stored->dat);
     ASSERT_EQ(bitmap_color_depth(logo), 8);

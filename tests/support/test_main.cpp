@@ -45,18 +45,6 @@ DATAFILE* load_test_datafile()
     return loaded;
 }
 
-DATAFILE* load_stored_object(int index)
-{
-    DATAFILE_INDEX* file_index = create_datafile_index(VEXMOOR_TEST_DATAFILE);
-    if (!file_index) return nullptr;
-    const int conversion = get_color_conversion();
-    set_color_conversion(conversion & ~COLORCONV_EXPAND_256);
-    DATAFILE* object = load_datafile_object_indexed(file_index, index);
-    set_color_conversion(conversion);
-    destroy_datafile_index(file_index);
-    return object;
-}
-
 }  // namespace vexmoor::test
 
 int main(int argc, char** argv)

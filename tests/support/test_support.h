@@ -15,8 +15,4 @@ void restore_default_mode();
 // Loads the built demo.dat once per binary and sets vexmoor::datafile to it.
 DATAFILE* load_test_datafile();
 
-// One object of the built demo.dat with its 8-bit pictures kept in 8 bits, as stored; the caller
-// unloads it with unload_datafile_object. Null when it cannot be read.
-DATAFILE* load_stored_object(int index);
-
 }  // namespace vexmoor::test

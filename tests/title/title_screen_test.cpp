@@ -430,7 +430,7 @@ TEST(TitleVisit, EachVisitRedrawsTheLogoInItsTint)
 {
     ASSERT_NE(test::load_test_datafile(), nullptr);
     install_sound(DIGI_NONE, MIDI_NONE, nullptr);
-    DATAFILE* stored = test::load_stored_object(OBJ_TITLE_LOGO);
+    DATAFILE* stored = load_object_as_stored(VEXMOOR_TEST_DATAFILE, OBJ_TITLE_LOGO);
     ASSERT_NE(stored, nullptr);
     auto* indexed = static_cast<BITMAP*>(stored->dat);
     ASSERT_EQ(bitmap_color_depth(indexed), 8);
