@@ -6,6 +6,8 @@
 #include <climits>
 #include <cstdint>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <vector>
 
 #include "shell/data_check.h"
@@ -276,21 +278,14 @@ bool walk_file(Reader& file, Reader& ahead, Walk& walk)
 // anything is read through the unpacker.
 bool whole_file_packing_is_sound(const char* path, Walk& walk)
 {
-    std::FILE* file = std::fopen(path, "rb");
+    if (file_size_ex(path) > CHUNK_BYTES_LIMIT) return refuse(walk, "it is larger than any data file of the game", -1);
+    std::ifstream file(path, std::ios::binary);
     if (!file) return true;  // the library's own open reports it
-    std::vector<unsigned char> bytes;
-    unsigned char block[65536];
-    std::size_t got;
-    while ((got = std::fread(block, 1, sizeof block, file)) > 0) {
-        if (bytes.size() + got > std::size_t(CHUNK_BYTES_LIMIT)) {
-            std::fclose(file);
-            return refuse(walk, "it is larger than any data file of the game", -1);
-        }
-        bytes.insert(bytes.end(), block, block + got);
-    }
-    std::fclose(file);
-    const bool packed = bytes.size() >= 4 && bytes[0] == 's' && bytes[1] == 'l' && bytes[2] == 'h' && bytes[3] == '!';
-    if (packed && !lzss_copies_only_what_it_wrote(bytes.data() + 4, long(bytes.size()) - 4))
+    const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    if (bytes.size() < 4) return true;
+    const auto mark = (std::uint32_t{bytes[0]} << 24) | (std::uint32_t{bytes[1]} << 16) | (std::uint32_t{bytes[2]} << 8) |
+                      std::uint32_t{bytes[3]};
+    if (mark == F_PACK_MAGIC && !lzss_copies_only_what_it_wrote(bytes.data() + 4, long(bytes.size()) - 4))
         return refuse(walk, "its packed data refers to bytes it never held", -1);
     return true;
 }
