@@ -3,19 +3,12 @@
 // saving must never crash, and the saved table must be sorted and hold the new score when it qualified.
 #include <cstring>
 
-#include "fuzz/fuzz_support.h"
-#include "hiscore/hiscore_file.h"
-#include "hiscore/hiscore_table.h"
-
-namespace {
-BITMAP* canvas = nullptr;
-}
+#include "fuzz/fuzz_hiscore.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     fuzz::start_library_in_scratch_folder();
-    canvas = create_bitmap(640, 480);
-    if (!canvas) std::abort();
+    fuzz::hiscore_canvas();
     return 0;
 }
 
@@ -24,13 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     unsigned char rows[vexmoor::HISCORE_FILE_BYTES] = {};
     std::memcpy(rows, bytes, size < sizeof rows ? size : sizeof rows);
     if (!vexmoor::write_hiscore_file(rows)) std::abort();
-    {
-        vexmoor::HiscoreTable table;
-        table.draw(canvas);
-        table.insert("Fuzz", 1000);
-    }  // saved here
     unsigned char saved[vexmoor::HISCORE_FILE_BYTES];
-    if (!vexmoor::read_hiscore_file(saved)) std::abort();
+    fuzz::hiscore_round(saved);
     vexmoor::HiscoreEntry entries[vexmoor::HISCORE_ROWS];
     vexmoor::decode_hiscore_rows(saved, entries);
     for (const vexmoor::HiscoreEntry& entry : entries) {

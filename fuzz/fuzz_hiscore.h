@@ -1,0 +1,31 @@
+// fuzz_hiscore.h -- what the two high-score fuzz targets share: a canvas to draw the table on, and one
+// round of the table's life on whatever "hiscore.dat" holds: load, draw, insert a score, save, read back.
+// Built on the Allegro 4 game library.
+#pragma once
+
+#include "fuzz/fuzz_support.h"
+#include "hiscore/hiscore_file.h"
+#include "hiscore/hiscore_table.h"
+
+namespace fuzz {
+
+inline BITMAP* hiscore_canvas()
+{
+    static BITMAP* canvas = nullptr;
+    if (!canvas) canvas = create_bitmap(640, 480);
+    if (!canvas) std::abort();
+    return canvas;
+}
+
+// Runs the round and leaves the 680 bytes the table saved in saved; aborts when they cannot be read back.
+inline void hiscore_round(unsigned char (&saved)[vexmoor::HISCORE_FILE_BYTES])
+{
+    {
+        vexmoor::HiscoreTable table;
+        table.draw(hiscore_canvas());
+        table.insert("Fuzz", 1000);
+    }  // saved here
+    if (!vexmoor::read_hiscore_file(saved)) std::abort();
+}
+
+}  // namespace fuzz
