@@ -51,13 +51,14 @@ int draw_box_step(BITMAP* text, BITMAP* box, int previous)
 
 void spin_box(BITMAP* text, BITMAP* box)
 {
-    if (keypressed()) return;
+    if (keypressed() || close_requested) return;
     int previous = 0;
     for (;;) {
         if (joystick_button_down()) return;
         previous = draw_box_step(text, box, previous);
         poll_joystick();
-        if (keypressed()) return;
+        if (keypressed() || close_requested) return;
+        give_input_a_turn();
     }
 }
 
@@ -88,7 +89,7 @@ void show_game_over()
     BITMAP* box = create_bitmap(BOX_SIZE, BOX_SIZE);
     if (text) write_game_over_text(text);
 
-    clear_keybuf();
+    clear_key_buffer();
     anim_ticks = BOX_START;
     install_int(anim_timer_proc, 6000 / SCREEN_W);
     if (text && box) spin_box(text, box);  // without its bitmaps the box is left out
@@ -98,7 +99,7 @@ void show_game_over()
     remove_int(anim_timer_proc);
     if (text) destroy_bitmap(text);
     if (box) destroy_bitmap(box);
-    clear_keybuf();
+    clear_key_buffer();
 }
 
 }  // namespace vexmoor

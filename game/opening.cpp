@@ -92,7 +92,7 @@ void wait_for_music_beat(int beat, const MIDI* music, std::chrono::steady_clock:
 {
     const auto beat_length = std::chrono::microseconds(midi_beat_microseconds(music));
     const auto deadline = music_started + beat_length * (beat + 1);
-    while (midi_pos < beat && std::chrono::steady_clock::now() < deadline) rest(1);
+    while (midi_pos < beat && std::chrono::steady_clock::now() < deadline && !close_requested) rest(1);
 }
 
 void show_opening_picture(int object, int divisor)
@@ -112,7 +112,7 @@ void run_opening()
     MIDI* music = data_midi(OBJ_GAME_MUSIC);
     play_midi(music, TRUE);
     const auto music_started = std::chrono::steady_clock::now();
-    clear_keybuf();
+    clear_key_buffer();
 
     run_opening_steps();
 
@@ -121,7 +121,7 @@ void run_opening()
     present_frame();
     if (!keypressed() && !joystick_button_down()) wait_for_music_beat(PLAY_START_BEAT, music, music_started);
 
-    clear_keybuf();
+    clear_key_buffer();
     set_palette(data_palette(OBJ_GAME_PALETTE));
     position_mouse(SCREEN_W / 2, SCREEN_H / 2);
 }

@@ -80,6 +80,7 @@ bool run_pause(PauseKeys* keys)
         step = pause_frame(keys);
     }
     end_pause(effects_at_pause);
+    clear_key_buffer();  // the press that ended the pause must not be read again as a new one by play
     return step == PauseStep::ABANDON;
 }
 

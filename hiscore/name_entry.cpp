@@ -86,7 +86,7 @@ void HiscoreTable::close_entry_dialog()
 
 void start_hiscore_entry(int score)
 {
-    clear_keybuf();
+    clear_key_buffer();
     hiscore_table->begin_entry(score);
 }
 

@@ -10,14 +10,6 @@ std::atomic<int> focus_lost{0};
 
 namespace {
 
-// Runs in the library's input context. The Escape it queues ends whatever dialog is up (the mode
-// selector and the strategy dialog cancel, the name entry closes with the name typed so far).
-void close_button_proc()
-{
-    close_requested = 1;
-    simulate_keypress((KEY_ESC << 8) | 27);
-}
-
 // Keys held when the focus leaves would otherwise stay down in the key array until pressed again.
 void switch_out_proc()
 {
@@ -27,9 +19,17 @@ void switch_out_proc()
 
 }  // namespace
 
+// The Escape it queues ends whatever dialog is up (the mode selector and the strategy dialog cancel, the
+// name entry closes with the name typed so far).
+void request_close()
+{
+    close_requested = 1;
+    queue_key((KEY_ESC << 8) | 27);
+}
+
 void install_desktop_hooks()
 {
-    set_close_button_callback(close_button_proc);
+    set_close_button_callback(request_close);
     if (set_display_switch_mode(SWITCH_BACKGROUND) == 0) set_display_switch_callback(SWITCH_OUT, switch_out_proc);
 }
 

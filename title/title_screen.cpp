@@ -69,6 +69,7 @@ void zoom_logo()
     for (int e = anim_ticks; e < ZOOM_END; e = anim_ticks) {
         stretch_blit(logo, screen, 0, 0, LOGO_W, LOGO_H, SCREEN_W / 2 - e - 160,
                      SCREEN_H / 2 - LOGO_H / 2 * e / ZOOM_END - 32, 2 * e, LOGO_H * e / ZOOM_END);
+        give_input_a_turn();
     }
     remove_int(anim_timer_proc);
     blit(logo, screen, 0, 0, logo_x(), logo_y(), LOGO_W, LOGO_H);
@@ -82,7 +83,7 @@ void start_title_animation()
     clear_to_color(scroller_strip, 0);
     dirty_list.count = 0;
     last_dirty_list.count = 0;
-    clear_keybuf();
+    clear_key_buffer();
     reset_scroller();
     hook_animation_ticks();
     credits_show_start();
@@ -129,7 +130,7 @@ void stop_title_animation()
 bool read_leaving_keys()
 {
     if (close_requested) {  // the window's close button quits like Escape
-        clear_keybuf();
+        clear_key_buffer();
         return false;
     }
     while (keypressed()) {
@@ -163,6 +164,7 @@ bool title_screen()
         run_due_ticks();
         draw_title_frame();
         present_title_frame();
+        give_input_a_turn();
     } while (!title_leave_requested());
     stop_title_animation();
     return read_leaving_keys();

@@ -1,0 +1,45 @@
+// key_buffer.cpp -- using the library's key buffer and key array from the game's thread without losing keys
+// to the library's own input thread, which fills them.
+//
+// On X11 the library reads keys in a thread of its own, holding the display lock (the lock acquire_screen
+// takes) while it adds a key to the buffer. The buffer has a guard counter that both that thread and
+// clear_keybuf raise and lower without any lock of their own; when the two meet, the counter can stay
+// raised, and from then on every key is dropped, for good. So the game empties and fills the buffer only
+// while it holds the display lock too.
+#include <allegro.h>
+
+#include "shell/desktop.h"
+
+namespace vexmoor {
+
+namespace {
+
+// The display lock, while a screen exists (not in text mode, before the first mode or after the last).
+class DisplayLock {
+public:
+    DisplayLock() : held_(screen) { if (held_) acquire_bitmap(held_); }
+    ~DisplayLock() { if (held_) release_bitmap(held_); }
+    DisplayLock(const DisplayLock&) = delete;
+    DisplayLock& operator=(const DisplayLock&) = delete;
+
+private:
+    BITMAP* held_;
+};
+
+}  // namespace
+
+void clear_key_buffer()
+{
+    DisplayLock lock;
+    clear_keybuf();
+}
+
+void queue_key(int key)
+{
+    DisplayLock lock;
+    simulate_keypress(key);
+}
+
+void give_input_a_turn() { rest(0); }  // yields the processor; no time is waited
+
+}  // namespace vexmoor
