@@ -1,9 +1,10 @@
 // screen_wipe.cpp -- the opening's screen wipes: black rectangles drawn straight onto the screen in time
-// with the intro music, interrupted by any key.
+// with the intro music, interrupted by any key or the window's close button.
 // Built on the Allegro 4 game library.
 #include <allegro.h>
 
 #include "effects/effects.h"
+#include "shell/desktop.h"
 #include "effects/wipe_interpreter.h"
 
 namespace vexmoor {
@@ -14,7 +15,7 @@ namespace {
 class ScreenWipeTarget : public WipeTarget {
 public:
     int music_beat() override { return midi_pos; }
-    bool key_waiting() override { return keypressed() != 0; }
+    bool key_waiting() override { return keypressed() != 0 || close_requested; }  // the close button too
     bool joystick_button() override
     {
         poll_joystick();

@@ -79,6 +79,17 @@ PauseStep pause_frame(PauseKeys* keys);
 // (false) or the game is abandoned (true).
 bool run_pause(PauseKeys* keys);
 
+// ---- Keys typed during play ----
+
+// What the key buffer held since the last look. The world reads held keys from the key array; these two
+// are acted on once per press, and a press too short for the array is still in the buffer.
+struct TypedKeys {
+    bool escape = false;  // abandon the game
+    bool pause = false;   // P or Pause
+};
+// Empties the key buffer into typed (other keys are dropped: play reads them from the key array).
+void read_typed_keys(TypedKeys* typed);
+
 // Where the world update's sounds go: the library's mixer in the game; tests put a recorder here.
 // The arguments are the library's: volume and pan 0..255, frequency 1000 = the sample's own pitch.
 struct GameSound {

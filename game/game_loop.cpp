@@ -59,10 +59,12 @@ void stop_play_timers()
 bool play_until_over()
 {
     PauseKeys pause_keys;
+    TypedKeys typed;
     while (!game.game_over) {
         poll_keyboard();
         poll_joystick();
-        if (pause_requested(&pause_keys) && run_pause(&pause_keys)) {
+        read_typed_keys(&typed);
+        if ((pause_requested(&pause_keys) || typed.pause) && run_pause(&pause_keys)) {
             game.game_over = -1;
             return true;
         }
@@ -72,10 +74,11 @@ bool play_until_over()
         }
         present_frame();
         frame_count++;
-        if (key[KEY_ESC] || close_requested) {
+        if (key[KEY_ESC] || typed.escape || close_requested) {
             game.game_over = -1;
             return true;
         }
+        give_input_a_turn();
     }
     return false;
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "tests/game/test_world_fixture.h"
 
@@ -131,6 +132,33 @@ TEST_F(PauseTest, EscapeOrTheCloseButtonWhilePausedAbandonsTheGame)
     EXPECT_EQ(pause_frame(&keys), PauseStep::ABANDON);
     close_requested = 0;
     EXPECT_EQ(pause_frame(&keys), PauseStep::STAY);
+}
+
+// A tap shorter than a frame never shows in the key array; it is still in the key buffer, and play reads
+// Escape and the pause keys from there too. Other keys are dropped (play reads them from the array).
+TEST_F(PauseTest, TapsTooShortForTheKeyArrayAreReadFromTheKeyBuffer)
+{
+    struct Case {
+        std::vector<int> scancodes;
+        bool escape, pause;
+    } cases[] = {
+        {{}, false, false},
+        {{KEY_ESC}, true, false},
+        {{KEY_P}, false, true},
+        {{KEY_PAUSE}, false, true},
+        {{KEY_SPACE, KEY_Z, KEY_LEFT}, false, false},
+        {{KEY_SPACE, KEY_ESC, KEY_Z}, true, false},
+        {{KEY_P, KEY_ESC}, true, true},
+    };
+    for (const Case& c : cases) {
+        clear_keybuf();
+        for (int scancode : c.scancodes) simulate_keypress(scancode << 8);
+        TypedKeys typed;
+        read_typed_keys(&typed);
+        EXPECT_EQ(typed.escape, c.escape) << c.scancodes.size() << " keys";
+        EXPECT_EQ(typed.pause, c.pause) << c.scancodes.size() << " keys";
+        EXPECT_FALSE(keypressed()) << "the buffer is emptied";
+    }
 }
 
 }  // namespace
