@@ -25,6 +25,7 @@ int main(int argc, char** argv)
                              "(is DISPLAY set?).\n");
         return 1;
     }
+    install_quit_signal_handlers();
     if (set_gfx_mode(GFX_AUTODETECT, 320, 240, 0, 0) != 0) {
         set_gfx_mode(GFX_TEXT, 0, 0, 0, 0);
         allegro_message("Unable to set any graphic mode\n%s\n", allegro_error);
@@ -35,6 +36,7 @@ int main(int argc, char** argv)
     install_mouse();
     install_keyboard();
     install_timer();
+    watch_quit_signals();
     install_devices();
 
     init_scroller_text();
@@ -44,9 +46,11 @@ int main(int argc, char** argv)
     setup_gui_colours();
     set_mouse_sprite(nullptr);
 
-    if (!gfx_mode_select_ex(&card, &width, &height, &depth)) return 1;
+    // A cancel ends the program with exit code 1; a quit signal cancels too, but is an ordinary quit.
+    if (!gfx_mode_select_ex(&card, &width, &height, &depth)) return quit_signal_received() ? 0 : 1;
     if (depth != 15 && depth != 16) fail_startup("Sorry, only 15 and 16 bpp are supported ;)\n");
-    if (choose_animation_method(&animation_method) < 0) return 1;
+    if (choose_animation_method(&animation_method) < 0) return quit_signal_received() ? 0 : 1;
+    stop_watching_quit_signals();
 
     if (!set_game_mode(card, width, height, depth, animation_method))
         fail_startup("Error setting graphics mode\n%s\n", allegro_error);
