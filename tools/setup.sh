@@ -8,7 +8,7 @@ BUILD_PACKAGES=(build-essential cmake pkg-config liballegro4-dev libfreetype-dev
                 timgm6mb-soundfont)
 # What the tests, benchmarks and fuzzing need on top: an X server to run under, keys and screenshots.
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-apps x11-utils imagemagick
-               clang libclang-rt-14-dev libx11-dev)
+               clang libclang-rt-14-dev libx11-dev libxtst-dev)
 
 # Installs the packages that are missing, through sudo when not root.
 install_packages() {

@@ -1,0 +1,199 @@
+// tap_probe.cpp -- taps a key the way a quick finger does and times how long the game takes to act on it,
+// and waits, looking every 2 ms, for what the game shows.
+//
+//   tap_probe tap WINDOW_ID KEYSYM HOLD_MS TIMEOUT_MS AREA
+//       Gives WINDOW_ID the keyboard focus, presses KEYSYM (an X key name such as Escape or space) through
+//       the X test extension, holds it HOLD_MS milliseconds and releases it. From the press on, waits until
+//       AREA is dark (every pixel black) or the window is gone (the game quit), for at most TIMEOUT_MS.
+//       Prints "acted MS" with the reaction time in milliseconds, or "ignored"; "already" when AREA was
+//       dark before the press.
+//   tap_probe lit AREA TIMEOUT_MS
+//       Waits until some pixel of AREA is not black.
+//   tap_probe still AREA STILL_MS TIMEOUT_MS
+//       Waits until AREA has not changed for STILL_MS milliseconds.
+//
+// AREA is WxH+X+Y on the root window. Exit code 0 when the awaited thing happened, 1 when it did not, 2 on
+// a usage or display error.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+#include <thread>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Area {
+    int w, h, x, y;
+};
+
+bool window_lost = false;
+
+int note_lost_window(Display*, XErrorEvent* error)
+{
+    if (error->error_code == BadWindow || error->error_code == BadMatch || error->error_code == BadDrawable)
+        window_lost = true;
+    return 0;
+}
+
+bool window_exists(Display* display, Window window)
+{
+    XWindowAttributes attributes;
+    window_lost = false;
+    const Status status = XGetWindowAttributes(display, window, &attributes);
+    XSync(display, False);
+    return status != 0 && !window_lost;
+}
+
+// Every pixel of the region is black (a little noise from colour conversion allowed per channel).
+bool region_dark(Display* display, const Area& r)
+{
+    XImage* image = XGetImage(display, DefaultRootWindow(display), r.x, r.y, r.w, r.h, AllPlanes, ZPixmap);
+    if (!image) return false;
+    bool dark = true;
+    for (int y = 0; y < r.h && dark; y++) {
+        for (int x = 0; x < r.w; x++) {
+            const unsigned long pixel = XGetPixel(image, x, y);
+            const unsigned long red = (pixel & image->red_mask) >> __builtin_ctzl(image->red_mask);
+            const unsigned long green = (pixel & image->green_mask) >> __builtin_ctzl(image->green_mask);
+            const unsigned long blue = (pixel & image->blue_mask) >> __builtin_ctzl(image->blue_mask);
+            if (red > 8 || green > 8 || blue > 8) {
+                dark = false;
+                break;
+            }
+        }
+    }
+    XDestroyImage(image);
+    return dark;
+}
+
+// The area's pixels, as the X server holds them now.
+std::vector<unsigned long> area_pixels(Display* display, const Area& r)
+{
+    std::vector<unsigned long> pixels;
+    XImage* image = XGetImage(display, DefaultRootWindow(display), r.x, r.y, r.w, r.h, AllPlanes, ZPixmap);
+    if (!image) return pixels;
+    pixels.reserve(static_cast<size_t>(r.w) * r.h);
+    for (int y = 0; y < r.h; y++)
+        for (int x = 0; x < r.w; x++) pixels.push_back(XGetPixel(image, x, y));
+    XDestroyImage(image);
+    return pixels;
+}
+
+bool acted(Display* display, Window window, const Area& r)
+{
+    return !window_exists(display, window) || region_dark(display, r);
+}
+
+
+bool parse_area(const char* text, Area* r) { return std::sscanf(text, "%dx%d+%d+%d", &r->w, &r->h, &r->x, &r->y) == 4; }
+
+void pause_a_moment() { std::this_thread::sleep_for(std::chrono::milliseconds(2)); }
+
+int tap(Display* display, Window window, const char* key, std::chrono::milliseconds hold,
+        std::chrono::milliseconds timeout, const Area& r)
+{
+    const KeyCode keycode = XKeysymToKeycode(display, XStringToKeysym(key));
+    if (keycode == 0) {
+        std::fprintf(stderr, "unknown key %s\n", key);
+        return 2;
+    }
+    if (acted(display, window, r)) {
+        std::printf("already\n");
+        return 1;
+    }
+    XSetInputFocus(display, window, RevertToParent, CurrentTime);
+    XSync(display, False);
+    const auto pressed = Clock::now();
+    XTestFakeKeyEvent(display, keycode, True, CurrentTime);
+    XFlush(display);
+    bool released = false;
+    for (;;) {
+        const auto now = Clock::now();
+        if (!released && now - pressed >= hold) {
+            XTestFakeKeyEvent(display, keycode, False, CurrentTime);
+            XFlush(display);
+            released = true;
+        }
+        if (acted(display, window, r)) {
+            const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now - pressed).count();
+            if (!released) XTestFakeKeyEvent(display, keycode, False, CurrentTime);
+            XSync(display, False);
+            std::printf("acted %ld\n", static_cast<long>(ms));
+            return 0;
+        }
+        if (released && now - pressed > timeout) break;
+        pause_a_moment();
+    }
+    XSync(display, False);
+    std::printf("ignored\n");
+    return 1;
+}
+
+int wait_lit(Display* display, const Area& r, std::chrono::milliseconds timeout)
+{
+    const auto deadline = Clock::now() + timeout;
+    while (region_dark(display, r)) {
+        if (Clock::now() > deadline) return 1;
+        pause_a_moment();
+    }
+    return 0;
+}
+
+int wait_still(Display* display, const Area& r, std::chrono::milliseconds still, std::chrono::milliseconds timeout)
+{
+    const auto deadline = Clock::now() + timeout;
+    std::vector<unsigned long> last = area_pixels(display, r);
+    auto since = Clock::now();
+    for (;;) {
+        pause_a_moment();
+        std::vector<unsigned long> now = area_pixels(display, r);
+        if (now != last || now.empty()) {
+            last = std::move(now);
+            since = Clock::now();
+        } else if (Clock::now() - since >= still) {
+            return 0;
+        }
+        if (Clock::now() > deadline) return 1;
+    }
+}
+
+int usage(const char* program)
+{
+    std::fprintf(stderr,
+                 "usage: %s tap WINDOW_ID KEYSYM HOLD_MS TIMEOUT_MS AREA\n"
+                 "       %s lit AREA TIMEOUT_MS\n"
+                 "       %s still AREA STILL_MS TIMEOUT_MS\n",
+                 program, program, program);
+    return 2;
+}
+
+std::chrono::milliseconds ms_argument(const char* text) { return std::chrono::milliseconds(std::atoi(text)); }
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    Area r{};
+    const char* command = argc > 1 ? argv[1] : "";
+    const bool tapping = std::strcmp(command, "tap") == 0 && argc == 7 && parse_area(argv[6], &r);
+    const bool lighting = std::strcmp(command, "lit") == 0 && argc == 4 && parse_area(argv[2], &r);
+    const bool standing = std::strcmp(command, "still") == 0 && argc == 5 && parse_area(argv[2], &r);
+    if (!tapping && !lighting && !standing) return usage(argv[0]);
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) {
+        std::fprintf(stderr, "cannot open the X display\n");
+        return 2;
+    }
+    XSetErrorHandler(note_lost_window);
+    if (tapping)
+        return tap(display, std::strtoul(argv[2], nullptr, 0), argv[3], ms_argument(argv[4]), ms_argument(argv[5]), r);
+    if (lighting) return wait_lit(display, r, ms_argument(argv[3]));
+    return wait_still(display, r, ms_argument(argv[3]), ms_argument(argv[4]));
+}
