@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <new>
 
 #include "effects/effects.h"
 #include "effects/heat_cells.h"
@@ -22,15 +23,16 @@ constexpr std::uint8_t FULL_HEAT = 255;
 
 ParticleSystem::ParticleSystem(int particle_count)
     : count_(particle_count > 0 ? particle_count : 0),
-      particles_(new Particle[count_]),
+      particles_(new (std::nothrow) Particle[count_]),
       half_width_(SCREEN_W / 2),
       half_height_(SCREEN_H / 2),
-      heat_map_(new std::uint8_t[static_cast<std::size_t>(half_width_) * half_height_]()),
-      row_offsets_(new int[half_height_])
+      heat_map_(new (std::nothrow) std::uint8_t[static_cast<std::size_t>(half_width_) * half_height_]()),
+      row_offsets_(new (std::nothrow) int[half_height_])
 {
+    fill_fire_ramp();
+    if (!ready()) return;  // start-up refuses to run with it
     for (int i = 0; i < count_; ++i) particles_[i].alive = 0;
     for (int j = 0; j < half_height_; ++j) row_offsets_[j] = j * half_width_;
-    fill_fire_ramp();
 }
 
 ParticleSystem::~ParticleSystem() = default;

@@ -27,6 +27,7 @@ using DirtyRecorder = void (*)(int x, int y, int w, int h);
 class ParticleSystem {
 public:
     // n slots, all free; a cold map of (SCREEN_W / 2) x (SCREEN_H / 2) cells. Needs the graphics mode.
+    // Without memory for them the system is not ready (and must not be used).
     explicit ParticleSystem(int particle_count);
     ~ParticleSystem();
     ParticleSystem(const ParticleSystem&) = delete;
@@ -51,6 +52,8 @@ public:
     void clear_edge_rows();              // row 0 and the last row go cold
     void diffuse_and_cool();             // the in-place four-neighbour average minus 2, edges cold
 
+    // Whether the particles, the map and its row table were all created.
+    bool ready() const { return particles_ && heat_map_ && row_offsets_; }
     int particle_count() const { return count_; }
     Particle& particle(int index) { return particles_[index]; }
     int half_width() const { return half_width_; }

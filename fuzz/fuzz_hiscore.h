@@ -1,5 +1,6 @@
 // fuzz_hiscore.h -- what the two high-score fuzz targets share: a canvas to draw the table on, and one
-// round of the table's life on whatever "hiscore.dat" holds: load, draw, insert a score, save, read back.
+// round of the table's life on whatever "hiscore.dat" holds: load (an unreadable file is moved aside and
+// removed after the round), draw, insert a score, save, read back.
 // Built on the Allegro 4 game library.
 #pragma once
 
@@ -25,6 +26,9 @@ inline void hiscore_round(unsigned char (&saved)[vexmoor::HISCORE_FILE_BYTES])
         table.draw(hiscore_canvas());
         table.insert("Fuzz", 1000);
     }  // saved here
+    // An input that did not load was moved aside; the next round must find that name free again, or the
+    // names run out and the table rightly stops saving.
+    std::remove(vexmoor::HISCORE_UNREADABLE_NAME);
     if (!vexmoor::read_hiscore_file(saved)) std::abort();
 }
 

@@ -67,6 +67,14 @@ MetaballPool::~MetaballPool()
     if (tint_bitmap_) destroy_bitmap(tint_bitmap_);
 }
 
+bool MetaballPool::ready() const
+{
+    for (const Metaball& ball : slots_) {
+        if (!ball.field_bitmap) return false;
+    }
+    return tint_bitmap_ != nullptr;
+}
+
 // ---- One step ----
 
 void MetaballPool::update(fixed scroll)

@@ -36,11 +36,15 @@ struct Metaball {
 
 class MetaballPool {
 public:
-    // Eight free slots with cold field images. Needs the graphics mode.
+    // Eight free slots with cold field images. Needs the graphics mode. Without memory for the images the
+    // pool is not ready (and must not be used).
     MetaballPool();
     ~MetaballPool();
     MetaballPool(const MetaballPool&) = delete;
     MetaballPool& operator=(const MetaballPool&) = delete;
+
+    // Whether every field image and the tint image were created.
+    bool ready() const;
 
     // One effects step: moves every cluster by scroll (16.16 pixels, the world's scroll in this step) plus
     // its own speed, frees those below the screen, then places at most one new cluster.

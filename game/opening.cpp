@@ -2,6 +2,7 @@
 // beats of the game music, skipped by a key.
 // Built on the Allegro 4 game library.
 #include <chrono>
+#include <climits>
 
 #include "effects/effects.h"
 #include "game/game.h"
@@ -26,19 +27,22 @@ constexpr OpeningStep OPENING_STEPS[] = {
     {15, -1, 0},                    {16, -1, 0},
 };
 
-// A MIDI variable-length number; pos moves past it, never beyond end.
+// A MIDI variable-length number; pos moves past it, never beyond end. A value that no longer fits a long
+// stops growing (it is far past any length a track can hold anyway).
 long read_variable_length(const unsigned char* data, int& pos, int end)
 {
+    constexpr long GROWTH_LIMIT = LONG_MAX >> 7;
     long value = 0;
     while (pos < end) {
         const unsigned char byte = data[pos++];
-        value = (value << 7) | (byte & 0x7F);
+        if (value <= GROWTH_LIMIT) value = (value << 7) | (byte & 0x7F);
         if (!(byte & 0x80)) break;
     }
     return value;
 }
 
-// The tempo of the first set-tempo event in one track, or 0 when the track has none.
+// The tempo of the first set-tempo event in one track, or 0 when the track has none. An event whose
+// length runs past the end of the track ends the scan: the track is cut short there.
 long track_tempo(const unsigned char* data, int length)
 {
     int pos = 0;
@@ -51,11 +55,13 @@ long track_tempo(const unsigned char* data, int length)
             if (pos >= length) break;
             const unsigned char type = data[pos++];
             const long size = read_variable_length(data, pos, length);
-            if (type == 0x51 && size == 3 && pos + 3 <= length)
-                return (long(data[pos]) << 16) | (long(data[pos + 1]) << 8) | data[pos + 2];
+            if (size > length - pos) break;
+            if (type == 0x51 && size == 3) return (long(data[pos]) << 16) | (long(data[pos + 1]) << 8) | data[pos + 2];
             pos += int(size);
         } else if (status == 0xF0 || status == 0xF7) {
-            pos += int(read_variable_length(data, pos, length));
+            const long size = read_variable_length(data, pos, length);
+            if (size > length - pos) break;
+            pos += int(size);
         } else {
             const int kind = status & 0xF0;
             pos += (kind == 0xC0 || kind == 0xD0) ? 1 : 2;

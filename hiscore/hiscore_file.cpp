@@ -1,11 +1,13 @@
-// hiscore_file.cpp -- reading and writing "hiscore.dat": the row layout, the packed and scrambled file, and
-// the replace-by-rename that keeps the previous file whole when a save fails half-way.
+// hiscore_file.cpp -- reading and writing "hiscore.dat": the row layout, the packed and scrambled file, the
+// replace-by-rename that keeps the previous file whole when a save fails half-way, and moving a file that
+// does not load out of the way of the next save.
 // Built on the Allegro 4 game library.
 #include "hiscore/hiscore_file.h"
 
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -144,6 +146,45 @@ void remove_stale_hiscore_temps()
         if (kill(static_cast<pid_t>(pid), 0) == -1 && errno == ESRCH) unlink(entry->d_name);
     }
     closedir(folder);
+}
+
+bool hiscore_file_present()
+{
+    struct stat status;
+    return lstat(HISCORE_FILE_NAME, &status) == 0 && !S_ISDIR(status.st_mode);
+}
+
+namespace {
+
+// Renames from to to unless something already holds to: 0 when moved, else the reason (EEXIST when the
+// name is taken). Where the file system cannot refuse to replace in the rename itself, a hard link does
+// the same; where it has no hard links either, the name is looked at first.
+int rename_without_replacing(const char* from, const char* to)
+{
+    if (renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS) return errno;
+    if (link(from, to) == 0) return unlink(from) == 0 ? 0 : errno;
+    if (errno == EEXIST) return EEXIST;
+    struct stat status;
+    if (lstat(to, &status) == 0) return EEXIST;
+    return std::rename(from, to) == 0 ? 0 : errno;
+}
+
+}  // namespace
+
+std::string set_aside_unreadable_hiscore_file()
+{
+    for (int n = 0; n < HISCORE_UNREADABLE_NAMES; n++) {
+        std::string name = HISCORE_UNREADABLE_NAME;
+        if (n > 0) name += "." + std::to_string(n);
+        const int failure = rename_without_replacing(HISCORE_FILE_NAME, name.c_str());
+        if (failure == 0) {
+            sync_working_folder();
+            return name;
+        }
+        if (failure != EEXIST) return std::string();
+    }
+    return std::string();
 }
 
 bool read_hiscore_file(unsigned char* bytes)

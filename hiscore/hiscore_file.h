@@ -1,5 +1,6 @@
 // hiscore_file.h -- the high-score file "hiscore.dat": the 680-byte layout of the ten rows and the library's
-// packed, password-scrambled file that holds it, replaced whole on every save.
+// packed, password-scrambled file that holds it, replaced whole on every save; a file that does not load is
+// moved aside, never replaced.
 // Built on the Allegro 4 game library.
 #pragma once
 
@@ -31,6 +32,15 @@ bool read_hiscore_file(unsigned char* bytes);
 // Writes the 680 bytes to a temporary file beside "hiscore.dat", checks it and renames it over the old
 // file; false, with the old file untouched and the temporary one removed, when any step fails.
 bool write_hiscore_file(const unsigned char* bytes);
+// An existing "hiscore.dat" that does not load is moved aside to the first free one of these names, so that
+// no save ever replaces it: "hiscore.dat.unreadable", then "hiscore.dat.unreadable.1" and on.
+constexpr char HISCORE_UNREADABLE_NAME[] = "hiscore.dat.unreadable";
+constexpr int HISCORE_UNREADABLE_NAMES = 1000;  // how many such names are tried
+// Whether "hiscore.dat" is there as anything but a folder (a folder is left alone; no save replaces it).
+bool hiscore_file_present();
+// Moves "hiscore.dat" to the first of the names above that nothing holds yet, never over an earlier one;
+// the name it now has, or an empty text (and the file where it was) when it could not be moved.
+std::string set_aside_unreadable_hiscore_file();
 // The temporary file a save writes first (unique to this process).
 std::string hiscore_temp_name();
 // Removes the temporary files that saves of processes no longer running left behind when they were killed

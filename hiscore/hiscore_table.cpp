@@ -3,8 +3,13 @@
 // Built on the Allegro 4 game library.
 #include "hiscore/hiscore_table.h"
 
+#include <unistd.h>
+
+#include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "hiscore/hiscore.h"
 #include "hiscore/hiscore_file.h"
@@ -44,9 +49,12 @@ void draw_row(BITMAP* bitmap, const HiscoreEntry& row, int y, int colour)
 
 }  // namespace
 
-HiscoreTable::HiscoreTable() : entries{}, dialog_player(nullptr), name_buffer{}, pending_score(-1)
+HiscoreTable::HiscoreTable()
+    : entries{}, dialog_player(nullptr), name_buffer{}, pending_score(-1), file_must_stay_(false)
 {
-    if (!load()) clear_entries();
+    if (load()) return;
+    clear_entries();
+    keep_unreadable_file();
 }
 
 HiscoreTable::~HiscoreTable()
@@ -56,6 +64,28 @@ HiscoreTable::~HiscoreTable()
 }
 
 void HiscoreTable::clear_entries() { std::memset(entries, 0, sizeof entries); }
+
+// A file that is there but did not load (another copy's password, or damage) holds someone's scores: it
+// is moved aside before anything can be saved over it. A missing file is a first run and says nothing.
+void HiscoreTable::keep_unreadable_file()
+{
+    if (!hiscore_file_present()) return;
+    char folder[PATH_MAX];
+    if (!getcwd(folder, sizeof folder)) std::strcpy(folder, ".");
+    const std::string kept = set_aside_unreadable_hiscore_file();
+    if (!kept.empty()) {
+        std::fprintf(stderr,
+                     "%s could not be read (damaged, or written under another password); it was kept as %s/%s "
+                     "and the high-score table starts empty\n",
+                     HISCORE_FILE_NAME, folder, kept.c_str());
+        return;
+    }
+    std::fprintf(stderr,
+                 "%s could not be read (damaged, or written under another password) and could not be moved "
+                 "aside; it is left in place in %s and no scores are saved over it in this run\n",
+                 HISCORE_FILE_NAME, folder);
+    file_must_stay_ = true;
+}
 
 bool HiscoreTable::qualifies(int score) const { return score > entries[HISCORE_ROWS - 1].score; }
 
@@ -69,6 +99,7 @@ bool HiscoreTable::load()
 
 bool HiscoreTable::save()
 {
+    if (file_must_stay_) return false;
     unsigned char bytes[HISCORE_FILE_BYTES];
     encode_hiscore_rows(entries, bytes);
     return write_hiscore_file(bytes);

@@ -28,14 +28,17 @@ extern DIALOG name_entry_dialog[3];
 
 class HiscoreTable {
 public:
-    HiscoreTable();   // loads the file; an unreadable file gives an empty table
+    // Loads the file. A file that is there but does not load gives an empty table and is moved aside (said
+    // on stderr), or, when it cannot be moved, left in place and never saved over in this run.
+    HiscoreTable();
     ~HiscoreTable();  // saves the file (ignoring failure) and closes a running name entry
     HiscoreTable(const HiscoreTable&) = delete;
     HiscoreTable& operator=(const HiscoreTable&) = delete;
 
     // Fills entries from "hiscore.dat"; false (entries untouched) when the file is missing, short or damaged.
     bool load();
-    // Replaces "hiscore.dat" with entries; false (the old file left as it was) when anything fails.
+    // Replaces "hiscore.dat" with entries; false (the old file left as it was) when anything fails or the
+    // file there could not be read and had to stay.
     bool save();
     // Puts score with name (at most 63 bytes of whole characters are kept) into the table when it beats
     // row 9, sorts the rows by descending score and saves the file at once.
@@ -56,10 +59,13 @@ public:
 
 private:
     void clear_entries();
+    void keep_unreadable_file();
     bool qualifies(int score) const;
     bool update_entry_dialog(BITMAP* bitmap);
     void finish_entry();
     void close_entry_dialog();
+
+    bool file_must_stay_;  // "hiscore.dat" did not load and could not be moved aside: it is never replaced
 };
 
 }  // namespace vexmoor

@@ -85,10 +85,7 @@ bool check_data_file(const DATAFILE* data, char* problem, int problem_size)
             return false;
         }
     }
-    if (data[DEMO_OBJECT_COUNT].type != DAT_END) {
-        std::snprintf(problem, problem_size, "it holds more than %d objects", DEMO_OBJECT_COUNT);
-        return false;
-    }
+    // Objects after the game's own are left alone: the structure walk has already checked them.
     return check_sizes(data, problem, problem_size);
 }
 

@@ -16,7 +16,8 @@ bool check_data_file_structure(const char* path, char* problem, int problem_size
 // window that starts uninitialised, which would make every reading of it different.
 bool lzss_copies_only_what_it_wrote(const unsigned char* packed, long size);
 
-// True when data holds the game's objects. Otherwise false, with a one-line reason in problem.
+// True when data holds the game's objects at their indexes (any objects after them are accepted).
+// Otherwise false, with a one-line reason in problem.
 bool check_data_file(const DATAFILE* data, char* problem, int problem_size);
 
 }  // namespace vexmoor

@@ -147,15 +147,33 @@ bool check_runs(Reader& chunk, const RunLayout& layout, long width, long height,
     return true;
 }
 
-// The header of a picture and the bytes after it: a bitmap's pixels must fit in those bytes, at least
-// one byte each; a sprite's runs must unpack into exactly the rows and the buffer its header gives.
+// Bytes of one pixel in a stored bitmap at its stored colour depth: the library keeps 32-bit pixels as
+// three bytes unless the depth is stored as -32 (with alpha, four bytes). 0 for a depth the loader does
+// not know (it frees the half-made picture twice on such a depth).
+int stored_pixel_bytes(long bits)
+{
+    switch (bits) {
+    case 8: return 1;
+    case 15:
+    case 16: return 2;
+    case 24:
+    case 32: return 3;
+    case 0x10000 - 32: return 4;  // -32 as the unsigned word the header holds
+    default: return 0;
+    }
+}
+
+// The header of a picture and the bytes after it: a bitmap's pixels must fit in those bytes at its depth;
+// a sprite's runs must unpack into exactly the rows and the buffer its header gives.
 bool check_bitmap(Reader& chunk, Walk& walk, long object)
 {
     long bits, width, height;
     if (!read_word(chunk, &bits) || !read_word(chunk, &width) || !read_word(chunk, &height))
         return refuse(walk, "the picture's header is cut short", object);
+    const int pixel_bytes = stored_pixel_bytes(bits);
+    if (pixel_bytes == 0) return refuse(walk, "the picture has an unknown colour depth", object);
     const long rest = read_rest(chunk, CHUNK_BYTES_LIMIT);
-    if (rest < 0 || width * height > rest) return refuse(walk, "the picture is larger than its data", object);
+    if (rest < 0 || width * height * pixel_bytes > rest) return refuse(walk, "the picture is larger than its data", object);
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include "hiscore/hiscore.h"
 #include "hiscore/hiscore_table.h"
 #include "shell/shell.h"
+#include "shell/startup.h"
 
 namespace vexmoor {
 
@@ -14,7 +15,9 @@ void create_shell_objects()
 {
     hiscore_table = new HiscoreTable();
     particle_system = new ParticleSystem(PARTICLE_COUNT);
+    if (!particle_system->ready()) fail_startup("Not enough memory for the fire effect\n");
     metaball_pool = new MetaballPool();
+    if (!metaball_pool->ready()) fail_startup("Not enough memory for the metaball images\n");
     install_int_ex(effects_timer_proc, BPS_TO_TIMER(25));
 }
 

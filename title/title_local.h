@@ -165,7 +165,13 @@ extern BITMAP* scroller_strip;  // SCREEN_W x SCROLLER_HEIGHT; lives for one vis
 
 void start_title_visit();      // dirty tracking on, music and sound, stars reset, palette set
 void zoom_logo();              // the logo grows in on a 5 ms timer, then stands
-void start_title_animation();  // bitmaps, empty lists and key buffer, the tick hook, the credits show
+// Creates title_buffer and scroller_strip with make (the library's create_bitmap in the game) and clears
+// those it got; false when either is missing (what was made stays for stop_title_animation to free).
+using BitmapMaker = BITMAP* (*)(int width, int height);
+bool create_title_bitmaps(BitmapMaker make);
+// Bitmaps, empty lists and key buffer, the tick hook, the credits show; false when the bitmaps could not
+// be made, and the visit then waits for the player without animation.
+bool start_title_animation();
 void title_tick();             // stars, growth, scroller pace, credits show
 void draw_title_frame();       // every layer into title_buffer, recording what moved
 void present_title_frame();    // the recorded rectangles of this frame and the last to the screen

@@ -75,18 +75,26 @@ void zoom_logo()
     blit(logo, screen, 0, 0, logo_x(), logo_y(), LOGO_W, LOGO_H);
 }
 
-void start_title_animation()
+bool create_title_bitmaps(BitmapMaker make)
 {
-    title_buffer = create_bitmap(SCREEN_W, SCREEN_H);
-    scroller_strip = create_bitmap(SCREEN_W, SCROLLER_HEIGHT);
+    title_buffer = make(SCREEN_W, SCREEN_H);
+    scroller_strip = make(SCREEN_W, SCROLLER_HEIGHT);
+    if (!title_buffer || !scroller_strip) return false;
     clear_to_color(title_buffer, 0);
     clear_to_color(scroller_strip, 0);
+    return true;
+}
+
+bool start_title_animation()
+{
+    const bool drawn = create_title_bitmaps(create_bitmap);
     dirty_list.count = 0;
     last_dirty_list.count = 0;
     clear_key_buffer();
     reset_scroller();
     hook_animation_ticks();
     credits_show_start();
+    return drawn;
 }
 
 void title_tick()
@@ -154,8 +162,7 @@ bool title_screen()
     if (close_requested) return false;  // the window was closed during a game
     start_title_visit();
     zoom_logo();
-    start_title_animation();
-    if (!title_buffer || !scroller_strip) {
+    if (!start_title_animation()) {
         wait_without_animation();
         stop_title_animation();
         return read_leaving_keys();

@@ -1,6 +1,9 @@
 # test_hostile_hiscore.sh -- a "hiscore.dat" that is empty, short, garbage, a packed file of the wrong
 # size, a directory, or unreadable: the game starts with an empty table and quits normally; where the
-# name is a file, it is replaced by a sound empty table on the way out, and a directory is left alone.
+# name is a file, it is moved aside to "hiscore.dat.unreadable" byte for byte (said on stderr) and a sound
+# empty table is saved in its place, and a directory is left alone. Then a file written under another
+# password survives a game played and saved beside the new file, and a second unreadable file takes the
+# next name without touching the first.
 source "$(dirname "$0")/lib.sh"
 e2e_setup "$@"
 source "$(dirname "$0")/../reliability/hostile_tree.sh"
@@ -28,23 +31,76 @@ cases=(
     "a directory|spoil_directory|directory"
     "unreadable (mode 000)|spoil_unreadable|file"
 )
+KEPT="$HISCORE.unreadable"
+ORIGINAL="$E2E_WORK/original-hiscore"
+# check_kept NAME KEPT_FILE: the old file lies under KEPT_FILE byte for byte, and the game said where.
+check_kept() {
+    [ -f "$2" ] || fail "$1: the old file was not kept as $(basename "$2"): $(ls "$E2E_WORK")"
+    chmod 600 "$2" 2>/dev/null
+    cmp -s "$ORIGINAL" "$2" || fail "$1: $(basename "$2") is not the old file byte for byte"
+    grep -qF "kept as $2" "$E2E_WORK/game.out" || fail "$1: the game did not say where the old file is: $(cat "$E2E_WORK/game.out")"
+}
+# check_empty_table_saved NAME: "hiscore.dat" now holds a sound table of ten empty rows.
+check_empty_table_saved() {
+    "$HISCORE_PROBE" dump "$HISCORE" >"$E2E_WORK/dump.txt" || fail "$1: the saved table cannot be read"
+    grep -q '^bytes 680$' "$E2E_WORK/dump.txt" || fail "$1: saved $(head -n 1 "$E2E_WORK/dump.txt")"
+    [ "$(grep -c '^row [0-9] 0 $' "$E2E_WORK/dump.txt")" = 10 ] ||
+        fail "$1: the table did not start empty: $(cat "$E2E_WORK/dump.txt")"
+}
+
 for entry in "${cases[@]}"; do
     IFS='|' read -r name spoil left <<<"$entry"
     begin_case "$name"
+    rm -f "$HISCORE".unreadable*
     $spoil
+    [ "$left" = directory ] || cp -p "$HISCORE" "$ORIGINAL"
     start_game -jumpstart
     quit_from_title
     if [ "$left" = directory ]; then
         [ -d "$HISCORE/inside" ] || fail "$name: the directory was touched"
+        [ -e "$KEPT" ] && fail "$name: a directory was moved aside"
         case_outcome "exit 0, no message, directory left as it was"
     else
-        chmod 600 "$HISCORE" 2>/dev/null
-        "$HISCORE_PROBE" dump "$HISCORE" >"$E2E_WORK/dump.txt" || fail "$name: the saved table cannot be read"
-        grep -q '^bytes 680$' "$E2E_WORK/dump.txt" || fail "$name: saved $(head -n 1 "$E2E_WORK/dump.txt")"
-        [ "$(grep -c '^row [0-9] 0 $' "$E2E_WORK/dump.txt")" = 10 ] ||
-            fail "$name: the table did not start empty: $(cat "$E2E_WORK/dump.txt")"
-        case_outcome "exit 0, no message, $(grep -c '^row [0-9] 0 $' "$E2E_WORK/dump.txt") empty rows saved"
+        check_kept "$name" "$KEPT"
+        check_empty_table_saved "$name"
+        case_outcome "exit 0, no message, old file kept aside, $(grep -c '^row [0-9] 0 $' "$E2E_WORK/dump.txt") empty rows saved"
     fi
 done
+
+# A file written by a copy of the game told another password, then a game played here and its name saved.
+begin_case "another password, then a game saved"
+rm -f "$HISCORE".unreadable*
+printf '[hiscore]\npassword = The pilots of another copy of the game keep their own list.\n' >"$HOME/allegro.cfg"
+start_game -jumpstart
+quit_from_title
+rm "$HOME/allegro.cfg"
+[ -f "$HISCORE" ] || fail "the other copy saved no file"
+cp -p "$HISCORE" "$ORIGINAL"
+"$HISCORE_PROBE" dump "$HISCORE" >/dev/null 2>&1 && fail "a file under another password read with the game's own"
+start_game -jumpstart
+accept_presets
+play_to_name_prompt
+type_text "Vexa"
+press Return
+wait_until 60 "the row to be saved" row_saved Vexa
+score=$(saved_row Vexa)
+cmp -s "$ORIGINAL" "$KEPT" || fail "the old file changed while the game ran"
+press_until_exit 0 Escape
+check_file_holds Vexa "$score"
+check_kept "$CASE_NAME" "$KEPT"
+case_outcome "old file kept aside, Vexa with $score saved beside it"
+
+# A second unreadable file takes the next name; the first stays as it was.
+CASE_NAME="a second unreadable file"
+: >"$XMESSAGE_LOG"
+cp -p "$KEPT" "$E2E_WORK/first-kept"
+random_bytes 5000 11 >"$HISCORE"
+cp -p "$HISCORE" "$ORIGINAL"
+start_game -jumpstart
+quit_from_title
+check_kept "$CASE_NAME" "$KEPT.1"
+cmp -s "$E2E_WORK/first-kept" "$KEPT" || fail "the first unreadable file was replaced"
+check_empty_table_saved "$CASE_NAME"
+case_outcome "kept as hiscore.dat.unreadable.1, the first untouched"
 [ "$(id -u)" = 0 ] && echo "  (run as root: the mode-000 file could still be read, so that case also showed garbage refused)"
 pass

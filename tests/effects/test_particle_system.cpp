@@ -16,6 +16,7 @@
 #include "effects/effects.h"
 #include "effects/particle_system.h"
 #include "shell/random.h"
+#include "tests/support/out_of_memory.h"
 
 namespace vexmoor::test {
 namespace {
@@ -52,6 +53,24 @@ TEST_F(Fire, StartsColdAndEmptyWithTheMapAtHalfResolution)
     EXPECT_EQ(fire.particle_count(), PARTICLE_COUNT);
     EXPECT_EQ(living(), 0);
     EXPECT_EQ(cold_cells(), 320 * 240);
+}
+
+// Without memory for its particles and map the system says so instead of throwing, so that start-up can
+// refuse to run with it.
+TEST(FireCreation, ReportsArraysItCouldNotMake)
+{
+    {
+        ParticleSystem fire(PARTICLE_COUNT);
+        EXPECT_TRUE(fire.ready());
+    }
+    if (!test::ALLOCATOR_RETURNS_NULL) GTEST_SKIP() << "this allocator ends the process when memory runs out";
+    EXPECT_EXIT(
+        {
+            test::use_up_memory();
+            ParticleSystem fire(PARTICLE_COUNT);
+            std::_Exit(fire.ready() ? 1 : 0);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 TEST_F(Fire, RampGoesFromBlackOverRedAndYellowToWhite)

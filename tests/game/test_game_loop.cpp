@@ -154,6 +154,40 @@ TEST(MusicTempo, FirstTempoEventOfThePiece)
     EXPECT_EQ(midi_beat_microseconds(nullptr), 500000);
 }
 
+// Lengths that claim more than the track holds, up to and past 2^31, end the scan without reading
+// outside the track. The track sits in a buffer of its own with guard bytes on both sides that hold a
+// tempo event, so a scan that strays past either end finds a tempo the track does not have.
+TEST(MusicTempo, HostileLengthsNeverLeaveTheTrack)
+{
+    struct Case {
+        const char* name;
+        std::vector<unsigned char> events;
+    };
+    const Case cases[] = {
+        {"meta length 2^31", {0x00, 0xFF, 0x01, 0x88, 0x80, 0x80, 0x80, 0x00, 0x41}},
+        {"meta length 2^32 - 1 (-1 as an int)", {0x00, 0xFF, 0x01, 0x8F, 0xFF, 0xFF, 0xFF, 0x7F, 0x41}},
+        {"meta length of ten continued bytes", {0x00, 0xFF, 0x01, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                                                0xFF, 0x7F, 0x41}},
+        {"sysex length 2^31", {0x00, 0xF0, 0x88, 0x80, 0x80, 0x80, 0x00, 0xF7}},
+        {"escape length 2^31 + 2^30", {0x00, 0xF7, 0x8C, 0x80, 0x80, 0x80, 0x00, 0x00}},
+        {"meta length one past the end", {0x00, 0xFF, 0x01, 0x03, 0x41, 0x42}},
+        {"tempo length past the end", {0x00, 0xFF, 0x51, 0x83, 0x00, 0x0F}},
+        {"length field cut by the end", {0x00, 0xFF, 0x01, 0x88, 0x80}},
+        {"delta time cut by the end", {0x00, 0x90, 0x40, 0x7F, 0x88, 0x80}},
+    };
+    const std::vector<unsigned char> guard = {0x00, 0xFF, 0x51, 0x03, 0x00, 0x00, 0x01};  // 1 microsecond a beat
+    for (const Case& c : cases) {
+        std::vector<unsigned char> buffer = guard;
+        buffer.insert(buffer.end(), c.events.begin(), c.events.end());
+        buffer.insert(buffer.end(), guard.begin(), guard.end());
+        MIDI midi{};
+        midi.divisions = 96;
+        midi.track[0].data = buffer.data() + guard.size();
+        midi.track[0].len = int(c.events.size());
+        EXPECT_EQ(midi_beat_microseconds(&midi), 500000) << c.name;
+    }
+}
+
 TEST(MusicBeatWait, MusicThatNeverGetsThereCannotHoldTheGame)
 {
     // No music plays here, so midi_pos never reaches the beat; at 1 ms a beat the wait is over in 18 ms.

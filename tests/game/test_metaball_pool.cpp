@@ -14,6 +14,7 @@
 #include "game/game.h"
 #include "game/metaball_pool.h"
 #include "shell/random.h"
+#include "tests/support/out_of_memory.h"
 
 namespace vexmoor::test {
 namespace {
@@ -77,6 +78,24 @@ TEST_F(Metaballs, StartsWithEightFreeSlotsAndColdImages)
             for (int i = 0; i < 64; ++i) lit += getpixel(field, i, j) != 0;
         EXPECT_EQ(lit, 0) << s;
     }
+}
+
+// A pool that could not make its images says so, so that start-up can refuse to run with it; one that
+// could says it is ready.
+TEST(MetaballPoolCreation, ReportsImagesItCouldNotMake)
+{
+    {
+        MetaballPool pool;
+        EXPECT_TRUE(pool.ready());
+    }
+    if (!test::ALLOCATOR_RETURNS_NULL) GTEST_SKIP() << "this allocator ends the process when memory runs out";
+    EXPECT_EXIT(
+        {
+            test::use_up_memory();
+            MetaballPool pool;
+            std::_Exit(pool.ready() ? 1 : 0);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 TEST_F(Metaballs, PlacementDrawsTheGeneratorInItsOrder)

@@ -1,5 +1,6 @@
 // test_hiscore_file.cpp -- "hiscore.dat": the exact unpacked layout, scrambling, damaged and missing files,
-// the password left cleared, and saves that fail half-way leaving the previous file whole.
+// the password left cleared, saves that fail half-way leaving the previous file whole, and files that do
+// not load kept aside under names of their own, never overwritten.
 // Built on GoogleTest.
 #include <signal.h>
 #include <sys/resource.h>
@@ -178,6 +179,105 @@ INSTANTIATE_TEST_SUITE_P(Files, HiscoreBadFileTest, testing::ValuesIn(BAD_FILES)
                                  if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
                              return name;
                          });
+
+// ---- Files that exist but do not load are kept, never overwritten ----
+
+constexpr char UNREADABLE_NAME[] = "hiscore.dat.unreadable";
+
+void make_other_password()
+{
+    pack_file(HISCORE_FILE_NAME, sample_bytes(), "A sentence that some other copy of the game was told.");
+}
+
+const BadFileCase FILES_KEPT_ASIDE[] = {
+    {"packed under another password", make_other_password},
+    {"truncated packed file", make_truncated},
+    {"garbage", make_garbage},
+    {"empty", make_empty},
+};
+
+class HiscoreKeptFileTest : public HiscoreFolderTest, public testing::WithParamInterface<BadFileCase> {};
+
+TEST_P(HiscoreKeptFileTest, IsMovedAsideWithAMessageAndNeverOverwritten)
+{
+    GetParam().make();
+    const Bytes old_bytes = read_raw_file(HISCORE_FILE_NAME);
+    testing::internal::CaptureStderr();
+    {
+        HiscoreTable table;
+        EXPECT_TRUE(table_is_empty(table));
+        EXPECT_TRUE(plain_file_reads());
+        table.insert("Newcomer", 500);
+    }
+    const std::string message = testing::internal::GetCapturedStderr();
+
+    ASSERT_TRUE(std::filesystem::is_regular_file(UNREADABLE_NAME));
+    EXPECT_EQ(read_raw_file(UNREADABLE_NAME), old_bytes) << "the old file survives byte for byte";
+    EXPECT_NE(message.find("hiscore.dat could not be read"), std::string::npos) << message;
+    const std::string kept_at = (std::filesystem::current_path() / UNREADABLE_NAME).string();
+    EXPECT_NE(message.find(kept_at), std::string::npos) << "says where the old file is: " << message;
+
+    HiscoreTable reloaded;  // the new file holds the new table
+    EXPECT_STREQ(reloaded.entries[0].name, "Newcomer");
+    EXPECT_EQ(reloaded.entries[0].score, 500);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, HiscoreKeptFileTest, testing::ValuesIn(FILES_KEPT_ASIDE),
+                         [](const testing::TestParamInfo<BadFileCase>& info) {
+                             std::string name = info.param.what;
+                             for (char& c : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                             return name;
+                         });
+
+TEST_F(HiscoreFileTest, EachUnreadableFileGetsANameOfItsOwn)
+{
+    const char* const kept[] = {"hiscore.dat.unreadable", "hiscore.dat.unreadable.1", "hiscore.dat.unreadable.2"};
+    void (*const spoil[])() = {make_other_password, make_garbage, make_truncated};
+    Bytes originals[3];
+    for (int run = 0; run < 3; run++) {
+        spoil[run]();
+        originals[run] = read_raw_file(HISCORE_FILE_NAME);
+        testing::internal::CaptureStderr();
+        { HiscoreTable table; }
+        const std::string message = testing::internal::GetCapturedStderr();
+        EXPECT_NE(message.find(kept[run]), std::string::npos) << message;
+        for (int earlier = 0; earlier <= run; earlier++)
+            EXPECT_EQ(read_raw_file(kept[earlier]), originals[earlier]) << "run " << run << ", " << kept[earlier];
+    }
+    EXPECT_FALSE(file_exists("hiscore.dat.unreadable.3"));
+}
+
+TEST_F(HiscoreFileTest, AMissingFileStartsEmptyWithoutAWord)
+{
+    testing::internal::CaptureStderr();
+    { HiscoreTable table; }
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_FALSE(file_exists(UNREADABLE_NAME));
+    EXPECT_TRUE(std::filesystem::is_regular_file(HISCORE_FILE_NAME));
+}
+
+// When every name for the old file is taken, it stays where it is and nothing is written over it.
+TEST_F(HiscoreFileTest, AnUnreadableFileThatCannotBeMovedIsNotOverwritten)
+{
+    std::ofstream(UNREADABLE_NAME) << "an earlier unreadable file";
+    for (int n = 1; n < HISCORE_UNREADABLE_NAMES; n++)
+        std::ofstream(std::string(UNREADABLE_NAME) + "." + std::to_string(n)) << "an earlier unreadable file";
+    make_other_password();
+    const Bytes old_bytes = read_raw_file(HISCORE_FILE_NAME);
+    testing::internal::CaptureStderr();
+    {
+        HiscoreTable table;
+        EXPECT_TRUE(table_is_empty(table));
+        table.insert("Newcomer", 500);
+        EXPECT_FALSE(table.save());
+    }
+    const std::string message = testing::internal::GetCapturedStderr();
+    EXPECT_NE(message.find("left in place"), std::string::npos) << message;
+    EXPECT_EQ(read_raw_file(HISCORE_FILE_NAME), old_bytes);
+    EXPECT_EQ(read_raw_file(UNREADABLE_NAME), (Bytes{'a', 'n', ' ', 'e', 'a', 'r', 'l', 'i', 'e', 'r', ' ', 'u', 'n', 'r', 'e',
+                                                      'a', 'd', 'a', 'b', 'l', 'e', ' ', 'f', 'i', 'l', 'e'}));
+}
 
 TEST_F(HiscoreFileTest, NameWithoutTerminatorIsCutTo63Bytes)
 {

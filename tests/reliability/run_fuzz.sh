@@ -35,15 +35,20 @@ for candidate in "$repo"/build-rel-fuzz/demo.dat "$repo"/build/demo.dat; do
 done
 (
     cd "$scratch" || exit 1
-    convert -size 8x6 xc:red small.bmp 2>/dev/null && convert -size 8x6 xc:blue -depth 8 small.pcx 2>/dev/null
+    # The library's tool reads only the old Windows 3 bitmap layout.
+    convert -size 8x6 xc:red -type truecolor BMP3:small.bmp 2>/dev/null && convert -size 8x6 xc:blue -depth 8 small.pcx 2>/dev/null
     printf 'seed text' > text.txt
     dat -a -t BMP small.dat small.bmp >/dev/null 2>&1
+    # A bitmap at every depth the library stores, so that mutations cut pixels of two, three and four bytes.
+    for bpp in 15 16 24 32; do
+        cp small.bmp "deep$bpp.bmp" && dat -bpp "$bpp" -a -t BMP small.dat "deep$bpp.bmp" >/dev/null 2>&1
+    done
     dat -a -t RLE small.dat small.pcx >/dev/null 2>&1
     dat -a -t DATA small.dat text.txt >/dev/null 2>&1
     cp small.dat "$corpus/fuzz_data_file/small-stored.dat" 2>/dev/null
     dat -c1 small.dat >/dev/null 2>&1 && cp small.dat "$corpus/fuzz_data_file/small-objects-packed.dat"
     dat -c2 small.dat >/dev/null 2>&1 && cp small.dat "$corpus/fuzz_data_file/small-file-packed.dat"
-    rm -f small.* text.txt
+    rm -f small.* deep*.bmp text.txt
 )
 # Files that once crashed the library's loader start every run again, so a fix that slips shows at once.
 cp "$repo"/tests/reliability/known_crashes/data_file_* "$corpus/fuzz_data_file/" 2>/dev/null

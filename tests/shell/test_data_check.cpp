@@ -1,5 +1,6 @@
-// test_data_check.cpp -- a data file with a missing, surplus, wrong-kind or undersized object is refused
-// with a reason, and so is a file whose headers promise more than follows them; the game's own file passes.
+// test_data_check.cpp -- a data file with a missing, wrong-kind or undersized object is refused with a
+// reason, and so is a file whose headers promise more than follows them; the game's own file passes, also
+// with more objects appended.
 // Built on GoogleTest.
 #include <gtest/gtest.h>
 
@@ -58,8 +59,6 @@ TEST_F(DataCheckTest, RefusesWrongFilesWithAReason)
     };
     const std::vector<Case> cases = {
         {"too few objects", [](auto& d) { d[40].type = DAT_END; }, "it holds 40 objects instead of 81"},
-        {"one object more", [&](auto& d) { d[81] = d[80]; d.push_back(DATAFILE{nullptr, DAT_END, 0, nullptr}); },
-         "it holds more than 81 objects"},
         {"font where a sample belongs", [](auto& d) { d[45] = d[47]; }, "object 45 is not a sample"},
         {"bitmap where the font belongs", [](auto& d) { d[47] = d[58]; }, "object 47 is not a font"},
         {"sprite where the palette belongs", [](auto& d) { d[57] = d[0]; }, "object 57 is not a palette"},
@@ -89,6 +88,18 @@ std::string check(const std::string& path)
     char problem[160] = "";
     return check_data_file_structure(path.c_str(), problem, sizeof problem) ? "ok" : problem;
 }
+
+// Objects after the game's own are the file's business: any kind, any number, as long as the game's
+// objects sit at their indexes.
+TEST_F(DataCheckTest, AcceptsObjectsBeyondTheGamesOwn)
+{
+    copy.back() = copy[OBJ_SHOT];
+    copy.push_back(copy[OBJ_TITLE_MUSIC]);
+    copy.push_back(copy[OBJ_TITLE_LOGO]);
+    copy.push_back(DATAFILE{nullptr, DAT_END, 0, nullptr});
+    EXPECT_EQ(check(), "ok");
+}
+
 
 // Writes a data file through the library's packfile calls: the header, then each object's kind and a
 // chunk whose contents the given writer puts (the library records the chunk's sizes itself).
@@ -182,6 +193,24 @@ TEST_F(DataWalkTest, ChecksEveryObjectsSizesAgainstItsData)
         {"a 4 x 4 bitmap with its 16 pixels", {{DAT_BITMAP, words_then_bytes({8, 4, 4}, {}, 16)}}, 1, "ok"},
         {"a 30000 x 30000 bitmap with 16 pixels", {{DAT_BITMAP, words_then_bytes({8, 30000, 30000}, {}, 16)}}, 1,
          "object 0: the picture is larger than its data"},
+        // Stored pixels take one byte at 8 bits, two at 15 and 16, three at 24 and 32 (the library drops
+        // the unused byte) and four at -32 (32 bits with alpha).
+        {"a 15-bit 4 x 4 bitmap with its 32 bytes", {{DAT_BITMAP, words_then_bytes({15, 4, 4}, {}, 32)}}, 1, "ok"},
+        {"a 15-bit 4 x 4 bitmap with 16 bytes", {{DAT_BITMAP, words_then_bytes({15, 4, 4}, {}, 16)}}, 1,
+         "object 0: the picture is larger than its data"},
+        {"a 16-bit 4 x 4 bitmap one byte short", {{DAT_BITMAP, words_then_bytes({16, 4, 4}, {}, 31)}}, 1,
+         "object 0: the picture is larger than its data"},
+        {"a 24-bit 4 x 4 bitmap with its 48 bytes", {{DAT_BITMAP, words_then_bytes({24, 4, 4}, {}, 48)}}, 1, "ok"},
+        {"a 24-bit 4 x 4 bitmap one byte short", {{DAT_BITMAP, words_then_bytes({24, 4, 4}, {}, 47)}}, 1,
+         "object 0: the picture is larger than its data"},
+        {"a 32-bit 4 x 4 bitmap with its 48 bytes", {{DAT_BITMAP, words_then_bytes({32, 4, 4}, {}, 48)}}, 1, "ok"},
+        {"a 32-bit 4 x 4 bitmap with 16 bytes", {{DAT_BITMAP, words_then_bytes({32, 4, 4}, {}, 16)}}, 1,
+         "object 0: the picture is larger than its data"},
+        {"a 4 x 4 bitmap with alpha and its 64 bytes", {{DAT_BITMAP, words_then_bytes({-32, 4, 4}, {}, 64)}}, 1, "ok"},
+        {"a 4 x 4 bitmap with alpha and 48 bytes", {{DAT_BITMAP, words_then_bytes({-32, 4, 4}, {}, 48)}}, 1,
+         "object 0: the picture is larger than its data"},
+        {"a bitmap of 7 bits", {{DAT_BITMAP, words_then_bytes({7, 4, 4}, {}, 64)}}, 1,
+         "object 0: the picture has an unknown colour depth"},
         {"a bitmap header cut short", {{DAT_BITMAP, words_then_bytes({8, 4}, {}, 0)}}, 1,
          "object 0: the picture's header is cut short"},
         {"an 8-bit 4 x 2 sprite, one run of 4 per row", {{DAT_RLE_SPRITE, sprite8(4, 2, 12, {4, 1, 2, 3, 4, 0, 4, 5, 6, 7, 8, 0})}}, 1,
@@ -213,6 +242,55 @@ TEST_F(DataWalkTest, ChecksEveryObjectsSizesAgainstItsData)
             EXPECT_EQ(check(scratch_path), c.expected) << c.what << (packed ? ", compressed" : ", stored");
         }
     }
+}
+
+// The game's own file with objects appended after its 81: a bitmap and a block of data.
+void write_game_file_with_extras(const std::vector<Object>& extras)
+{
+    PACKFILE* in = pack_fopen(VEXMOOR_TEST_DATAFILE, F_READ_PACKED);
+    ASSERT_NE(in, nullptr);
+    const long magic = pack_mgetl(in), count = pack_mgetl(in);
+    ASSERT_EQ(magic, DAT_MAGIC);
+    std::vector<char> objects;
+    char buffer[4096];
+    for (long got; (got = pack_fread(buffer, sizeof buffer, in)) > 0;) objects.insert(objects.end(), buffer, buffer + got);
+    pack_fclose(in);
+
+    PACKFILE* file = pack_fopen(scratch_path.c_str(), F_WRITE_PACKED);
+    ASSERT_NE(file, nullptr);
+    pack_mputl(DAT_MAGIC, file);
+    pack_mputl(count + long(extras.size()), file);
+    pack_fwrite(objects.data(), long(objects.size()), file);
+    for (const Object& object : extras) {
+        pack_mputl(object.kind, file);
+        PACKFILE* chunk = pack_fopen_chunk(file, FALSE);
+        object.contents(chunk);
+        file = pack_fclose_chunk(chunk);
+    }
+    ASSERT_EQ(pack_fclose(file), 0);
+}
+
+TEST_F(DataWalkTest, TheGamesFileWithObjectsAppendedServes)
+{
+    write_game_file_with_extras({{DAT_BITMAP, words_then_bytes({16, 4, 4}, {}, 32)},
+                                 {DAT_DATA, words_then_bytes({}, {}, 100)}});
+    EXPECT_EQ(check(scratch_path), "ok");
+    DATAFILE* data = load_datafile(scratch_path.c_str());
+    ASSERT_NE(data, nullptr);
+    char problem[160] = "";
+    EXPECT_TRUE(check_data_file(data, problem, sizeof problem)) << problem;
+    EXPECT_EQ(data[DEMO_OBJECT_COUNT].type, DAT_BITMAP);
+    EXPECT_EQ(data[DEMO_OBJECT_COUNT + 1].type, DAT_DATA);
+    EXPECT_EQ(data[DEMO_OBJECT_COUNT + 2].type, DAT_END);
+    unload_datafile(data);
+}
+
+TEST_F(DataWalkTest, AppendedObjectsAreWalkedToo)
+{
+    write_game_file_with_extras({{DAT_DATA, words_then_bytes({}, {}, 100)},
+                                 {DAT_BITMAP, words_then_bytes({8, 300, 300}, {}, 16)}});
+    EXPECT_EQ(check(scratch_path), "object " + std::to_string(DEMO_OBJECT_COUNT + 1) +
+                                       ": the picture is larger than its data");
 }
 
 }  // namespace

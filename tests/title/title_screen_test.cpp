@@ -330,6 +330,43 @@ TEST_F(TitleFrameTest, KeysTypedBeforeTheAnimationAreDiscarded)
     EXPECT_EQ(force_dirty_tracking, 0);
 }
 
+// Out of memory for one or both of the title's bitmaps: the check must see it before anything draws.
+int bitmaps_made = 0;
+int bitmap_that_fails = 0;  // 1: the frame, 2: the strip, 3: both
+BITMAP* make_bitmap_or_fail(int width, int height)
+{
+    const int number = ++bitmaps_made;
+    if (bitmap_that_fails == 3 || bitmap_that_fails == number) return nullptr;
+    return create_bitmap(width, height);
+}
+
+TEST_F(TitleFrameTest, MissingBitmapsAreReportedNotDrawnInto)
+{
+    for (const int fails : {1, 2, 3}) {
+        bitmaps_made = 0;
+        bitmap_that_fails = fails;
+        EXPECT_FALSE(create_title_bitmaps(make_bitmap_or_fail)) << "bitmap " << fails << " missing";
+        EXPECT_EQ(bitmaps_made, 2);
+        EXPECT_EQ(title_buffer == nullptr, fails != 2);
+        EXPECT_EQ(scroller_strip == nullptr, fails != 1);
+        destroy_bitmap(title_buffer);
+        destroy_bitmap(scroller_strip);
+        title_buffer = scroller_strip = nullptr;
+    }
+    bitmaps_made = 0;
+    bitmap_that_fails = 0;
+    ASSERT_TRUE(create_title_bitmaps(make_bitmap_or_fail));
+    ASSERT_NE(title_buffer, nullptr);
+    ASSERT_NE(scroller_strip, nullptr);
+    EXPECT_EQ(title_buffer->w, SCREEN_W);
+    EXPECT_EQ(scroller_strip->h, SCROLLER_HEIGHT);
+    EXPECT_EQ(getpixel(title_buffer, SCREEN_W - 1, SCREEN_H - 1), 0) << "cleared";
+    EXPECT_EQ(getpixel(scroller_strip, SCREEN_W - 1, SCROLLER_HEIGHT - 1), 0) << "cleared";
+    destroy_bitmap(title_buffer);
+    destroy_bitmap(scroller_strip);
+    title_buffer = scroller_strip = nullptr;
+}
+
 TEST_F(TitleFrameTest, FrameDrawsEveryLayerAndRecordsWhatMoved)
 {
     reset_star_field();
