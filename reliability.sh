@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # reliability.sh -- the long reliability run (an hour or more on two cores): every fuzz target for ten
-# minutes, 200 kills of the high-score save plus a full disk and a read-only folder, half an hour of random
+# minutes, 1000 kills of the high-score save plus a full disk and a read-only folder, half an hour of random
 # play under AddressSanitizer and UndefinedBehaviorSanitizer, the timer and game-loop tests under
 # ThreadSanitizer. Each step prints its figures; the run stops at the first failure.
-# Environment: FUZZ_SECONDS (600), KILL_RUNS (200), SOAK_SECONDS (1800).
+# Environment: FUZZ_SECONDS (600), KILL_RUNS (1000), SOAK_SECONDS (1800).
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 cd "$root"
@@ -13,7 +13,7 @@ if [ -x tests/reliability/run_fuzz.sh ]; then
     tests/reliability/run_fuzz.sh "${FUZZ_SECONDS:-600}"
 fi
 echo "== Killed saves, full disk, read-only folder"
-tests/reliability/run_kill.sh "${KILL_RUNS:-200}"
+tests/reliability/run_kill.sh "${KILL_RUNS:-1000}"
 echo "== Soak under the sanitizers"
 tests/reliability/run_soak.sh "${SOAK_SECONDS:-1800}"
 echo "== ThreadSanitizer"

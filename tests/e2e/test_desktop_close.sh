@@ -1,6 +1,7 @@
 # test_desktop_close.sh -- the window's close button: it cancels the mode selector (exit code 1), quits
-# from the title screen and from play through the normal shutdown (exit code 0, "hiscore.dat" written),
-# and during the name entry enters the name typed so far before quitting.
+# from the title screen, from play, from the opening and from the GAME OVER box through the normal shutdown
+# (exit code 0, "hiscore.dat" written), and during the name entry enters the name typed so far before
+# quitting.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/../hiscore/e2e_hiscore.sh"
 e2e_setup "$@"
@@ -33,6 +34,23 @@ start_playing -cheat
 close_window
 wait_exit 0
 [ -f "$E2E_WORK/hiscore.dat" ] || fail "no hiscore.dat after closing during play"
+
+# While the opening waits for its next beat: the program quits at once.
+start_game -jumpstart
+accept_presets
+wait_until 60 "the game's mode" mode_set
+wait_title_standing
+"$TAP_PROBE" tap "$(game_window)" space 80 10000 "$(picture_area $LOGO_LEFT)" >/dev/null || fail "the opening never began"
+close_window
+wait_exit 0
+
+# While the GAME OVER box turns: the program quits (through the name entry, which takes the empty name).
+rm -f "$E2E_WORK/hiscore.dat"
+start_playing
+wait_game_over_box
+close_window
+wait_exit 0
+[ -f "$E2E_WORK/hiscore.dat" ] || fail "no hiscore.dat after closing the GAME OVER box"
 
 # In the name entry: the name typed so far goes in with the score.
 start_game -jumpstart

@@ -4,8 +4,7 @@
 # acted on. Prints, per state, how many taps were acted on and the slowest reaction in milliseconds.
 #
 # E2E_TAPS sets the taps per state (default 50; the GAME OVER box gets one game per tap, so it gets
-# E2E_OVER_TAPS, default 5). E2E_STRATEGIES picks strategies by the keys that move the strategy list from
-# its preset ("Dirty rectangles"), e.g. "Up Up Up Up" for Double buffered.
+# E2E_OVER_TAPS, default 5). E2E_STRATEGIES names the strategies to try (default: all three).
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/../hiscore/e2e_hiscore.sh"
 e2e_setup "$@"
@@ -16,23 +15,8 @@ TAPS=${E2E_TAPS:-50}
 OVER_TAPS=${E2E_OVER_TAPS:-5}
 HOLD_MS=80
 ACT_WITHIN_MS=2000   # generous on a busy machine; the reactions themselves are printed
-TAP_PROBE="$(dirname "$GAME")/tests/e2e_tap_probe"
 SEED="$(dirname "$GAME")/tests/e2e_hiscore_seed"
-[ -x "$TAP_PROBE" ] && [ -x "$SEED" ] || fail "the tap probe or the high-score seed is not built"
-
-# Where each state shows itself, in the picture's coordinates (640 x 480):
-TOP_ROWS="640 24 0 0"         # the status line in play and on the frozen last frame; black when the title starts
-LOGO_LEFT="120 100 0 160"     # the title logo's left end; black when the opening starts
-SCROLLER="160 24 480 456"     # the title's scroller, lit once the title's animation runs
-CORNER="120 160 0 320"        # off the GAME OVER box's diagonal: frozen there, crossed by stars in play
-
-# picture_area W H X Y: a rectangle of the game's picture in root-window coordinates.
-picture_area() {
-    local picture x y
-    picture=$(game_picture_region) || return 1
-    IFS='x+' read -r _ _ x y <<<"$picture"
-    echo "${1}x${2}+$((x + $3))+$((y + $4))"
-}
+[ -x "$SEED" ] || fail "the high-score seed $SEED is not built"
 
 # tap STATE KEY W H X Y: one tap, recorded for STATE as the reaction time or as ignored; the area is the
 # one that goes dark when STATE is left.
@@ -45,12 +29,6 @@ tap() {
     [[ $result == acted* ]]
 }
 
-# lit W H X Y [TIMEOUT_MS]: something is drawn in that area of the picture (waiting for it).
-lit() { "$TAP_PROBE" lit "$(picture_area "$1" "$2" "$3" "$4")" "${5:-60000}"; }
-
-# The title stands once its scroller runs: the zoom is over and the key buffer was emptied after it.
-wait_title_standing() { lit $SCROLLER || fail "the title's scroller never showed"; }
-
 # into_play: Space on the title (a measured tap, which must start the opening), then Space until the
 # status line of play shows.
 into_play() {
@@ -62,12 +40,6 @@ into_play() {
         lit $TOP_ROWS 1000 && return 0
     done
     fail "play never began"
-}
-
-# until_game_over NAME: plays on without a key until the GAME OVER box turns over the frozen last frame.
-until_game_over() {
-    "$TAP_PROBE" still "$(picture_area $CORNER)" 500 600000 || fail "no GAME OVER box ($1)"
-    lit $TOP_ROWS 1000 || fail "no frozen last frame under the GAME OVER box ($1)"
 }
 
 # leave_play: after a tap of Escape that play did not act on, Escape again until the title comes back, so
@@ -99,7 +71,7 @@ run_strategy() {
     done
     for i in $(seq 1 "$OVER_TAPS"); do
         into_play
-        until_game_over "$name"
+        wait_game_over_box
         tap game-over space $TOP_ROWS || fail "$name: the GAME OVER box ignored a tap"
     done
     wait_title_standing
@@ -120,7 +92,13 @@ report() {
     done
 }
 
-run_strategy "" "dirty-rectangles"
-run_strategy "Up Up Up Up" "double-buffered"
-run_strategy "Up Up Up" "page-flipping"
+# The keys that move the strategy list from its preset, Dirty rectangles, to each strategy.
+for name in ${E2E_STRATEGIES:-dirty-rectangles double-buffered page-flipping}; do
+    case $name in
+    dirty-rectangles) run_strategy "" "$name" ;;
+    double-buffered) run_strategy "Up Up Up Up" "$name" ;;
+    page-flipping) run_strategy "Up Up Up" "$name" ;;
+    *) fail "no strategy named $name" ;;
+    esac
+done
 pass
