@@ -4,6 +4,7 @@
 
 #include "game/game.h"
 #include "shell/desktop.h"
+#include "shell/remembered_choices.h"
 #include "shell/shell.h"
 #include "shell/startup.h"
 #include "title/title.h"
@@ -44,6 +45,7 @@ int main(int argc, char** argv)
     setup_gui_colours();
     set_mouse_sprite(nullptr);
 
+    recall_start_choices(&card, &width, &height, &depth);  // the two dialogs open on the last choices
     if (!gfx_mode_select_ex(&card, &width, &height, &depth)) return 1;
     if (depth != 15 && depth != 16) fail_startup("Sorry, only 15 and 16 bpp are supported ;)\n");
     if (choose_animation_method(&animation_method) < 0) return 1;
@@ -57,6 +59,7 @@ int main(int argc, char** argv)
     retrace_timing = vexmoor::timer_is_using_retrace();
     back_buffer = create_bitmap(SCREEN_W, SCREEN_H);
     if (!back_buffer) fail_startup("Not enough memory for a %d x %d back buffer\n", SCREEN_W, SCREEN_H);
+    remember_start_choices(card, width, height, depth, animation_method);  // the game has started with them
 
     collect_credits();
 
