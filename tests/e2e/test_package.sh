@@ -6,7 +6,7 @@ source "$(dirname "$0")/lib.sh"
 e2e_setup "$@"
 
 build=$(dirname "$GAME")
-deb=$(ls "$build"/vexmoor_*_amd64.deb 2>/dev/null | head -n 1)
+deb=$(ls "$build"/vexmoor_*_"$(dpkg --print-architecture)".deb 2>/dev/null | head -n 1)
 [ -n "$deb" ] || fail "no package in $build (cmake --build build --target package)"
 root="$E2E_WORK/root"
 dpkg-deb -x "$deb" "$root" || fail "could not unpack $deb"
