@@ -7,6 +7,7 @@ namespace vexmoor {
 int cheat_flag = 0;
 int turbo_flag = 0;
 int jumpstart_flag = 0;
+int reset_flag = 0;
 
 AnimationMethod animation_method = METHOD_DIRTY_RECTANGLES;
 int retrace_timing = 0;

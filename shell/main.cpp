@@ -4,6 +4,7 @@
 
 #include "game/game.h"
 #include "shell/desktop.h"
+#include "shell/remembered_choices.h"
 #include "shell/shell.h"
 #include "shell/startup.h"
 #include "title/title.h"
@@ -46,6 +47,7 @@ int main(int argc, char** argv)
     setup_gui_colours();
     set_mouse_sprite(nullptr);
 
+    recall_start_choices(&card, &width, &height, &depth);  // the two dialogs open on the last choices
     // A cancel ends the program with exit code 1; a quit signal cancels too, but is an ordinary quit.
     if (!gfx_mode_select_ex(&card, &width, &height, &depth)) return quit_signal_received() ? 0 : 1;
     if (depth != 15 && depth != 16) fail_startup("Sorry, only 15 and 16 bpp are supported ;)\n");
@@ -61,6 +63,7 @@ int main(int argc, char** argv)
     retrace_timing = vexmoor::timer_is_using_retrace();
     back_buffer = create_bitmap(SCREEN_W, SCREEN_H);
     if (!back_buffer) fail_startup("Not enough memory for a %d x %d back buffer\n", SCREEN_W, SCREEN_H);
+    remember_start_choices(card, width, height, depth, animation_method);  // the game has started with them
 
     collect_credits();
 

@@ -15,10 +15,11 @@
 
 namespace vexmoor {
 
-// Switches from the command line ("-cheat", "-turbo", "-jumpstart"), 0 or 1.
+// Switches from the command line ("-cheat", "-turbo", "-jumpstart", "-reset"), 0 or 1.
 extern int cheat_flag;      // the ship is never wrecked
 extern int turbo_flag;      // the engine acts as if accelerate were held all the time
 extern int jumpstart_flag;  // no pause before the mode selector
+extern int reset_flag;      // forget the remembered start-up choices (shell/remembered_choices.h)
 
 extern AnimationMethod animation_method;  // chosen once in the strategy dialog
 extern int retrace_timing;                // timer_is_using_retrace() after the strategy was prepared
@@ -45,7 +46,7 @@ void second_timer_proc();   // fps = frame_count; frame_count = 0; score += 1
 void anim_timer_proc();     // anim_ticks += 1
 
 // Start-up pieces, callable from tests.
-void parse_switches(int argc, const char* const* argv);  // sets the three flags; other arguments ignored
+void parse_switches(int argc, const char* const* argv);  // sets the four flags; other arguments ignored
 void init_scroller_text();
 void setup_gui_colours();
 bool build_glow_sprite();  // from object 69; false when a bitmap could not be created

@@ -14,6 +14,7 @@ void parse_switches(int argc, const char* const* argv)
         if (strcasecmp(argv[i], "-cheat") == 0) cheat_flag = 1;
         if (strcasecmp(argv[i], "-turbo") == 0) turbo_flag = 1;
         if (strcasecmp(argv[i], "-jumpstart") == 0) jumpstart_flag = 1;
+        if (strcasecmp(argv[i], "-reset") == 0) reset_flag = 1;
     }
 }
 

@@ -10,6 +10,10 @@
 #   wait_exit 0                     # the game must end with exit code 0
 #   pass
 #
+# The game remembers the choices of its last start in $XDG_CONFIG_HOME/vexmoor/vexmoor.cfg; the harness
+# points XDG_CONFIG_HOME into the work folder and start_game forgets them before each start, so every start
+# opens the dialogs on the presets, unless a test sets E2E_KEEP_CHOICES=1.
+#
 # Every wait has a generous time-out and fails the test (with the game's output and a last screenshot)
 # when the condition never comes.
 
@@ -42,6 +46,7 @@ STANDIN
     # Allegro reads allegro.cfg from the home folder; keep the tester's own out of the way.
     export HOME="$E2E_WORK/home"
     mkdir -p "$HOME"
+    export XDG_CONFIG_HOME="$E2E_WORK/config"
     # A machine without a sound card gets a sound device that mixes into nothing, so that the game
     # starts as on a player's desktop (no "Error initialising sound" alert) and plays its music.
     cat >"$HOME/.asoundrc" <<'ALSA'
@@ -93,6 +98,7 @@ pass() {
 
 # start_game [ARGS...]: starts the game in the work folder; output goes to $E2E_WORK/game.out.
 start_game() {
+    [ "${E2E_KEEP_CHOICES:-0}" = 1 ] || rm -f "$XDG_CONFIG_HOME/vexmoor/vexmoor.cfg"
     (cd "$E2E_WORK" && exec "$GAME" "$@") >"$E2E_WORK/game.out" 2>&1 &
     GAME_PID=$!
 }

@@ -12,32 +12,36 @@ namespace {
 
 struct SwitchCase {
     std::vector<const char*> args;  // without the program name
-    int cheat, turbo, jumpstart;
+    int cheat, turbo, jumpstart, reset;
 };
 
 class SwitchTest : public testing::TestWithParam<SwitchCase> {};
 
 TEST_P(SwitchTest, SetsExactlyTheNamedFlags)
 {
-    cheat_flag = turbo_flag = jumpstart_flag = 0;
+    cheat_flag = turbo_flag = jumpstart_flag = reset_flag = 0;
     std::vector<const char*> argv = {"vexmoor"};
     argv.insert(argv.end(), GetParam().args.begin(), GetParam().args.end());
     parse_switches(static_cast<int>(argv.size()), argv.data());
     EXPECT_EQ(cheat_flag, GetParam().cheat);
     EXPECT_EQ(turbo_flag, GetParam().turbo);
     EXPECT_EQ(jumpstart_flag, GetParam().jumpstart);
+    EXPECT_EQ(reset_flag, GetParam().reset);
+    reset_flag = 0;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     CommandLines, SwitchTest,
-    testing::Values(SwitchCase{{}, 0, 0, 0},
-                    SwitchCase{{"-cheat"}, 1, 0, 0},
-                    SwitchCase{{"-CHEAT"}, 1, 0, 0},
-                    SwitchCase{{"-Turbo", "-jumpSTART"}, 0, 1, 1},
-                    SwitchCase{{"-cheat", "-cheat"}, 1, 0, 0},
-                    SwitchCase{{"cheat", "--cheat", "-cheats", "-t", "/jumpstart"}, 0, 0, 0},
-                    SwitchCase{{"something", "-jumpstart", "else"}, 0, 0, 1},
-                    SwitchCase{{"-turbo", "-cheat", "-jumpstart", "-x"}, 1, 1, 1}));
+    testing::Values(SwitchCase{{}, 0, 0, 0, 0},
+                    SwitchCase{{"-cheat"}, 1, 0, 0, 0},
+                    SwitchCase{{"-CHEAT"}, 1, 0, 0, 0},
+                    SwitchCase{{"-Turbo", "-jumpSTART"}, 0, 1, 1, 0},
+                    SwitchCase{{"-cheat", "-cheat"}, 1, 0, 0, 0},
+                    SwitchCase{{"cheat", "--cheat", "-cheats", "-t", "/jumpstart", "reset", "-resets"}, 0, 0, 0, 0},
+                    SwitchCase{{"something", "-jumpstart", "else"}, 0, 0, 1, 0},
+                    SwitchCase{{"-RESET"}, 0, 0, 0, 1},
+                    SwitchCase{{"-jumpstart", "-reset"}, 0, 0, 1, 1},
+                    SwitchCase{{"-turbo", "-cheat", "-jumpstart", "-x"}, 1, 1, 1, 0}));
 
 TEST(ScrollerText, SixSentencesEachFollowedByThirtyTwoSpaces)
 {

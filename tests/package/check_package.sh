@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# check_package.sh DEB -- the Debian package passes lintian (no error, no warning), and its AppStream
+# metadata and desktop entry pass their validators; the layout follows the games policy and every link
+# in it resolves inside the package.
+set -uo pipefail
+deb=${1:?usage: check_package.sh DEB}
+work=$(mktemp -d "${TMPDIR:-/tmp}/vexmoor-package.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+failed=0
+fail() { echo "FAIL [check_package]: $*" >&2; failed=1; }
+
+[ -f "$deb" ] || { fail "no package at $deb"; exit 1; }
+# lintian refuses to run as root unless told it may; the test command often runs as root.
+lintian --fail-on error,warning --allow-root "$deb" || fail "lintian"
+
+root="$work/root"
+dpkg-deb -x "$deb" "$root" || { fail "dpkg-deb -x"; exit 1; }
+appstreamcli validate --no-net "$root"/usr/share/metainfo/*.metainfo.xml || fail "appstreamcli validate"
+desktop-file-validate "$root/usr/share/applications/vexmoor.desktop" || fail "desktop-file-validate"
+
+for file in usr/games/vexmoor usr/lib/games/vexmoor/bin/vexmoor usr/lib/games/vexmoor/bin/demo.dat \
+            usr/lib/games/vexmoor/bin/patches.dat usr/lib/games/vexmoor/docs/src/thanks._tx \
+            usr/lib/games/vexmoor/shell/main.cpp usr/share/games/vexmoor/demo.dat \
+            usr/share/man/man6/vexmoor.6.gz usr/share/doc/vexmoor/copyright usr/share/doc/vexmoor/changelog.gz \
+            usr/share/icons/hicolor/48x48/apps/vexmoor.png; do
+    [ -f "$root/$file" ] || fail "$file missing (or a link that does not resolve)"
+done
+[ -x "$root/usr/games/vexmoor" ] || fail "the launcher is not executable"
+[ -L "$root/usr/lib/games/vexmoor/bin/demo.dat" ] || fail "demo.dat is not a link to the shared data"
+# Architecture-dependent files (the executable) never in /usr/share.
+while IFS= read -r -d '' file; do
+    [ "$(od -An -c -N4 "$file" | tr -d " ")" = "177ELF" ] && fail "an executable under /usr/share: $file"
+done < <(find "$root/usr/share" -type f -print0)
+[ "$(dpkg-deb -f "$deb" Section)" = games ] || fail "section is not games"
+dpkg-deb -f "$deb" Depends | grep -q 'liballegro4.4' || fail "no dependency on the game library"
+[ $failed = 0 ] && echo "PASS [check_package]"
+exit $failed

@@ -1,0 +1,83 @@
+# package.cmake -- the Debian package (`cmake --build build --target package`, CPack's DEB generator):
+# the layout Debian's games policy asks for, installed as the component "debian", which a plain
+# `cmake --install` leaves out, so its self-contained layout stays as it is.
+#
+#   /usr/games/vexmoor                       launcher: runs the game in the per-user folder
+#   /usr/lib/games/vexmoor/bin/vexmoor       the executable; demo.dat and patches.dat beside it are links
+#   /usr/lib/games/vexmoor/<subsystem>/      the sources the credits show searches (it follows no link
+#                                            out of its tree, so they lie in the tree itself)
+#   /usr/lib/games/vexmoor/docs              link to the contributors file's folder
+#   /usr/share/games/vexmoor/                data file, instrument set, contributors file
+#   /usr/share/{applications,icons,man,metainfo,doc}
+set(DEB_STAGE ${CMAKE_BINARY_DIR}/debian-files)
+set(DEB_GAME_ROOT lib/games/vexmoor)
+set(DEB_DATA_ROOT share/games/vexmoor)
+file(MAKE_DIRECTORY ${DEB_STAGE})
+
+# Links from the executable's tree to the architecture-independent data, relative as the policy wants.
+file(CREATE_LINK ../../../../${DEB_DATA_ROOT}/demo.dat ${DEB_STAGE}/demo.dat SYMBOLIC)
+file(CREATE_LINK ../../../../${DEB_DATA_ROOT}/patches.dat ${DEB_STAGE}/patches.dat SYMBOLIC)
+file(CREATE_LINK ../../../${DEB_DATA_ROOT}/docs ${DEB_STAGE}/docs SYMBOLIC)
+
+file(RELATIVE_PATH LAUNCHER_TO_GAME /usr/games /usr/${DEB_GAME_ROOT}/bin/vexmoor)
+configure_file(${CMAKE_SOURCE_DIR}/tools/install/vexmoor.in ${DEB_STAGE}/vexmoor @ONLY)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/org.example.vexmoor.metainfo.xml ${DEB_STAGE}/org.example.vexmoor.metainfo.xml @ONLY)
+
+# Debian keeps man pages and changelogs compressed, without a time stamp in the gzip header.
+add_custom_command(OUTPUT ${DEB_STAGE}/vexmoor.6.gz ${DEB_STAGE}/changelog.gz
+                   COMMAND gzip -9n -c ${CMAKE_SOURCE_DIR}/tools/install/vexmoor.6 > ${DEB_STAGE}/vexmoor.6.gz
+                   COMMAND gzip -9n -c ${CMAKE_CURRENT_LIST_DIR}/changelog > ${DEB_STAGE}/changelog.gz
+                   DEPENDS ${CMAKE_SOURCE_DIR}/tools/install/vexmoor.6 ${CMAKE_CURRENT_LIST_DIR}/changelog)
+add_custom_target(debian_files ALL DEPENDS ${DEB_STAGE}/vexmoor.6.gz ${DEB_STAGE}/changelog.gz)
+
+set(DEB COMPONENT debian EXCLUDE_FROM_ALL)
+install(PROGRAMS ${DEB_STAGE}/vexmoor DESTINATION games ${DEB})
+install(TARGETS vexmoor RUNTIME DESTINATION ${DEB_GAME_ROOT}/bin ${DEB})
+install(FILES ${DEB_STAGE}/demo.dat ${DEB_STAGE}/patches.dat DESTINATION ${DEB_GAME_ROOT}/bin ${DEB})
+install(FILES ${DEB_STAGE}/docs DESTINATION ${DEB_GAME_ROOT} ${DEB})
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/shell ${CMAKE_SOURCE_DIR}/present ${CMAKE_SOURCE_DIR}/game
+                  ${CMAKE_SOURCE_DIR}/effects ${CMAKE_SOURCE_DIR}/title ${CMAKE_SOURCE_DIR}/hiscore
+                  ${CMAKE_SOURCE_DIR}/data
+        DESTINATION ${DEB_GAME_ROOT} ${DEB}
+        FILES_MATCHING PATTERN "*.cpp" PATTERN "*.h")
+install(FILES ${CMAKE_BINARY_DIR}/demo.dat ${CMAKE_BINARY_DIR}/patches.dat DESTINATION ${DEB_DATA_ROOT} ${DEB})
+install(FILES ${CMAKE_SOURCE_DIR}/docs/src/thanks._tx DESTINATION ${DEB_DATA_ROOT}/docs/src ${DEB})
+install(FILES ${CMAKE_SOURCE_DIR}/tools/install/vexmoor.desktop DESTINATION share/applications ${DEB})
+foreach(size 16 32 48 64 128 256)
+  install(FILES ${CMAKE_BINARY_DIR}/icons/vexmoor-${size}.png DESTINATION share/icons/hicolor/${size}x${size}/apps
+          RENAME vexmoor.png ${DEB})
+endforeach()
+install(FILES ${DEB_STAGE}/vexmoor.6.gz DESTINATION share/man/man6 ${DEB})
+install(FILES ${DEB_STAGE}/org.example.vexmoor.metainfo.xml DESTINATION share/metainfo ${DEB})
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/copyright ${DEB_STAGE}/changelog.gz ${CMAKE_SOURCE_DIR}/README.md
+        DESTINATION share/doc/vexmoor ${DEB})
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME vexmoor)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_COMPONENTS_ALL debian)
+set(CPACK_COMPONENTS_GROUPING ALL_COMPONENTS_IN_ONE)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Vexmoor II developers <vexmoor@example.org>")
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+# Dependencies computed from the executable by dpkg-shlibdeps: the C and C++ run-time libraries and the
+# game library's runtime package, liballegro4.4 (its sound and graphics modules are part of it).
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Start-up messages are shown with xmessage; without it they go to standard output.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "x11-utils")
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "small arcade shooter with aliens and metaball clusters")
+# CPack puts the summary above this text.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Vexmoor II is a single-player arcade shooter. Steer your ship along the
+bottom of the screen, drive its engine to race the world down the screen,
+and blast the aliens and the glowing metaball clusters that drift towards
+you. Three nukes clear the screen, and the ten best scores are kept.
+.
+Around the game stand an animated title screen with a star field, a
+scroller, the high-score table and a credits show. The start-up dialogs
+remember the screen mode and the screen-update strategy of the last start.")
+include(CPack)
