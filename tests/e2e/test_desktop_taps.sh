@@ -75,8 +75,8 @@ run_strategy() {
         tap game-over space $TOP_ROWS || fail "$name: the GAME OVER box ignored a tap"
     done
     wait_title_standing
-    tap quit Escape $TOP_ROWS || press_until_exit 0 Escape
-    wait_exit 0
+    # The logo stands on the title until the window goes.
+    if tap quit Escape $LOGO_LEFT; then wait_exit 0; else press_until_exit 0 Escape; fi
     report "$name"
 }
 
