@@ -51,7 +51,11 @@ void clear_dirty_list(DirtyList* list)
 void mark_dirty(int x, int y, int w, int h)
 {
     if (animation_method != METHOD_DIRTY_RECTANGLES && !force_dirty_tracking) return;
-    if (dirty_list.count >= MARK_DIRTY_LIMIT) return;
+    if (dirty_list.count >= MARK_DIRTY_LIMIT) {
+        // What was drawn there can be neither erased nor shown by rectangle: the frame goes whole.
+        dirty_list.overflowed = 1;
+        return;
+    }
     dirty_list_add(&dirty_list, x, y, w, h);
 }
 

@@ -40,7 +40,9 @@ extern int force_dirty_tracking;   // set by the title screen so that mark_dirty
 void dirty_list_add(DirtyList* list, int x, int y, int w, int h);
 // Empties a list (count and overflow mark).
 void clear_dirty_list(DirtyList* list);
-// Records into dirty_list when the strategy is dirty rectangles or tracking is forced, while count < 8191.
+// Records into dirty_list when the strategy is dirty rectangles or tracking is forced, while count < 8191;
+// a rectangle offered after that is dropped and marks the list overflowed, as dirty_list_add does on a full
+// list, so that the frame is erased and shown whole.
 void mark_dirty(int x, int y, int w, int h);
 int compare_dirty_y(const void* a, const void* b);  // ascending y, for qsort
 // Blanks with colour 0 what dirty_list records.

@@ -87,15 +87,16 @@ TEST_F(DirtyListTest, MarkDirtyLeavesTheLastSlotFree)
     struct Case {
         int count_before;
         int count_after;
+        int overflowed;  // a dropped rectangle sends the frame whole, or what it covers would go stale
     };
-    const Case cases[] = {{0, 1}, {8190, 8191}, {8191, 8191}, {8192, 8192}};
+    const Case cases[] = {{0, 1, 0}, {8190, 8191, 0}, {8191, 8191, 1}, {8192, 8192, 1}};
     animation_method = METHOD_DIRTY_RECTANGLES;
     for (const Case& c : cases) {
         clear_dirty_list(&dirty_list);
         dirty_list.count = c.count_before;
         mark_dirty(1, 2, 3, 4);
         EXPECT_EQ(dirty_list.count, c.count_after) << "from " << c.count_before;
-        EXPECT_EQ(dirty_list.overflowed, 0) << "mark_dirty never overflows the list";
+        EXPECT_EQ(dirty_list.overflowed, c.overflowed) << "from " << c.count_before;
     }
 }
 
