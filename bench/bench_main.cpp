@@ -10,11 +10,12 @@
 
 namespace vexmoor::bench {
 
-bool use_mode(int w, int h, int depth)
+bool use_mode(int w, int h, int depth, int pages)
 {
-    if (SCREEN_W == w && SCREEN_H == h && bitmap_color_depth(screen) == depth) return true;
+    const int virtual_h = pages > 1 ? pages * h : h;
+    if (SCREEN_W == w && SCREEN_H == h && VIRTUAL_H == virtual_h && bitmap_color_depth(screen) == depth) return true;
     set_color_depth(depth);
-    return set_gfx_mode(GFX_AUTODETECT_WINDOWED, w, h, 0, 0) == 0;
+    return set_gfx_mode(GFX_AUTODETECT_WINDOWED, w, h, 0, pages > 1 ? virtual_h : 0) == 0;
 }
 
 DATAFILE* use_datafile()
