@@ -162,8 +162,8 @@ int ticks_in_frame(long n, int per_second)
 // One game frame as the game loop runs it at 60 frames a second: the world ticks due in it (the game
 // timer fires every 6400 / SCREEN_W ms), the effects steps due (25 a second, run by the world update)
 // and present_frame, shown on the real screen. Every two seconds of play the busy scene starts over
-// outside the measurement, so every strategy is measured on the same frames. frame_share is the CPU time
-// of a frame as a share of a 60 Hz frame (16.7 ms).
+// outside the measurement, so every strategy is measured on the same frames. The ratio report shows the
+// CPU time of a frame as a share of a 60 Hz frame (16.7 ms).
 void BM_GameFrame(benchmark::State& state, AnimationMethod method)
 {
     BusyScene scene(int(state.range(0)), int(state.range(1)), method, Shown::ON_REAL_SCREEN);
@@ -182,8 +182,6 @@ void BM_GameFrame(benchmark::State& state, AnimationMethod method)
         present_frame();
         frame++;
     }
-    state.counters["frame_share"] = benchmark::Counter(double(state.iterations()) / FRAMES_PER_SECOND,
-                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK_CAPTURE(BM_GameFrame, double_buffered, METHOD_DOUBLE_BUFFERED)
     ->Args({640, 480})->Args({1024, 768})->Args({1920, 1080})->Iterations(3 * SCENE_FRAMES)

@@ -1,4 +1,5 @@
-// bench_main.cpp -- main for the benchmarks: initialises the library (under an X server), then runs them.
+// bench_main.cpp -- main for the benchmarks: initialises the library (under an X server), then runs them
+// and prints the ratios between them.
 // Built on Google Benchmark.
 #include <benchmark/benchmark.h>
 
@@ -6,6 +7,7 @@
 #include <cstdlib>
 
 #include "bench/bench_support.h"
+#include "bench/ratio_reporter.h"
 #include "shell/shell.h"
 
 namespace vexmoor::bench {
@@ -43,7 +45,8 @@ int main(int argc, char** argv)
     }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
+    vexmoor::bench::RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;
 }

@@ -18,30 +18,32 @@ namespace {
 // mark_dirty leaves the last slot free, so that the presenter's own recordings keep one spare place.
 constexpr int MARK_DIRTY_LIMIT = DIRTY_LIST_CAPACITY - 1;
 
-// Blanking or copying a rectangle costs a library call on top of its pixels. Measured on memory bitmaps
-// and on the X11 screen, a call costs about as much as copying a few dozen to a couple of hundred pixels;
-// this is the low end, so that a frame goes whole only when that clearly pays.
-constexpr long long RECT_OVERHEAD_PIXELS = 32;
-// A rectangle is blanked row by row through the library's line filler, which takes about four times as
-// long per pixel as clearing the whole bitmap in one block (measured on 16-bit memory bitmaps); a copy
-// costs about the same per pixel either way.
-constexpr long long BLANK_PIXEL_WEIGHT = 4;
-constexpr long long COPY_PIXEL_WEIGHT = 1;
+// What one rectangle costs against one operation on the whole bitmap, in pixels of that operation: each
+// of its pixels counts `pixel` times, and the library call around it `call` pixels more. Measured on a
+// 16-bit memory bitmap and the X11 screen: a rectangle is blanked row by row through the library's line
+// filler, about four times as slow per pixel as clearing the whole bitmap in one block, with little more
+// per call; copying costs the same per pixel either way, but each copy (blit, or getpixel and putpixel for
+// a single pixel) costs as much as copying one to two hundred pixels, on the X11 screen as in memory.
+struct RectCost {
+    long long pixel;
+    long long call;
+};
+constexpr RectCost BLANK_COST = {4, 32};
+constexpr RectCost COPY_COST = {1, 128};
 
 bool is_single_pixel(const DirtyRect& r) { return r.w == 1 && r.h == 1; }
 
 // True when a list is better done by one operation on the whole bitmap of w x h: when it overflowed
-// (what it lost can only be reached that way), or when its rectangles, counted with their overlaps,
-// each pixel's weight and the cost of each call, add up to more than the whole bitmap's pixels.
-bool whole_bitmap_is_cheaper(const DirtyList& list, int w, int h, long long pixel_weight)
+// (what it lost can only be reached that way), or when its rectangles, overlaps counted, cost more.
+bool whole_bitmap_is_cheaper(const DirtyList& list, int w, int h, RectCost each)
 {
     if (list.overflowed) return true;
     const long long whole = static_cast<long long>(w) * h;
     long long cost = 0;
     for (int i = 0; i < list.count && cost <= whole; i++) {
         const DirtyRect& r = list.rects[i];
-        cost += RECT_OVERHEAD_PIXELS;
-        if (r.w > 0 && r.h > 0) cost += pixel_weight * r.w * r.h;
+        cost += each.call;
+        if (r.w > 0 && r.h > 0) cost += each.pixel * r.w * r.h;
     }
     return cost > whole;
 }
@@ -137,7 +139,7 @@ int compare_dirty_y(const void* a, const void* b)
 void erase_dirty_rects(BITMAP* bitmap)
 {
     // Outside the rectangles the bitmap is blank already, so clearing all of it blanks the same pixels.
-    if (whole_bitmap_is_cheaper(dirty_list, bitmap->w, bitmap->h, BLANK_PIXEL_WEIGHT)) {
+    if (whole_bitmap_is_cheaper(dirty_list, bitmap->w, bitmap->h, BLANK_COST)) {
         clear_bitmap(bitmap);
         return;
     }
@@ -165,7 +167,7 @@ void flush_dirty_rects(BITMAP* bitmap)
 
     // Outside the rectangles the screen shows the bitmap already, so copying all of it changes the same
     // pixels.
-    if (whole_bitmap_is_cheaper(last_dirty_list, SCREEN_W, SCREEN_H, COPY_PIXEL_WEIGHT)) {
+    if (whole_bitmap_is_cheaper(last_dirty_list, SCREEN_W, SCREEN_H, COPY_COST)) {
         blit(bitmap, screen, 0, 0, 0, 0, SCREEN_W, SCREEN_H);
         return;
     }

@@ -7,6 +7,7 @@
 #include <climits>
 
 #include "shell/shell.h"
+#include "tests/support/test_support.h"
 
 namespace vexmoor {
 namespace {
@@ -192,6 +193,12 @@ TEST_F(DirtyListTest, FramesThatDoNotFitAreCopiedWhole)
         bool whole_copy;
     };
     const Case cases[] = {{10, 10, false}, {4096, 4096, false}, {4096, 4097, true}, {8191, 8191, true}};
+    // On a 640 x 480 screen 8192 rectangles cost more than one whole copy and go whole anyway; on a large
+    // screen only the list's capacity decides, which is what this test is about.
+    ASSERT_TRUE(test::set_test_mode(1920, 1200)) << allegro_error;
+    destroy_bitmap(bitmap_);
+    bitmap_ = create_bitmap(SCREEN_W, SCREEN_H);
+    clear_bitmap(bitmap_);
     const int far_pixel = makecol(255, 0, 0);
     for (const Case& c : cases) {
         clear_to_color(screen, MARKER);
@@ -206,6 +213,7 @@ TEST_F(DirtyListTest, FramesThatDoNotFitAreCopiedWhole)
         EXPECT_LE(last_dirty_list.count, DIRTY_LIST_CAPACITY);
         EXPECT_EQ(dirty_list.count, c.new_rects < DIRTY_LIST_CAPACITY ? c.new_rects : DIRTY_LIST_CAPACITY);
     }
+    test::restore_default_mode();
 }
 
 // Frames of one filled rectangle each, in an order that takes every way of bringing a frame over after
