@@ -18,18 +18,19 @@ namespace {
 // mark_dirty leaves the last slot free, so that the presenter's own recordings keep one spare place.
 constexpr int MARK_DIRTY_LIMIT = DIRTY_LIST_CAPACITY - 1;
 
-// What one rectangle costs against one operation on the whole bitmap, in pixels of that operation: each
-// of its pixels counts `pixel` times, and the library call around it `call` pixels more. Measured on a
-// 16-bit memory bitmap and the X11 screen: a rectangle is blanked row by row through the library's line
-// filler, about four times as slow per pixel as clearing the whole bitmap in one block, with little more
-// per call; copying costs the same per pixel either way, but each copy (blit, or getpixel and putpixel for
-// a single pixel) costs as much as copying one to two hundred pixels, on the X11 screen as in memory.
+// What blanking or copying costs, in pixels of a whole-bitmap operation: each pixel counts `pixel` times,
+// each row `row` pixels more (the library steps through a bitmap's rows one call at a time) and each
+// rectangle `call` pixels more. Measured on a 16-bit memory bitmap and on the X11 screen: a rectangle is
+// blanked row by row through the library's line filler, about four times as slow per pixel as clearing
+// the whole bitmap; a row or a call of a copy (blit, or getpixel and putpixel for a single pixel) costs as
+// much as copying one to two hundred pixels, on the X11 screen as in memory.
 struct RectCost {
     long long pixel;
+    long long row;
     long long call;
 };
-constexpr RectCost BLANK_COST = {4, 32};
-constexpr RectCost COPY_COST = {1, 128};
+constexpr RectCost BLANK_COST = {4, 32, 32};
+constexpr RectCost COPY_COST = {1, 128, 128};
 
 bool is_single_pixel(const DirtyRect& r) { return r.w == 1 && r.h == 1; }
 
@@ -38,12 +39,12 @@ bool is_single_pixel(const DirtyRect& r) { return r.w == 1 && r.h == 1; }
 bool whole_bitmap_is_cheaper(const DirtyList& list, int w, int h, RectCost each)
 {
     if (list.overflowed) return true;
-    const long long whole = static_cast<long long>(w) * h;
+    const long long whole = static_cast<long long>(w) * h + h * each.row + each.call;
     long long cost = 0;
     for (int i = 0; i < list.count && cost <= whole; i++) {
         const DirtyRect& r = list.rects[i];
         cost += each.call;
-        if (r.w > 0 && r.h > 0) cost += each.pixel * r.w * r.h;
+        if (r.w > 0 && r.h > 0) cost += r.h * each.row + each.pixel * r.w * r.h;
     }
     return cost > whole;
 }
