@@ -1,5 +1,6 @@
 // bench_effects.cpp -- the fire effect's cost per tick and per frame with the whole pool of 1024 particles
-// alive, at 640 x 480 and 1920 x 1080.
+// alive, at 640 x 480 and 1920 x 1080, against the diffusion written cell by cell and the drawing done
+// with the library's own additive blender.
 #include <benchmark/benchmark.h>
 
 #include <allegro.h>
@@ -91,6 +92,75 @@ void BM_ParticleDraw(benchmark::State& state)
     vexmoor::bench::use_mode(640, 480);
 }
 BENCHMARK(BM_ParticleDraw)->Args({640, 480})->Args({1920, 1080})->Unit(benchmark::kMicrosecond);
+
+// The same heat added the way a program using only the library would do it, on the same frame as above:
+// the fire's colours put into a sprite of the frame's size (cold pixels left at the mask colour) and the
+// sprite added with the library's additive blender through draw_trans_sprite; or each lit pixel put in the
+// library's translucent drawing mode through the same blender. The blender scales the added colour by
+// 255/256 and the sprite holds it in 16 bits, so a few pixels come out one step darker than the game's
+// exact sums: the cost is what is compared here.
+void fire_to_sprite(ParticleSystem& fire, BITMAP* sprite)
+{
+    clear_to_color(sprite, bitmap_mask_color(sprite));
+    for (int j = 0; j < fire.half_height(); ++j) {
+        const std::uint8_t* heat = fire.heat_row(j);
+        for (int k = 0; k < fire.half_width(); ++k) {
+            if (!heat[k]) continue;
+            const vexmoor::FireColour& f = fire.fire_colour(heat[k]);
+            const int colour = makecol16(f.r, f.g, f.b);
+            putpixel(sprite, 2 * k, 2 * j, colour);
+            putpixel(sprite, 2 * k + 1, 2 * j, colour);
+        }
+    }
+}
+
+void fire_by_library_pixels(ParticleSystem& fire, BITMAP* frame)
+{
+    drawing_mode(DRAW_MODE_TRANS, nullptr, 0, 0);
+    for (int j = 0; j < fire.half_height(); ++j) {
+        const std::uint8_t* heat = fire.heat_row(j);
+        for (int k = 0; k < fire.half_width(); ++k) {
+            if (!heat[k]) continue;
+            const vexmoor::FireColour& f = fire.fire_colour(heat[k]);
+            const int colour = makecol16(f.r, f.g, f.b);
+            putpixel(frame, 2 * k, 2 * j, colour);
+            putpixel(frame, 2 * k + 1, 2 * j, colour);
+        }
+    }
+    solid_mode();
+}
+
+enum class LibraryFire { TRANS_SPRITE, TRANS_PIXELS };
+
+void BM_ParticleDrawLibrary(benchmark::State& state, LibraryFire how)
+{
+    const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+    if (!vexmoor::bench::use_mode(w, h)) {
+        state.SkipWithError("mode not available");
+        return;
+    }
+    BusyFire busy;
+    BITMAP* frame = create_bitmap_ex(16, w, h);
+    BITMAP* sprite = create_bitmap_ex(16, w, h);
+    set_add_blender(0, 0, 0, 255);
+    for (auto _ : state) {
+        clear_bitmap(frame);
+        if (how == LibraryFire::TRANS_SPRITE) {
+            fire_to_sprite(busy.fire, sprite);
+            draw_trans_sprite(frame, sprite, 0, 0);
+        } else {
+            fire_by_library_pixels(busy.fire, frame);
+        }
+        benchmark::ClobberMemory();
+    }
+    destroy_bitmap(sprite);
+    destroy_bitmap(frame);
+    vexmoor::bench::use_mode(640, 480);
+}
+BENCHMARK_CAPTURE(BM_ParticleDrawLibrary, trans_sprite, LibraryFire::TRANS_SPRITE)
+    ->Args({640, 480})->Args({1920, 1080})->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ParticleDrawLibrary, trans_pixels, LibraryFire::TRANS_PIXELS)
+    ->Args({640, 480})->Args({1920, 1080})->Unit(benchmark::kMicrosecond);
 
 // The clearing alone, to subtract from the drawing above.
 void BM_ParticleDrawClearOnly(benchmark::State& state)

@@ -1,6 +1,7 @@
-// bench_game.cpp -- the cost of one game tick and of one presented frame in a busy scene (all 50 aliens,
-// star pictures, shot and nuke in flight, a lit fire, eight metaball clusters) at 640 x 480 and 1920 x 1080, 16 bpp, with the
-// frame shown on a memory screen so that only the game's own work is measured.
+// bench_game.cpp -- the cost of one game tick, of one presented frame and of one whole game frame in a busy
+// scene (all 50 aliens, star pictures, shot and nuke in flight, a lit fire, eight metaball clusters) at
+// 640 x 480, 1024 x 768 and 1920 x 1080, 16 bpp. A presented frame is shown on a memory screen, so that
+// only the game's own work is measured; a whole game frame is shown on the real screen, as the game does.
 #include <benchmark/benchmark.h>
 
 #include "bench/bench_support.h"
@@ -17,37 +18,57 @@ int silent_play(const SAMPLE*, int, int, int, int) { return 0; }
 void silent_adjust(const SAMPLE*, int, int, int, int) {}
 void silent_stop(const SAMPLE*) {}
 
-// Everything a game needs at one screen size, with the busy scene set up; the real screen is swapped for
-// a memory bitmap while it lives.
+enum class Shown { ON_MEMORY_SCREEN, ON_REAL_SCREEN };
+
+bool flips_pages(AnimationMethod method)
+{
+    return method == METHOD_PAGE_FLIPPING || method == METHOD_SYNCED_FLIPPING;
+}
+
+// Everything a game needs at one screen size, with the busy scene set up. On a memory screen the real
+// screen is swapped for a memory bitmap while it lives; on the real screen the flipping strategies get
+// their two video pages.
 class BusyScene {
 public:
-    BusyScene(int w, int h, AnimationMethod method)
+    BusyScene(int w, int h, AnimationMethod method, Shown shown = Shown::ON_MEMORY_SCREEN)
     {
-        ok_ = use_mode(w, h) && use_datafile() && build_glow_sprite();
+        const int pages = shown == Shown::ON_REAL_SCREEN && flips_pages(method) ? 2 : 1;
+        ok_ = use_mode(w, h, 16, pages) && use_datafile() && build_glow_sprite();
         if (!ok_) return;
         saved_sound_ = game_sound;
         game_sound = GameSound{silent_play, silent_adjust, silent_stop};
         saved_method_ = animation_method;
         animation_method = method;
         real_screen_ = screen;
-        memory_screen_ = create_bitmap(w, h);
         back_buffer = create_bitmap(w, h);
+        if (pages > 1) {
+            for (int i = 0; i < pages; i++) video_page[i] = create_video_bitmap(w, h);
+            ok_ = video_page[0] && video_page[1];
+        }
         particle_system = new ParticleSystem(PARTICLE_COUNT);
         metaball_pool = new MetaballPool();
-        screen = memory_screen_;
+        if (shown == Shown::ON_MEMORY_SCREEN) {
+            memory_screen_ = create_bitmap(w, h);
+            screen = memory_screen_;
+        }
+        current_page = 0;
         fill_scene();
     }
     ~BusyScene()
     {
-        if (!ok_) return;
+        if (!back_buffer) return;
         screen = real_screen_;
+        for (BITMAP*& page : video_page) {
+            if (page) destroy_bitmap(page);
+            page = nullptr;
+        }
         delete metaball_pool;
         metaball_pool = nullptr;
         delete particle_system;
         particle_system = nullptr;
         destroy_bitmap(back_buffer);
         back_buffer = nullptr;
-        destroy_bitmap(memory_screen_);
+        if (memory_screen_) destroy_bitmap(memory_screen_);
         destroy_bitmap(glow_sprite);
         glow_sprite = nullptr;
         animation_method = saved_method_;
@@ -61,7 +82,7 @@ public:
 
     bool ok() const { return ok_; }
 
-private:
+    // The busy scene from its start: the same world, the same fire, the same generator state.
     void fill_scene()
     {
         set_rand_state(1);
@@ -90,11 +111,14 @@ private:
         turbo_flag = 1;
         key[KEY_SPACE] = 1;
         key[KEY_Z] = 1;
+        effects_ticks = 0;
         clear_bitmap(back_buffer);
+        clear_bitmap(screen);
         clear_dirty_list(&dirty_list);
         clear_dirty_list(&last_dirty_list);
     }
 
+private:
     bool ok_ = false;
     GameSound saved_sound_{};
     AnimationMethod saved_method_{};
@@ -111,7 +135,7 @@ void BM_UpdateWorld(benchmark::State& state)
         benchmark::DoNotOptimize(game.score.load());
     }
 }
-BENCHMARK(BM_UpdateWorld)->Args({640, 480})->Args({1920, 1080});
+BENCHMARK(BM_UpdateWorld)->Args({640, 480})->Args({1024, 768})->Args({1920, 1080});
 
 void BM_PresentFrame(benchmark::State& state, AnimationMethod method)
 {
@@ -120,9 +144,53 @@ void BM_PresentFrame(benchmark::State& state, AnimationMethod method)
     for (auto _ : state) present_frame();
     state.counters["rects"] = dirty_list.count;
 }
-BENCHMARK_CAPTURE(BM_PresentFrame, double_buffered, METHOD_DOUBLE_BUFFERED)->Args({640, 480})->Args({1920, 1080})
+BENCHMARK_CAPTURE(BM_PresentFrame, double_buffered, METHOD_DOUBLE_BUFFERED)
+    ->Args({640, 480})->Args({1024, 768})->Args({1920, 1080})->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_PresentFrame, dirty_rectangles, METHOD_DIRTY_RECTANGLES)
+    ->Args({640, 480})->Args({1024, 768})->Args({1920, 1080})->Unit(benchmark::kMicrosecond);
+
+constexpr int FRAMES_PER_SECOND = 60;
+constexpr int EFFECTS_TICKS_PER_SECOND = 25;
+constexpr int SCENE_FRAMES = 120;  // two seconds of play, then the scene starts over
+
+// How many ticks of a counter running at `per_second` fall into frame n of a 60 Hz display.
+int ticks_in_frame(long n, int per_second)
+{
+    return static_cast<int>((n + 1) * per_second / FRAMES_PER_SECOND - n * per_second / FRAMES_PER_SECOND);
+}
+
+// One game frame as the game loop runs it at 60 frames a second: the world ticks due in it (the game
+// timer fires every 6400 / SCREEN_W ms), the effects steps due (25 a second, run by the world update)
+// and present_frame, shown on the real screen. Every two seconds of play the busy scene starts over
+// outside the measurement, so every strategy is measured on the same frames. The ratio report shows the
+// CPU time of a frame as a share of a 60 Hz frame (16.7 ms).
+void BM_GameFrame(benchmark::State& state, AnimationMethod method)
+{
+    BusyScene scene(int(state.range(0)), int(state.range(1)), method, Shown::ON_REAL_SCREEN);
+    if (!scene.ok()) return state.SkipWithError("no mode, video pages or data file");
+    const int game_ticks_per_second = 1000 / (6400 / SCREEN_W);
+    long frame = 0;
+    for (auto _ : state) {
+        if (frame == SCENE_FRAMES) {
+            state.PauseTiming();
+            scene.fill_scene();
+            frame = 0;
+            state.ResumeTiming();
+        }
+        effects_ticks += ticks_in_frame(frame, EFFECTS_TICKS_PER_SECOND);
+        for (int tick = ticks_in_frame(frame, game_ticks_per_second); tick > 0; tick--) update_world();
+        present_frame();
+        frame++;
+    }
+}
+BENCHMARK_CAPTURE(BM_GameFrame, double_buffered, METHOD_DOUBLE_BUFFERED)
+    ->Args({640, 480})->Args({1024, 768})->Args({1920, 1080})->Iterations(3 * SCENE_FRAMES)
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_PresentFrame, dirty_rectangles, METHOD_DIRTY_RECTANGLES)->Args({640, 480})->Args({1920, 1080})
+BENCHMARK_CAPTURE(BM_GameFrame, page_flipping, METHOD_PAGE_FLIPPING)
+    ->Args({640, 480})->Args({1024, 768})->Args({1920, 1080})->Iterations(3 * SCENE_FRAMES)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_GameFrame, dirty_rectangles, METHOD_DIRTY_RECTANGLES)
+    ->Args({640, 480})->Args({1024, 768})->Args({1920, 1080})->Iterations(3 * SCENE_FRAMES)
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,4 +1,5 @@
-// bench_main.cpp -- main for the benchmarks: initialises the library (under an X server), then runs them.
+// bench_main.cpp -- main for the benchmarks: initialises the library (under an X server), then runs them
+// and prints the ratios between them.
 // Built on Google Benchmark.
 #include <benchmark/benchmark.h>
 
@@ -6,15 +7,17 @@
 #include <cstdlib>
 
 #include "bench/bench_support.h"
+#include "bench/ratio_reporter.h"
 #include "shell/shell.h"
 
 namespace vexmoor::bench {
 
-bool use_mode(int w, int h, int depth)
+bool use_mode(int w, int h, int depth, int pages)
 {
-    if (SCREEN_W == w && SCREEN_H == h && bitmap_color_depth(screen) == depth) return true;
+    const int virtual_h = pages > 1 ? pages * h : h;
+    if (SCREEN_W == w && SCREEN_H == h && VIRTUAL_H == virtual_h && bitmap_color_depth(screen) == depth) return true;
     set_color_depth(depth);
-    return set_gfx_mode(GFX_AUTODETECT_WINDOWED, w, h, 0, 0) == 0;
+    return set_gfx_mode(GFX_AUTODETECT_WINDOWED, w, h, 0, pages > 1 ? virtual_h : 0) == 0;
 }
 
 DATAFILE* use_datafile()
@@ -42,7 +45,8 @@ int main(int argc, char** argv)
     }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
+    vexmoor::bench::RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;
 }

@@ -132,10 +132,30 @@ void ParticleSystem::clear_edge_rows()
     std::memset(heat_row(half_height_ - 1), 0, half_width_);
 }
 
+// The rows are taken two at a time, the second one cell behind the first (diffuse_row_pair); an odd row
+// left over at the bottom goes alone.
 void ParticleSystem::diffuse_and_cool()
 {
-    for (int j = 1; j <= half_height_ - 2; ++j) diffuse_row(j);
+    const int bottom = half_height_ - 2;
+    int j = 1;
+    for (; j + 1 <= bottom; j += 2) diffuse_row_pair(j);
+    if (j <= bottom) diffuse_row(j);
 }
+
+namespace {
+
+// One cell of the pass: the average of its four neighbours minus 2, never below 0, stored in cur[k].
+// left is this pass's value of cur[k - 1]; the result is returned as the next cell's left. Carrying it
+// in a register keeps a store and a load out of the chain that joins each cell of a row to the next.
+inline int diffuse_cell(const std::uint8_t* up, std::uint8_t* cur, const std::uint8_t* down, int k, int left)
+{
+    const int value = ((up[k] + down[k] + left + cur[k + 1]) >> 2) - 2;
+    const int cooled = value < 0 ? 0 : value;
+    cur[k] = static_cast<std::uint8_t>(cooled);
+    return cooled;
+}
+
+}  // namespace
 
 // Each cell becomes the average of its four neighbours minus 2, in place from left to right: the row
 // above and the cell to the left already hold this pass's values. Runs of eight cold cells whose
@@ -147,20 +167,58 @@ void ParticleSystem::diffuse_row(int row)
     std::uint8_t* down = heat_row(row + 1);
     const int last = half_width_ - 1;
     up[0] = cur[0] = down[0] = 0;
+    int left = 0;
     int k = 1;
     while (k < last) {
-        if (k + 8 < last + 1 && cur[k - 1] == 0 && cur[k + 8] == 0 && cells_cold(up + k) && cells_cold(cur + k) &&
+        if (left == 0 && k + 8 <= last && cur[k + 8] == 0 && cells_cold(up + k) && cells_cold(cur + k) &&
             cells_cold(down + k)) {
-            k += 8;
+            k += 8;  // the run stays cold, so the cell left of the next one is still 0
+            continue;
+        }
+        const int end = k + 8 < last ? k + 8 : last;
+        for (; k < end; ++k) left = diffuse_cell(up, cur, down, k, left);
+    }
+    up[last] = cur[last] = down[last] = 0;
+}
+
+// Rows `row` and row + 1 in one sweep, the lower one a cell behind: cell k - 1 of the lower row needs
+// cell k - 1 of the upper row (done) and the old cell k of its own row (still untouched), and cell k of
+// the upper row needs the old cell k of the lower row, which the lower row reaches only after it. Every
+// cell sees exactly the values the row-by-row order gives it, but the two rows' chains of left
+// neighbours are independent, so the processor works on both at once. The cold runs are passed over
+// where all four rows involved are cold around them.
+void ParticleSystem::diffuse_row_pair(int row)
+{
+    std::uint8_t* above = heat_row(row - 1);  // this pass's values
+    std::uint8_t* first = heat_row(row);
+    std::uint8_t* second = heat_row(row + 1);
+    std::uint8_t* below = heat_row(row + 2);  // old values
+    const int last = half_width_ - 1;
+    if (last < 2) {
+        diffuse_row(row);
+        diffuse_row(row + 1);
+        return;
+    }
+    above[0] = first[0] = second[0] = below[0] = 0;
+    int left_first = diffuse_cell(above, first, second, 1, 0);
+    int left_second = 0;
+    int k = 2;  // the first row's next cell; the second row's is k - 1
+    while (k < last) {
+        if (left_first == 0 && left_second == 0 && k + 8 <= last && first[k + 8] == 0 && second[k - 1] == 0 &&
+            below[k - 1] == 0 && cells_cold(above + k) && cells_cold(first + k) && cells_cold(second + k) &&
+            cells_cold(below + k)) {
+            k += 8;  // cells k .. k + 7 of the first row and k - 1 .. k + 6 of the second stay cold
             continue;
         }
         const int end = k + 8 < last ? k + 8 : last;
         for (; k < end; ++k) {
-            const int value = ((up[k] + down[k] + cur[k - 1] + cur[k + 1]) >> 2) - 2;
-            cur[k] = static_cast<std::uint8_t>(value < 0 ? 0 : value);
+            left_first = diffuse_cell(above, first, second, k, left_first);
+            left_second = diffuse_cell(first, second, below, k - 1, left_second);
         }
     }
-    up[last] = cur[last] = down[last] = 0;
+    above[last] = first[last] = second[last] = 0;  // where the first row ends on its own
+    diffuse_cell(first, second, below, last - 1, left_second);
+    first[last] = second[last] = below[last] = 0;
 }
 
 }  // namespace vexmoor

@@ -65,6 +65,7 @@ private:
     void fill_fire_ramp();
     void spawn(float px, float py, const float* base, int count, float s, float angle_min, float angle_max);
     void diffuse_row(int row);
+    void diffuse_row_pair(int row);
     template <int DEPTH> void draw_rows(BITMAP* bitmap, DirtyRecorder record);
 
     int count_;

@@ -1,6 +1,7 @@
 // dirty_list.cpp -- the two dirty-rectangle lists: what the frame being composed draws and what the
 // previous frame drew, with the erase, swap and flush steps that copy only the changed areas to the screen.
 // Built on the Allegro 4 game library.
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -17,7 +18,69 @@ namespace {
 // mark_dirty leaves the last slot free, so that the presenter's own recordings keep one spare place.
 constexpr int MARK_DIRTY_LIMIT = DIRTY_LIST_CAPACITY - 1;
 
+// What blanking or copying costs, in pixels of a whole-bitmap operation: each pixel counts `pixel` times,
+// each row `row` pixels more (the library steps through a bitmap's rows one call at a time) and each
+// rectangle `call` pixels more. Measured on a 16-bit memory bitmap and on the X11 screen: a rectangle is
+// blanked row by row through the library's line filler, about four times as slow per pixel as clearing
+// the whole bitmap; a row or a call of a copy (blit, or getpixel and putpixel for a single pixel) costs as
+// much as copying one to two hundred pixels, on the X11 screen as in memory.
+struct RectCost {
+    long long pixel;
+    long long row;
+    long long call;
+};
+constexpr RectCost BLANK_COST = {4, 32, 32};
+constexpr RectCost COPY_COST = {1, 128, 128};
+
 bool is_single_pixel(const DirtyRect& r) { return r.w == 1 && r.h == 1; }
+
+// True when a list is better done by one operation on the whole bitmap of w x h: when it overflowed
+// (what it lost can only be reached that way), or when its rectangles, overlaps counted, cost more.
+bool whole_bitmap_is_cheaper(const DirtyList& list, int w, int h, RectCost each)
+{
+    if (list.overflowed) return true;
+    const long long whole = static_cast<long long>(w) * h + h * each.row + each.call;
+    long long cost = 0;
+    for (int i = 0; i < list.count && cost <= whole; i++) {
+        const DirtyRect& r = list.rects[i];
+        cost += each.call;
+        if (r.w > 0 && r.h > 0) cost += r.h * each.row + each.pixel * r.w * r.h;
+    }
+    return cost > whole;
+}
+
+// True when (x, y, w, h) continues `last` along its row: same rows, starting where it ends.
+bool continues_row(const DirtyRect& last, int x, int y, int w, int h)
+{
+    return last.y == y && last.h == h && last.w > 0 && w > 0 &&
+           static_cast<long long>(last.x) + last.w == x && static_cast<long long>(last.w) + w <= INT32_MAX;
+}
+
+bool same_rect(const DirtyRect& a, const DirtyRect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
+
+// Appends this frame's rectangles to the previous frame's, leaving out each one that the previous frame
+// recorded at the same place in its sequence (or one place further on, where a rectangle dropped out): a
+// scene that stands still, like the stars or the fire between two of its ticks, records the same
+// rectangles frame after frame, and copying such a rectangle once brings over both its blanking and its
+// new picture.
+void append_new_rects()
+{
+    const int old_count = last_dirty_list.count;
+    int cursor = 0;  // the previous frame's rectangle expected to match the next one of this frame
+    for (int i = 0; i < dirty_list.count; i++) {
+        const DirtyRect& r = dirty_list.rects[i];
+        if (cursor < old_count && same_rect(last_dirty_list.rects[cursor], r)) {
+            cursor++;
+            continue;
+        }
+        if (cursor + 1 < old_count && same_rect(last_dirty_list.rects[cursor + 1], r)) {
+            cursor += 2;
+            continue;
+        }
+        cursor++;
+        dirty_list_add(&last_dirty_list, r.x, r.y, r.w, r.h);
+    }
+}
 
 void copy_rects_to_screen(BITMAP* bitmap, const DirtyList& list)
 {
@@ -51,7 +114,19 @@ void clear_dirty_list(DirtyList* list)
 void mark_dirty(int x, int y, int w, int h)
 {
     if (animation_method != METHOD_DIRTY_RECTANGLES && !force_dirty_tracking) return;
-    if (dirty_list.count >= MARK_DIRTY_LIMIT) return;
+    // The fire records its lit 64-pixel blocks row by row: neighbouring blocks become one rectangle.
+    if (dirty_list.count > 0) {
+        DirtyRect& last = dirty_list.rects[dirty_list.count - 1];
+        if (continues_row(last, x, y, w, h)) {
+            last.w += w;
+            return;
+        }
+    }
+    if (dirty_list.count >= MARK_DIRTY_LIMIT) {
+        // What was drawn there can be neither erased nor shown by rectangle: the frame goes whole.
+        dirty_list.overflowed = 1;
+        return;
+    }
     dirty_list_add(&dirty_list, x, y, w, h);
 }
 
@@ -64,6 +139,11 @@ int compare_dirty_y(const void* a, const void* b)
 
 void erase_dirty_rects(BITMAP* bitmap)
 {
+    // Outside the rectangles the bitmap is blank already, so clearing all of it blanks the same pixels.
+    if (whole_bitmap_is_cheaper(dirty_list, bitmap->w, bitmap->h, BLANK_COST)) {
+        clear_bitmap(bitmap);
+        return;
+    }
     for (int i = 0; i < dirty_list.count; i++) {
         const DirtyRect& r = dirty_list.rects[i];
         if (is_single_pixel(r))
@@ -83,13 +163,12 @@ void start_dirty_frame()
 
 void flush_dirty_rects(BITMAP* bitmap)
 {
-    for (int i = 0; i < dirty_list.count; i++) {
-        const DirtyRect& r = dirty_list.rects[i];
-        dirty_list_add(&last_dirty_list, r.x, r.y, r.w, r.h);
-    }
+    append_new_rects();
     if (dirty_list.overflowed) last_dirty_list.overflowed = 1;
 
-    if (last_dirty_list.overflowed) {
+    // Outside the rectangles the screen shows the bitmap already, so copying all of it changes the same
+    // pixels.
+    if (whole_bitmap_is_cheaper(last_dirty_list, SCREEN_W, SCREEN_H, COPY_COST)) {
         blit(bitmap, screen, 0, 0, 0, 0, SCREEN_W, SCREEN_H);
         return;
     }

@@ -43,11 +43,7 @@ BITMAP* next_triple_page()
 
 BITMAP* prepare_dirty_back_buffer()
 {
-    // A frame whose rectangles overflowed the list cannot be erased piece by piece.
-    if (dirty_list.overflowed)
-        clear_bitmap(back_buffer);
-    else
-        erase_dirty_rects(back_buffer);
+    erase_dirty_rects(back_buffer);
     start_dirty_frame();
     return back_buffer;
 }

@@ -40,15 +40,20 @@ extern int force_dirty_tracking;   // set by the title screen so that mark_dirty
 void dirty_list_add(DirtyList* list, int x, int y, int w, int h);
 // Empties a list (count and overflow mark).
 void clear_dirty_list(DirtyList* list);
-// Records into dirty_list when the strategy is dirty rectangles or tracking is forced, while count < 8191.
+// Records into dirty_list when the strategy is dirty rectangles or tracking is forced. A rectangle that
+// continues the last one along its row (same y and h, starting where it ends) widens it instead. Stores
+// while count < 8191; a rectangle offered after that is dropped and marks the list overflowed, as
+// dirty_list_add does on a full list, so that the frame is erased and shown whole.
 void mark_dirty(int x, int y, int w, int h);
 int compare_dirty_y(const void* a, const void* b);  // ascending y, for qsort
-// Blanks with colour 0 what dirty_list records.
+// Blanks with colour 0 what dirty_list records: rectangle by rectangle, or by clearing the whole bitmap
+// when the list overflowed or its rectangles (with a cost for each) add up to more than the bitmap.
 void erase_dirty_rects(BITMAP* bitmap);
 void start_dirty_frame();  // last_dirty_list = dirty_list; dirty_list emptied
-// Appends dirty_list to last_dirty_list and copies those rectangles from bitmap (screen-sized) to the
-// screen; when they do not all fit in last_dirty_list, the whole bitmap is copied with one blit instead.
-// dirty_list keeps this frame's rectangles for the next erase.
+// Appends dirty_list to last_dirty_list (leaving out rectangles the previous frame recorded alike at the
+// same place of its sequence) and copies those rectangles from bitmap (screen-sized) to the screen; when they do not all fit in last_dirty_list, or add up to more than the screen (with a cost for
+// each rectangle), the whole bitmap is copied with one blit instead. dirty_list keeps this frame's
+// rectangles for the next erase.
 void flush_dirty_rects(BITMAP* bitmap);
 
 // ---- Frame presenter ----

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "effects/effects.h"
+#include "tests/support/test_support.h"
 #include "effects/particle_system.h"
 #include "shell/random.h"
 #include "tests/support/out_of_memory.h"
@@ -299,6 +300,35 @@ TEST_F(Fire, DiffusionMatchesTheCellByCellPassOnRandomMaps)
         for (int j = 0; j < h; ++j)
             ASSERT_EQ(std::memcmp(fire.heat_row(j), &map[static_cast<std::size_t>(j) * w], w), 0) << round << " row " << j;
     }
+}
+
+// The pass goes two rows at a time with one row left over when the number of inner rows is odd, and
+// passes over cold runs of eight cells: maps of odd and even sizes, down to a few cells, and with cold
+// runs that end at every column, give the same bytes as the cell-by-cell pass.
+TEST(FireShapes, DiffusionMatchesTheCellByCellPassOnMapsOfOtherSizes)
+{
+    struct Size {
+        int w, h;  // screen pixels; the map is half of each
+    };
+    const Size sizes[] = {{642, 350}, {1922, 1082}, {40, 12}, {38, 10}, {12, 8}, {8, 6}, {6, 8}, {4, 8}};
+    std::mt19937 generator(13);
+    for (const Size& size : sizes) {
+        ASSERT_TRUE(set_test_mode(size.w, size.h)) << size.w << " x " << size.h << ": " << allegro_error;
+        ParticleSystem fire(PARTICLE_COUNT);
+        const int w = fire.half_width(), h = fire.half_height();
+        for (int round = 0; round < 24; ++round) {
+            const unsigned density = 1 + round % 12;
+            std::vector<std::uint8_t> map(static_cast<std::size_t>(w) * h);
+            for (std::uint8_t& c : map) c = (generator() % (density * density) == 0) ? generator() % 256 : 0;
+            for (int j = 0; j < h; ++j) std::memcpy(fire.heat_row(j), &map[static_cast<std::size_t>(j) * w], w);
+            diffuse_cell_by_cell(map, w, h);
+            fire.diffuse_and_cool();
+            for (int j = 0; j < h; ++j)
+                ASSERT_EQ(std::memcmp(fire.heat_row(j), &map[static_cast<std::size_t>(j) * w], w), 0)
+                    << w << " x " << h << " cells, round " << round << ", row " << j;
+        }
+    }
+    restore_default_mode();
 }
 
 TEST_F(Fire, UpdateLeavesTheOuterRingCold)

@@ -7,6 +7,7 @@
 #include <climits>
 
 #include "shell/shell.h"
+#include "tests/support/test_support.h"
 
 namespace vexmoor {
 namespace {
@@ -87,15 +88,16 @@ TEST_F(DirtyListTest, MarkDirtyLeavesTheLastSlotFree)
     struct Case {
         int count_before;
         int count_after;
+        int overflowed;  // a dropped rectangle sends the frame whole, or what it covers would go stale
     };
-    const Case cases[] = {{0, 1}, {8190, 8191}, {8191, 8191}, {8192, 8192}};
+    const Case cases[] = {{0, 1, 0}, {8190, 8191, 0}, {8191, 8191, 1}, {8192, 8192, 1}};
     animation_method = METHOD_DIRTY_RECTANGLES;
     for (const Case& c : cases) {
         clear_dirty_list(&dirty_list);
         dirty_list.count = c.count_before;
         mark_dirty(1, 2, 3, 4);
         EXPECT_EQ(dirty_list.count, c.count_after) << "from " << c.count_before;
-        EXPECT_EQ(dirty_list.overflowed, 0) << "mark_dirty never overflows the list";
+        EXPECT_EQ(dirty_list.overflowed, c.overflowed) << "from " << c.count_before;
     }
 }
 
@@ -191,6 +193,12 @@ TEST_F(DirtyListTest, FramesThatDoNotFitAreCopiedWhole)
         bool whole_copy;
     };
     const Case cases[] = {{10, 10, false}, {4096, 4096, false}, {4096, 4097, true}, {8191, 8191, true}};
+    // On a 640 x 480 screen 8192 rectangles cost more than one whole copy and go whole anyway; on a large
+    // screen only the list's capacity decides, which is what this test is about.
+    ASSERT_TRUE(test::set_test_mode(1920, 1200)) << allegro_error;
+    destroy_bitmap(bitmap_);
+    bitmap_ = create_bitmap(SCREEN_W, SCREEN_H);
+    clear_bitmap(bitmap_);
     const int far_pixel = makecol(255, 0, 0);
     for (const Case& c : cases) {
         clear_to_color(screen, MARKER);
@@ -205,6 +213,50 @@ TEST_F(DirtyListTest, FramesThatDoNotFitAreCopiedWhole)
         EXPECT_LE(last_dirty_list.count, DIRTY_LIST_CAPACITY);
         EXPECT_EQ(dirty_list.count, c.new_rects < DIRTY_LIST_CAPACITY ? c.new_rects : DIRTY_LIST_CAPACITY);
     }
+    test::restore_default_mode();
+}
+
+// Frames of one filled rectangle each, in an order that takes every way of bringing a frame over after
+// every other: a small change goes rectangle by rectangle; two large rectangles that together cover more
+// than the screen go whole; the same rectangle again is copied once. The screen must always show exactly
+// the frame composed from scratch, and the back buffer must hold nothing of earlier frames.
+TEST_F(DirtyListTest, ScreenEqualsTheComposedFrameWhicheverWayTheFrameGoes)
+{
+    struct Frame {
+        int x, y, w, h;
+        bool whole_copy;
+    };
+    const Frame frames[] = {
+        {100, 50, 24, 14, false},  {20, 20, 600, 300, false},  {30, 150, 600, 300, true},
+        {30, 150, 600, 300, false}, {200, 100, 8, 8, false},    {0, 0, 400, 479, false},
+        {0, 0, 640, 479, true},     {5, 5, 1, 1, false},        {10, 20, 500, 300, false},
+        {100, 100, 540, 379, true}, {-50, -50, 100, 100, false},
+    };
+    clear_bitmap(screen);  // the screen shows the blank back buffer, as after a mode is set
+    BITMAP* composed = create_bitmap(SCREEN_W, SCREEN_H);
+    const int probe_y = SCREEN_H - 1;  // no frame draws on the last row: a whole copy shows there
+    int n = 0;
+    for (const Frame& f : frames) {
+        const int colour = makecol(40 + 20 * n, 255 - 20 * n, 100);
+        putpixel(screen, 0, probe_y, MARKER);
+        run_frame(true, f.x, f.y, f.w, f.h, colour);
+        EXPECT_EQ(getpixel(screen, 0, probe_y) != MARKER, f.whole_copy) << "frame " << n;
+        putpixel(screen, 0, probe_y, 0);
+
+        clear_bitmap(composed);
+        rectfill(composed, f.x, f.y, f.x + f.w - 1, f.y + f.h - 1, colour);
+        int stale_screen = 0, stale_buffer = 0;
+        for (int y = 0; y < SCREEN_H; y++) {
+            for (int x = 0; x < SCREEN_W; x++) {
+                stale_screen += getpixel(screen, x, y) != getpixel(composed, x, y);
+                stale_buffer += getpixel(bitmap_, x, y) != getpixel(composed, x, y);
+            }
+        }
+        EXPECT_EQ(stale_screen, 0) << "frame " << n;
+        EXPECT_EQ(stale_buffer, 0) << "frame " << n;
+        n++;
+    }
+    destroy_bitmap(composed);
 }
 
 }  // namespace
