@@ -99,34 +99,32 @@ BENCHMARK(BM_ParticleDraw)->Args({640, 480})->Args({1920, 1080})->Unit(benchmark
 // library's translucent drawing mode through the same blender. The blender scales the added colour by
 // 255/256 and the sprite holds it in 16 bits, so a few pixels come out one step darker than the game's
 // exact sums: the cost is what is compared here.
-void fire_to_sprite(ParticleSystem& fire, BITMAP* sprite)
+// Puts each lit cell of the heat map onto target as two pixels of its fire colour, as the game's drawing
+// covers it (every other row).
+void put_fire_pixels(ParticleSystem& fire, BITMAP* target)
 {
-    clear_to_color(sprite, bitmap_mask_color(sprite));
     for (int j = 0; j < fire.half_height(); ++j) {
         const std::uint8_t* heat = fire.heat_row(j);
         for (int k = 0; k < fire.half_width(); ++k) {
             if (!heat[k]) continue;
             const vexmoor::FireColour& f = fire.fire_colour(heat[k]);
             const int colour = makecol16(f.r, f.g, f.b);
-            putpixel(sprite, 2 * k, 2 * j, colour);
-            putpixel(sprite, 2 * k + 1, 2 * j, colour);
+            putpixel(target, 2 * k, 2 * j, colour);
+            putpixel(target, 2 * k + 1, 2 * j, colour);
         }
     }
+}
+
+void fire_to_sprite(ParticleSystem& fire, BITMAP* sprite)
+{
+    clear_to_color(sprite, bitmap_mask_color(sprite));
+    put_fire_pixels(fire, sprite);
 }
 
 void fire_by_library_pixels(ParticleSystem& fire, BITMAP* frame)
 {
     drawing_mode(DRAW_MODE_TRANS, nullptr, 0, 0);
-    for (int j = 0; j < fire.half_height(); ++j) {
-        const std::uint8_t* heat = fire.heat_row(j);
-        for (int k = 0; k < fire.half_width(); ++k) {
-            if (!heat[k]) continue;
-            const vexmoor::FireColour& f = fire.fire_colour(heat[k]);
-            const int colour = makecol16(f.r, f.g, f.b);
-            putpixel(frame, 2 * k, 2 * j, colour);
-            putpixel(frame, 2 * k + 1, 2 * j, colour);
-        }
-    }
+    put_fire_pixels(fire, frame);
     solid_mode();
 }
 

@@ -8,11 +8,8 @@ build_hiscore_probe
 
 start_game -jumpstart
 accept_presets
-play_to_name_prompt
-type_text "Vexa"
-press Return
-wait_until 60 "the row to be saved" row_saved Vexa
-score=$(saved_row Vexa)
+name_a_game Vexa
+score=$NAMED_SCORE
 [ "$score" -gt 0 ] || fail "score $score saved; a game left alone scores its seconds"
 press_until_exit 0 Escape
 check_file_holds Vexa "$score"

@@ -79,11 +79,8 @@ cp -p "$HISCORE" "$ORIGINAL"
 "$HISCORE_PROBE" dump "$HISCORE" >/dev/null 2>&1 && fail "a file under another password read with the game's own"
 start_game -jumpstart
 accept_presets
-play_to_name_prompt
-type_text "Vexa"
-press Return
-wait_until 60 "the row to be saved" row_saved Vexa
-score=$(saved_row Vexa)
+name_a_game Vexa
+score=$NAMED_SCORE
 cmp -s "$ORIGINAL" "$KEPT" || fail "the old file changed while the game ran"
 press_until_exit 0 Escape
 check_file_holds Vexa "$score"

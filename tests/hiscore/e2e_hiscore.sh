@@ -203,3 +203,14 @@ title_shows_row() {
     local y=$(((GAME_H - 200) / 2))
     picture_shows "$1" $((GAME_W - 72)) "$y" right && picture_shows "$(printf '%8d' "$2")" $((GAME_W - 64)) "$y" left
 }
+
+# name_a_game NAME: from the title, plays a game to its name entry, enters NAME and waits until the row is
+# in "hiscore.dat"; NAMED_SCORE is then its score.
+name_a_game() {
+    play_to_name_prompt
+    type_text "$1"
+    press Return
+    wait_until 60 "the row to be saved" row_saved "$1"
+    NAMED_SCORE=$(saved_row "$1")
+}
+
