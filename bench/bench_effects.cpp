@@ -12,7 +12,7 @@
 #include "bench/bench_support.h"
 #include "effects/effects.h"
 #include "effects/particle_system.h"
-#include "shell/random.h"
+#include "shell/shell.h"
 
 namespace {
 

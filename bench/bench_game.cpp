@@ -8,8 +8,11 @@
 #include "effects/effects.h"
 #include "effects/particle_system.h"
 #include "game/game.h"
+#include "game/game_local.h"
 #include "game/metaball_pool.h"
+#include "present/present.h"
 #include "shell/shell.h"
+#include "shell/startup/startup.h"
 
 namespace vexmoor::bench {
 namespace {

@@ -16,7 +16,8 @@
 #include "effects/particle_system.h"
 #include "game/metaball_field.h"
 #include "game/metaball_pool.h"
-#include "shell/random.h"
+#include "present/present.h"
+#include "shell/shell.h"
 
 namespace {
 
@@ -101,7 +102,7 @@ void BM_MetaballDraw(benchmark::State& state)
     for (int step = 0; step < 40; ++step) pool.update(4 << 16);  // eight placed and moving
     BITMAP* frame = create_bitmap_ex(16, 640, 480);
     for (auto _ : state) {
-        pool.draw(frame);
+        pool.draw(frame, vexmoor::mark_dirty);
         benchmark::ClobberMemory();
     }
     destroy_bitmap(frame);

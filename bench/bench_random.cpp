@@ -2,7 +2,7 @@
 // Built on Google Benchmark.
 #include <benchmark/benchmark.h>
 
-#include "shell/random.h"
+#include "shell/shell.h"
 
 static void BM_Rand(benchmark::State& state)
 {

@@ -7,7 +7,6 @@
 
 #include "effects/heat_cells.h"
 #include "effects/particle_system.h"
-#include "present/present.h"
 
 namespace vexmoor {
 
@@ -63,8 +62,6 @@ template <int DEPTH> void add_fire_to_cell(std::uint16_t* pixels, const FireColo
 }
 
 }  // namespace
-
-void ParticleSystem::draw(BITMAP* bitmap) { draw(bitmap, mark_dirty); }
 
 void ParticleSystem::draw(BITMAP* bitmap, DirtyRecorder record)
 {

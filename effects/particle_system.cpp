@@ -9,7 +9,7 @@
 
 #include "effects/effects.h"
 #include "effects/heat_cells.h"
-#include "shell/random.h"
+#include "shell/shell.h"
 
 namespace vexmoor {
 
@@ -86,6 +86,34 @@ void ParticleSystem::spawn(float px, float py, const float* base, int count, flo
 void emit_particles(float x, float y, float vx, float vy, int count, float speed)
 {
     particle_system->emit_moving(x, y, vx, vy, count, speed, 0.0f, FULL_TURN);
+}
+
+void burst_particles(float x, float y, int count, float speed)
+{
+    particle_system->emit(x, y, count, speed, 0.0f, FULL_TURN);
+}
+
+// ---- The one system of the game ----
+
+bool create_particle_system()
+{
+    particle_system = new ParticleSystem(PARTICLE_COUNT);
+    if (particle_system->ready()) return true;
+    destroy_particle_system();
+    return false;
+}
+
+void destroy_particle_system()
+{
+    delete particle_system;
+    particle_system = nullptr;
+}
+
+void update_particles(fixed scroll) { particle_system->update(scroll); }
+
+void draw_particles(BITMAP* target, DirtyRecorder record)
+{
+    if (particle_system) particle_system->draw(target, record);
 }
 
 // ---- One tick ----

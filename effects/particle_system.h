@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "shell/shell.h"
+
 namespace vexmoor {
 
 // One pool slot. Positions and velocities are in heat-map cells (half-resolution pixels), y down.
@@ -21,9 +23,6 @@ struct FireColour {
     std::uint8_t r, g, b;
 };
 
-// Receives one rectangle (x, y, w, h) of what draw changed; the game passes mark_dirty.
-using DirtyRecorder = void (*)(int x, int y, int w, int h);
-
 class ParticleSystem {
 public:
     // n slots, all free; a cold map of (SCREEN_W / 2) x (SCREEN_H / 2) cells. Needs the graphics mode.
@@ -36,9 +35,7 @@ public:
     // One effects tick; scroll is how far the world moves down in this tick, 16.16 full-size pixels, >= 0.
     void update(fixed scroll);
     // Adds the heat map through the fire ramp onto the even rows of a 15- or 16-bit bitmap (other depths
-    // are left alone) and records one rectangle per lit 64-pixel block of each drawn row with mark_dirty.
-    void draw(BITMAP* bitmap);
-    // As draw, recording the rectangles through `record` instead.
+    // are left alone) and hands one rectangle per lit 64-pixel block of each drawn row to record.
     void draw(BITMAP* bitmap, DirtyRecorder record);
     // A burst of count particles at (x, y) full-size pixels, a random speed up to `speed` pixels per tick
     // and a random direction between the two angles (radians, 0 right, pi/2 down). Two rand calls each.

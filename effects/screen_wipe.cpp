@@ -4,7 +4,7 @@
 #include <allegro.h>
 
 #include "effects/effects.h"
-#include "shell/desktop.h"
+#include "shell/shell.h"
 #include "effects/wipe_interpreter.h"
 
 namespace vexmoor {
@@ -19,7 +19,7 @@ public:
     bool joystick_button() override
     {
         poll_joystick();
-        return joy[0].button[0].b || joy[0].button[1].b;
+        return joystick_button_down();
     }
     void idle() override { rest(0); }  // yields the processor; no clock is involved
     void fill_black(int x1, int y1, int x2, int y2) override { rectfill(screen, x1, y1, x2, y2, 0); }

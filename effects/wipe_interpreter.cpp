@@ -25,7 +25,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "shell/random.h"
+#include "shell/shell.h"
 
 namespace vexmoor {
 

@@ -1,7 +1,8 @@
 // game_loop.cpp -- one whole game: the starting state, the opening, play at a fixed tick rate with one
 // frame per batch of ticks, and the way out by Escape or through the GAME OVER box.
 // Built on the Allegro 4 game library.
-#include "game/game.h"
+#include "game/game_local.h"
+#include "present/present.h"
 #include "shell/shell.h"
 
 namespace vexmoor {
@@ -37,10 +38,7 @@ void reset_aliens()
 void start_play_timers()
 {
     install_int(second_timer_proc, 1000);
-    if (retrace_timing)
-        retrace_proc = game_timer_proc;
-    else
-        install_int(game_timer_proc, 6400 / SCREEN_W);
+    hook_tick_counter(game_timer_proc, 6400 / SCREEN_W);
     game_ticks = 0;
     focus_lost = 0;  // only a focus lost during play pauses it
 }
@@ -48,10 +46,7 @@ void start_play_timers()
 void stop_play_timers()
 {
     remove_int(second_timer_proc);
-    if (retrace_timing)
-        retrace_proc = nullptr;
-    else
-        remove_int(game_timer_proc);
+    unhook_tick_counter(game_timer_proc);
     game_sound.stop(data_sample(OBJ_ENGINE_SAMPLE));
 }
 

@@ -3,8 +3,9 @@
 // Built on the Allegro 4 game library.
 #include <cstdio>
 
-#include "game/game.h"
-#include "hiscore/hiscore.h"
+#include "game/game_local.h"
+#include "hiscore/hiscore.h"  // the GAME OVER sequence drives the name entry
+#include "present/present.h"
 #include "shell/shell.h"
 
 namespace vexmoor {
@@ -15,14 +16,6 @@ constexpr int BOX_SIZE = 160;
 constexpr int BOX_START = -BOX_SIZE;  // the box enters from beyond the top-left corner
 constexpr int BOX_MAX_STEP = 8;       // pixels per drawn step, however late the drawing is
 constexpr int GAME_OVER_PALETTE_ENTRY = 2;
-
-bool uses_pages()
-{
-    return animation_method == METHOD_PAGE_FLIPPING || animation_method == METHOD_SYNCED_FLIPPING ||
-           animation_method == METHOD_TRIPLE_BUFFERED;
-}
-
-bool joystick_button_down() { return joy[0].button[0].b || joy[0].button[1].b; }
 
 void write_game_over_text(BITMAP* text)
 {
@@ -80,7 +73,7 @@ void show_game_over()
 {
     fps = 0;
     present_frame();
-    if (uses_pages()) {
+    if (video_pages_for(animation_method) > 0) {
         realign_pages();
         blit(screen, back_buffer, 0, 0, 0, 0, SCREEN_W, SCREEN_H);
     }

@@ -5,12 +5,10 @@
 
 #include <cmath>
 
-#include "effects/particle_system.h"
 #include "effects/effects.h"
-#include "game/game.h"
+#include "game/game_local.h"
 #include "game/metaball_field.h"
-#include "present/present.h"
-#include "shell/random.h"
+#include "shell/shell.h"
 
 namespace vexmoor {
 
@@ -23,7 +21,6 @@ constexpr float C90 = 1.0f / 90.0f;  // the step factors are 32-bit floats; the 
 constexpr float C60 = 1.0f / 60.0f;
 constexpr float C30 = 1.0f / 30.0f;
 constexpr int HALF_FIELD = FIELD_SIZE / 2;
-constexpr float FULL_TURN = 6.2831855f;
 constexpr int BURST_PARTICLES = 64;
 constexpr float BURST_SPEED = 5.0f;
 
@@ -136,7 +133,7 @@ void MetaballPool::compute_field(Metaball& ball) { compute_field_fast(ball.field
 
 // The field becomes the alpha channel of a work image in the cluster's colour, which is then blended
 // onto the frame. The alpha blender stays set afterwards.
-void MetaballPool::draw(BITMAP* target)
+void MetaballPool::draw(BITMAP* target, DirtyRecorder record)
 {
     for (Metaball& ball : slots_) {
         if (!can_be_hit(ball)) continue;
@@ -146,7 +143,7 @@ void MetaballPool::draw(BITMAP* target)
         draw_trans_sprite(tint_bitmap_, ball.field_bitmap, 0, 0);
         set_alpha_blender();
         draw_trans_sprite(target, tint_bitmap_, ball.cur_x - HALF_FIELD, screen_top(ball));
-        mark_dirty(ball.cur_x - HALF_FIELD, screen_top(ball), FIELD_SIZE, FIELD_SIZE);
+        record(ball.cur_x - HALF_FIELD, screen_top(ball), FIELD_SIZE, FIELD_SIZE);
     }
 }
 
@@ -156,7 +153,7 @@ void MetaballPool::draw(BITMAP* target)
 void MetaballPool::destroy(Metaball& ball)
 {
     const float y = static_cast<float>(static_cast<double>(ball.pos_y) / 65536.0);
-    particle_system->emit(static_cast<float>(ball.cur_x), y, BURST_PARTICLES, BURST_SPEED, 0.0f, FULL_TURN);
+    burst_particles(static_cast<float>(ball.cur_x), y, BURST_PARTICLES, BURST_SPEED);
     ball.age = SLOT_FREE;
 }
 
@@ -183,6 +180,28 @@ int MetaballPool::destroy_all()
         ++n;
     }
     return n;
+}
+
+// ---- The one pool of the game ----
+
+bool create_metaball_pool()
+{
+    metaball_pool = new MetaballPool();
+    if (metaball_pool->ready()) return true;
+    destroy_metaball_pool();
+    return false;
+}
+
+void destroy_metaball_pool()
+{
+    delete metaball_pool;
+    metaball_pool = nullptr;
+}
+
+void update_metaballs(fixed scroll) { metaball_pool->update(scroll); }
+void draw_metaballs(BITMAP* target, DirtyRecorder record)
+{
+    if (metaball_pool) metaball_pool->draw(target, record);
 }
 
 int metaball_hit(int x, int y) { return metaball_pool->hit(x, y) ? -1 : 0; }

@@ -4,6 +4,8 @@
 
 #include <allegro.h>
 
+#include "shell/shell.h"
+
 #include <cstdint>
 
 namespace vexmoor {
@@ -49,8 +51,8 @@ public:
     // One effects step: moves every cluster by scroll (16.16 pixels, the world's scroll in this step) plus
     // its own speed, frees those below the screen, then places at most one new cluster.
     void update(fixed scroll);
-    // Draws every moved cluster onto target (15 or 16 bits) and records each 64 x 64 area with mark_dirty.
-    void draw(BITMAP* target);
+    // Draws every moved cluster onto target (15 or 16 bits) and hands each 64 x 64 area to record.
+    void draw(BITMAP* target, DirtyRecorder record);
     // Destroys every moved cluster whose field image is lit at screen pixel (x, y), each with a burst of
     // fire; true when there was one.
     bool hit(int x, int y);

@@ -5,7 +5,8 @@
 #include <climits>
 
 #include "effects/effects.h"
-#include "game/game.h"
+#include "game/game_local.h"
+#include "present/present.h"
 #include "shell/shell.h"
 
 namespace vexmoor {
@@ -70,7 +71,6 @@ long track_tempo(const unsigned char* data, int length)
     return 0;
 }
 
-bool joystick_button_down() { return joy[0].button[0].b || joy[0].button[1].b; }
 
 // Plays the wipes and pictures until one is interrupted by the player.
 void run_opening_steps()

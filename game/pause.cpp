@@ -1,7 +1,8 @@
 // pause.cpp -- pausing play: P or Pause stops the world and starts it again, and a window that loses the
 // keyboard focus pauses by itself. Nothing piles up meanwhile: resuming carries on exactly where play
 // stopped, with no burst of catch-up ticks and no points for the paused time.
-#include "game/game.h"
+#include "game/game_local.h"
+#include "present/present.h"
 #include "shell/shell.h"
 
 namespace vexmoor {
@@ -9,8 +10,6 @@ namespace vexmoor {
 namespace {
 
 constexpr int PAUSED_POLL_MS = 20;  // how often a paused game looks at the keys
-constexpr int FULL_THRUST = 25;
-constexpr int FULL_VOLUME_ENGINE = 64;
 
 bool pause_key_down() { return key[KEY_P] || key[KEY_PAUSE]; }
 
@@ -21,13 +20,6 @@ bool pause_key_pressed(PauseKeys* keys)
     const bool pressed = down && !keys->held;
     keys->held = down;
     return pressed;
-}
-
-int engine_pan() { return ((game.ship_x >> 3) * 256) / SCREEN_W; }
-
-void set_engine_volume(int volume, int frequency)
-{
-    game_sound.adjust(data_sample(OBJ_ENGINE_SAMPLE), volume, engine_pan(), frequency, TRUE);
 }
 
 }  // namespace
@@ -41,7 +33,7 @@ bool pause_requested(PauseKeys* keys)
 int begin_pause()
 {
     remove_int(second_timer_proc);
-    if (game.thrust > 0) set_engine_volume(0, 1000);
+    if (game.thrust > 0) adjust_engine_sound(0, 1000);
     game.paused = -1;
     return effects_ticks;
 }
@@ -56,8 +48,7 @@ void end_pause(int effects_ticks_at_pause)
     install_int(second_timer_proc, 1000);
     if (game.thrust > 0 && !game.ship_dead) {
         // The engine as the last control step left it; the next one sets it exactly again.
-        const int volume = game.thrust >= FULL_THRUST ? FULL_VOLUME_ENGINE : game.thrust * FULL_VOLUME_ENGINE / FULL_THRUST;
-        set_engine_volume(volume, game.thrusting ? 1000 : 500 + 20 * game.thrust);
+        adjust_engine_sound(engine_volume(game.thrust), game.thrusting ? 1000 : 500 + 20 * game.thrust);
     }
 }
 

@@ -1,7 +1,7 @@
 // typed_keys.cpp -- the keys typed during play that must never go unheard: Escape and the pause keys are
 // taken from the library's key buffer as well as from the key array, so that a tap shorter than a frame
 // (pressed and released between two looks at the array) still counts.
-#include "game/game.h"
+#include "game/game_local.h"
 
 namespace vexmoor {
 

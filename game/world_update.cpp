@@ -2,9 +2,7 @@
 // nuke, the scrolling stars and aliens, the collisions, the score, the sounds and the particle bursts.
 // Built on the Allegro 4 game library.
 #include "effects/effects.h"
-#include "effects/particle_system.h"
-#include "game/game.h"
-#include "game/metaball_pool.h"
+#include "game/game_local.h"
 #include "shell/shell.h"
 
 namespace vexmoor {
@@ -15,13 +13,10 @@ GameSound game_sound = {play_sample, adjust_sample, stop_sample};
 
 namespace {
 
-constexpr int SHIP_Y_ABOVE_BOTTOM = 42;    // the ship's centre is at SCREEN_H - 42
 constexpr int LAUNCH_Y_ABOVE_BOTTOM = 64;  // shots and nukes start at SCREEN_H - 64
 constexpr int SHIP_EDGE = 256;             // eighths of a pixel kept between the ship's centre and an edge
 constexpr int STEER_STEP = 2;
 constexpr int STEER_LIMIT = 25;
-constexpr int FULL_THRUST = 25;
-constexpr int FULL_VOLUME_ENGINE = 64;
 constexpr int SHOT_SPEED = 6;
 constexpr int TOP_LIMIT = 8;         // a projectile above this row has left the play field
 constexpr int HIT_DISTANCE = 20;     // shot or nuke within this many pixels of an alien's centre
@@ -51,7 +46,6 @@ Controls read_controls()
 int ship_column() { return game.ship_x >> 3; }
 int ship_y() { return SCREEN_H - SHIP_Y_ABOVE_BOTTOM; }
 int pan(int column) { return column * 256 / SCREEN_W; }
-int engine_pan() { return pan(ship_column()); }
 int alien_direction() { return (rand() & 1) ? 1 : -1; }
 int abs_int(int v) { return v < 0 ? -v : v; }
 
@@ -124,12 +118,12 @@ void drive_engine(bool accelerate)
     SAMPLE* engine = sample(OBJ_ENGINE_SAMPLE);
     if (accelerate) {
         if (game.thrust >= FULL_THRUST) {
-            game_sound.adjust(engine, FULL_VOLUME_ENGINE, engine_pan(), 1000, TRUE);
+            adjust_engine_sound(engine_volume(game.thrust), 1000);
         } else if (game.thrust == 0) {
             game_sound.play(engine, 0, engine_pan(), 1000, TRUE);
             game.thrust = 1;
         } else {
-            game_sound.adjust(engine, game.thrust * FULL_VOLUME_ENGINE / FULL_THRUST, engine_pan(), 1000, TRUE);
+            adjust_engine_sound(engine_volume(game.thrust), 1000);
             game.thrust++;
         }
         game.thrusting = -1;
@@ -141,7 +135,7 @@ void drive_engine(bool accelerate)
         if (t == 0)
             game_sound.stop(engine);
         else
-            game_sound.adjust(engine, t * FULL_VOLUME_ENGINE / FULL_THRUST, engine_pan(), 500 + 20 * t, TRUE);
+            adjust_engine_sound(engine_volume(t), 500 + 20 * t);
     }
     game.thrusting = 0;
 }
@@ -380,8 +374,8 @@ int control_divider_for_width(int screen_width)
 void run_effects_ticks(fixed scroll)
 {
     while (effects_ticks > 0) {
-        particle_system->update(scroll);
-        metaball_pool->update(scroll);
+        update_particles(scroll);
+        update_metaballs(scroll);
         effects_ticks--;
     }
 }

@@ -10,6 +10,11 @@ namespace vexmoor {
 class HiscoreTable;
 extern HiscoreTable* hiscore_table;  // created (and loaded) at start-up, saved and freed at shutdown
 
+// Start-up: the table, loaded from "hiscore.dat" (empty when there is none or it does not load).
+void create_hiscore_table();
+// Shutdown: saves "hiscore.dat" and frees the table.
+void destroy_hiscore_table();
+
 // Draws the table onto bitmap (screen-sized); records each drawn row with mark_dirty.
 void draw_hiscores(BITMAP* bitmap);
 // Empties the key buffer, then opens the name entry when score earns a place in the table.

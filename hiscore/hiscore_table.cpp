@@ -14,7 +14,7 @@
 #include "hiscore/hiscore.h"
 #include "hiscore/hiscore_file.h"
 #include "present/present.h"
-#include "shell/allegro_compat.h"
+#include "shell/shell.h"
 
 namespace vexmoor {
 
@@ -127,5 +127,13 @@ void HiscoreTable::draw(BITMAP* bitmap)
 }
 
 void draw_hiscores(BITMAP* bitmap) { hiscore_table->draw(bitmap); }
+
+void create_hiscore_table() { hiscore_table = new HiscoreTable(); }
+
+void destroy_hiscore_table()
+{
+    delete hiscore_table;
+    hiscore_table = nullptr;
+}
 
 }  // namespace vexmoor

@@ -5,7 +5,7 @@
 
 #include "hiscore/hiscore.h"
 #include "hiscore/hiscore_table.h"
-#include "shell/desktop.h"
+#include "shell/shell.h"
 
 namespace vexmoor {
 

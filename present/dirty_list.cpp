@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "present/present_local.h"
 #include "shell/shell.h"
 
 namespace vexmoor {

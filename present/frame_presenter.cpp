@@ -2,9 +2,8 @@
 // status line) and brings it to the screen by the strategy chosen at start-up.
 // Built on the Allegro 4 game library.
 #include "effects/effects.h"
-#include "effects/particle_system.h"
-#include "game/game.h"
-#include "game/metaball_pool.h"
+#include "game/game.h"  // the record the frame is composed from, and the metaball clusters
+#include "present/present_local.h"
 #include "shell/shell.h"
 
 namespace vexmoor {
@@ -18,7 +17,6 @@ constexpr int STATUS_PALETTE_ENTRY = 7;
 constexpr int STAR_PALETTE_TOP = 15;  // layer z takes entry 15 - z
 constexpr int FONT_HEIGHT = 8;        // the library's default font
 constexpr int GLOW_HALF = 32;         // glow_sprite is 64 x 64
-constexpr int SHIP_Y_ABOVE_BOTTOM = 42;
 constexpr int FLAME_Y_ABOVE_BOTTOM = 24;
 constexpr int BANNER_Y = 10;
 constexpr int BANNER_HALF_WIDTH = 100;
@@ -170,8 +168,8 @@ void draw_pause_banner(BITMAP* target)
 
 void draw_overlay(BITMAP* target)
 {
-    if (metaball_pool) metaball_pool->draw(target);
-    if (particle_system) particle_system->draw(target);
+    draw_metaballs(target, mark_dirty);
+    draw_particles(target, mark_dirty);
     text_mode(-1);  // transparent text, for the banner and the status line
     textout_centre_ex(target, font, "Welcome to Vexmoor II", SCREEN_W / 2, BANNER_Y, makecol(255, 255, 255),
                       text_background());

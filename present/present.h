@@ -1,21 +1,17 @@
-// present.h -- frame presentation: the five screen-update strategies, the frame presenter and the
-// dirty-rectangle lists that the game and the title screen use to copy only what changed.
-// Built on the Allegro 4 game library.
+// present.h -- frame presentation: the frame presenter, which brings a game frame to the screen by the
+// strategy chosen at start-up, and the dirty-rectangle lists that the game, the title screen and the
+// high-score table record what they draw in.
+// One read goes upwards, because the game's design has it: present_frame composes the frame from the
+// game's record and draws the game's metaball clusters (game/game.h).
 #pragma once
 
 #include <allegro.h>
 
 #include <cstdint>
 
-namespace vexmoor {
+#include "shell/shell.h"
 
-enum AnimationMethod : int {
-    METHOD_DOUBLE_BUFFERED = 1,
-    METHOD_PAGE_FLIPPING = 2,
-    METHOD_SYNCED_FLIPPING = 3,
-    METHOD_TRIPLE_BUFFERED = 4,
-    METHOD_DIRTY_RECTANGLES = 5,
-};
+namespace vexmoor {
 
 // ---- Dirty-rectangle lists ----
 
@@ -45,33 +41,23 @@ void clear_dirty_list(DirtyList* list);
 // while count < 8191; a rectangle offered after that is dropped and marks the list overflowed, as
 // dirty_list_add does on a full list, so that the frame is erased and shown whole.
 void mark_dirty(int x, int y, int w, int h);
-int compare_dirty_y(const void* a, const void* b);  // ascending y, for qsort
 // Blanks with colour 0 what dirty_list records: rectangle by rectangle, or by clearing the whole bitmap
 // when the list overflowed or its rectangles (with a cost for each) add up to more than the bitmap.
 void erase_dirty_rects(BITMAP* bitmap);
 void start_dirty_frame();  // last_dirty_list = dirty_list; dirty_list emptied
 // Appends dirty_list to last_dirty_list (leaving out rectangles the previous frame recorded alike at the
-// same place of its sequence) and copies those rectangles from bitmap (screen-sized) to the screen; when they do not all fit in last_dirty_list, or add up to more than the screen (with a cost for
-// each rectangle), the whole bitmap is copied with one blit instead. dirty_list keeps this frame's
+// same place of its sequence) and copies those rectangles from bitmap (screen-sized) to the screen; when
+// they do not all fit in last_dirty_list, or add up to more than the screen (with a cost for each
+// rectangle), the whole bitmap is copied with one blit instead. dirty_list keeps this frame's
 // rectangles for the next erase.
 void flush_dirty_rects(BITMAP* bitmap);
 
 // ---- Frame presenter ----
 
-constexpr int STATUS_LINE_SIZE = 80;
-
-extern int current_page;                    // video page holding the frame presented last
-extern char status_line[STATUS_LINE_SIZE];  // last status text, always terminated
+extern int current_page;  // video page holding the frame presented last
 
 // Composes one frame from the game state and shows it by animation_method. With the paging strategies
 // each call draws on the next page of the cycle (1, 0, 1, ... or 1, 2, 0, ...) and makes it current.
 void present_frame();
-// Metaballs, particles and the banner onto target; they record their rectangles with mark_dirty.
-void draw_overlay(BITMAP* target);
-// Formats the status line for the score, nukes left, strategy and frame rate (0: no rate shown),
-// cutting a text that does not fit the buffer.
-void format_status_line(int score, int nukes_left, AnimationMethod method, int frames_per_second);
-// The strategy's name in the status line, e.g. "dirty rectangles".
-const char* method_status_name(AnimationMethod method);
 
 }  // namespace vexmoor

@@ -3,7 +3,7 @@
 // Built on the Allegro 4 game library.
 #include <cstdio>
 
-#include "present/present.h"
+#include "present/present_local.h"
 
 namespace vexmoor {
 

@@ -1,5 +1,7 @@
 // desktop.cpp -- the window's close button and focus changes, turned into flags the game's loops read.
-#include "shell/desktop.h"
+#include "shell/shell_local.h"
+
+#include "shell/shell.h"
 
 #include <allegro.h>
 

@@ -8,7 +8,7 @@
 // while it holds the display lock too.
 #include <allegro.h>
 
-#include "shell/desktop.h"
+#include "shell/shell.h"
 
 namespace vexmoor {
 

@@ -5,7 +5,9 @@
 
 #include <csignal>
 
-#include "shell/desktop.h"
+#include "shell/shell_local.h"
+
+#include "shell/shell.h"
 
 namespace vexmoor {
 

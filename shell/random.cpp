@@ -1,5 +1,5 @@
 // random.cpp -- the linear congruential generator every subsystem draws from.
-#include "shell/random.h"
+#include "shell/shell.h"
 
 namespace vexmoor {
 

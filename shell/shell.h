@@ -1,25 +1,40 @@
 // shell.h -- what the program shell shares with the other subsystems: the switches, the chosen strategy,
-// the resources loaded at start-up and the counters bumped by the timer callbacks.
-// Built on the Allegro 4 game library.
+// the resources loaded at start-up, the counters bumped by the timer callbacks, the one random generator,
+// the window's flags and the safe use of the key buffer. This is the bottom layer: every folder may use it.
+// One read goes upwards, because the game's design has it: second_timer_proc adds a point a second to the
+// game's score (game/game.h).
 #pragma once
 
 #include <allegro.h>
 
 #include <atomic>
+#include <cstdint>
 
 #include "data/demo_objects.h"
-#include "present/present.h"
-#include "shell/allegro_compat.h"
-#include "shell/desktop.h"
-#include "shell/random.h"
 
 namespace vexmoor {
+
+// ---- The screen-update strategy ----
+
+enum AnimationMethod : int {
+    METHOD_DOUBLE_BUFFERED = 1,
+    METHOD_PAGE_FLIPPING = 2,
+    METHOD_SYNCED_FLIPPING = 3,
+    METHOD_TRIPLE_BUFFERED = 4,
+    METHOD_DIRTY_RECTANGLES = 5,
+};
+
+// The video pages a strategy draws on: 2 for the flipping strategies, 3 for triple buffering, 0 for the
+// strategies that draw into back_buffer and copy it to the screen.
+int video_pages_for(AnimationMethod method);
+
+// ---- Program-wide state ----
 
 // Switches from the command line ("-cheat", "-turbo", "-jumpstart", "-reset"), 0 or 1.
 extern int cheat_flag;      // the ship is never wrecked
 extern int turbo_flag;      // the engine acts as if accelerate were held all the time
 extern int jumpstart_flag;  // no pause before the mode selector
-extern int reset_flag;      // forget the remembered start-up choices (shell/remembered_choices.h)
+extern int reset_flag;      // forget the remembered start-up choices
 
 extern AnimationMethod animation_method;  // chosen once in the strategy dialog
 extern int retrace_timing;                // timer_is_using_retrace() after the strategy was prepared
@@ -32,6 +47,8 @@ extern BITMAP* glow_sprite;      // 64 x 64, 32 bpp with alpha: the nuke's glow
 extern const char* scroller_text;  // the title screen's welcome text
 extern int scroller_length;        // its length in characters
 
+// ---- Timers ----
+
 // Counters shared with the timer context. Every change is one atomic operation.
 extern std::atomic<int> effects_ticks;  // 25 Hz, from start-up to shutdown
 extern std::atomic<int> game_ticks;     // one per game tick during play
@@ -42,21 +59,72 @@ extern std::atomic<int> fps;            // frames presented in the last whole se
 // Timer callbacks: they only count.
 void effects_timer_proc();  // effects_ticks += 1
 void game_timer_proc();     // game_ticks += 1
-void second_timer_proc();   // fps = frame_count; frame_count = 0; score += 1
+void second_timer_proc();   // fps = frame_count; frame_count = 0; game.score += 1
 void anim_timer_proc();     // anim_ticks += 1
 
-// Start-up pieces, callable from tests.
-void parse_switches(int argc, const char* const* argv);  // sets the four flags; other arguments ignored
-void init_scroller_text();
-void setup_gui_colours();
-bool build_glow_sprite();  // from object 69; false when a bitmap could not be created
-void create_shell_objects();
-void destroy_shell_objects();
+// Hooks a tick counter's callback: once per vertical retrace when the strategy times by the retrace
+// (retrace_timing), otherwise every `milliseconds`. unhook_tick_counter undoes it.
+void hook_tick_counter(void (*proc)(), int milliseconds);
+void unhook_tick_counter(void (*proc)());
 
-// The strategy dialog: stores the chosen row + 1 in *out; negative when cancelled.
-int choose_animation_method(AnimationMethod* out);
+// ---- The random generator ----
 
-// Data object helpers.
+// The game's one generator. Every run draws the same sequence, so games, tests and benchmarks are
+// reproducible; nothing may call the C library's rand instead.
+constexpr int RAND_LIMIT = 32767;  // rand() returns 0..RAND_LIMIT
+
+// state = state * 214013 + 2531011 (mod 2^32); result = (state >> 16) & 0x7FFF. State 1 at start.
+int rand();
+
+// The generator's state, for whatever must restore or count draws (tests, recordings).
+std::uint32_t rand_state();
+void set_rand_state(std::uint32_t state);
+
+// ---- Input and the window ----
+
+// Set by the window's close button (and by SIGTERM, SIGINT or SIGHUP). Every screen that waits for the
+// player treats it as the way out: the dialogs and the title screen as Escape, play as abandoning the
+// game, the name entry as Enter.
+extern std::atomic<int> close_requested;
+// Set when the window loses the keyboard focus; the game loop takes it (exchange with 0) and pauses.
+extern std::atomic<int> focus_lost;
+
+// Empties the key buffer (what clear_keybuf does), safely: clear_keybuf alone can race the library's input
+// thread and leave the buffer refusing every key from then on.
+void clear_key_buffer();
+// Puts a key (scancode << 8 | ASCII) into the key buffer as if it had been typed, safely from any thread.
+void queue_key(int key);
+// Called once per pass by every loop that runs without waiting (play, the GAME OVER box, the logo zoom,
+// the title screen), so that the library's input thread, which needs the same display lock as the
+// drawing, gets its turn at once rather than whenever the lock happens to be free.
+void give_input_a_turn();
+// Whether the first joystick's button 0 or 1 is down, as last polled: what skips and leaves screens.
+bool joystick_button_down();
+
+// ---- Drawing ----
+
+// Receives one rectangle (x, y, w, h) of what a drawing changed. The presenter passes mark_dirty, so that
+// the drawing components need not know how a frame reaches the screen.
+using DirtyRecorder = void (*)(int x, int y, int w, int h);
+
+// ---- The library's older calls ----
+
+// The library's older text-mode, retrace and directory calls in one place, so that the rest of the game
+// can use them by their familiar names without deprecation warnings.
+// Background colour for textout/textprintf and friends; -1 draws text transparently. Returns the old value.
+int text_mode(int mode);
+// The background colour set by the last text_mode call (what the library's own textout uses).
+int text_background();
+
+int timer_can_simulate_retrace();
+void timer_simulate_retrace(int enable);
+int timer_is_using_retrace();
+
+// Calls callback(path, attrib, param) for every entry matching the pattern; returns the number of entries.
+int for_each_file(const char* pattern, int attrib, void (*callback)(const char* path, int attrib, int param), int param);
+
+// ---- Data objects ----
+
 // Object index of the data file at path, read again on its own with its 8-bit pictures left in 8 bits
 // (the whole file's loader converts them to the screen's depth); unload it with unload_datafile_object.
 // Null when it cannot be read.

@@ -1,6 +1,6 @@
-// timers.cpp -- the four timer callbacks. They run in the library's timer context and only count.
-// Built on the Allegro 4 game library.
-#include "game/game.h"
+// timers.cpp -- the four timer callbacks, which run in the library's timer context and only count, and
+// the hooking of a tick counter to the retrace or to a timer.
+#include "game/game.h"  // second_timer_proc adds to the score: the one upward read of the shell
 #include "shell/shell.h"
 
 namespace vexmoor {
@@ -16,5 +16,21 @@ void second_timer_proc()
 }
 
 void anim_timer_proc() { ++anim_ticks; }
+
+void hook_tick_counter(void (*proc)(), int milliseconds)
+{
+    if (retrace_timing)
+        retrace_proc = proc;
+    else
+        install_int(proc, milliseconds);
+}
+
+void unhook_tick_counter(void (*proc)())
+{
+    if (retrace_timing)
+        retrace_proc = nullptr;
+    else
+        remove_int(proc);
+}
 
 }  // namespace vexmoor

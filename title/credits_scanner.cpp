@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "title/title_local.h"
+#include "title/credits_scanner.h"
 
 namespace vexmoor {
 

@@ -5,7 +5,8 @@
 #include <cstring>
 
 #include "shell/shell.h"
-#include "title/title_local.h"
+#include "title/credits_scanner.h"
+#include "title/credits_show.h"
 
 namespace vexmoor {
 

@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "shell/shell.h"
-#include "title/title_local.h"
+#include "title/credits_scanner.h"
 
 namespace vexmoor {
 

@@ -5,15 +5,9 @@
 // Built on the Allegro 4 game library.
 #include "data/demo_objects.h"
 #include "shell/shell.h"
-#include "title/title.h"
+#include "title/title_local.h"
 
 namespace vexmoor {
-
-namespace {
-
-BITMAP* indexed_logo = nullptr;  // object 76 as stored, or nullptr when the file's logo is not 8-bit
-
-}  // namespace
 
 void keep_indexed_logo(const char* path)
 {
@@ -23,7 +17,7 @@ void keep_indexed_logo(const char* path)
     auto* logo = static_cast<BITMAP*>(object->dat);
     const BITMAP* loaded = data_bitmap(OBJ_TITLE_LOGO);
     if (object->type == DAT_BITMAP && bitmap_color_depth(logo) == 8 && logo->w == loaded->w && logo->h == loaded->h) {
-        indexed_logo = logo;
+        title.indexed_logo = logo;
         object->dat = nullptr;  // the picture is ours now; the rest of the object goes
     }
     unload_datafile_object(object);
@@ -31,13 +25,13 @@ void keep_indexed_logo(const char* path)
 
 void tint_title_logo()
 {
-    if (indexed_logo) blit(indexed_logo, data_bitmap(OBJ_TITLE_LOGO), 0, 0, 0, 0, indexed_logo->w, indexed_logo->h);
+    if (title.indexed_logo) blit(title.indexed_logo, data_bitmap(OBJ_TITLE_LOGO), 0, 0, 0, 0, title.indexed_logo->w, title.indexed_logo->h);
 }
 
 void free_indexed_logo()
 {
-    if (indexed_logo) destroy_bitmap(indexed_logo);
-    indexed_logo = nullptr;
+    if (title.indexed_logo) destroy_bitmap(title.indexed_logo);
+    title.indexed_logo = nullptr;
 }
 
 }  // namespace vexmoor

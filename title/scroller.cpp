@@ -6,8 +6,6 @@
 
 namespace vexmoor {
 
-Scroller scroller;
-
 namespace {
 
 constexpr int FIRST_ADVANCE_INDEX = 65535;  // the first advance wraps to character 0
@@ -15,34 +13,34 @@ constexpr int FIRST_ADVANCE_INDEX = 65535;  // the first advance wraps to charac
 // The next character of the text comes in at the right edge.
 void advance_glyph()
 {
-    if (++scroller.glyph_index >= scroller_length) scroller.glyph_index = 0;
-    scroller.glyph_shown = 0;
-    scroller.glyph[0] = scroller_text[scroller.glyph_index];
-    scroller.glyph_width = text_length(title_font(), scroller.glyph);
+    if (++title.scroller.glyph_index >= scroller_length) title.scroller.glyph_index = 0;
+    title.scroller.glyph_shown = 0;
+    title.scroller.glyph[0] = scroller_text[title.scroller.glyph_index];
+    title.scroller.glyph_width = text_length(title_font(), title.scroller.glyph);
 }
 
 }  // namespace
 
-void reset_scroller() { scroller = Scroller{{' ', '\0'}, 0, 0, FIRST_ADVANCE_INDEX, 0}; }
+void reset_scroller() { title.scroller = Scroller{{' ', '\0'}, 0, 0, FIRST_ADVANCE_INDEX, 0}; }
 
 void scroll_strip(BITMAP* strip)
 {
-    const int pending = scroller.scroll_pending;
+    const int pending = title.scroller.scroll_pending;
     blit(strip, strip, pending, 0, 0, 0, SCREEN_W, SCROLLER_HEIGHT);
     rectfill(strip, SCREEN_W - pending, 0, SCREEN_W, SCROLLER_HEIGHT, 0);
 
     // A text of nothing but zero-width characters would never use the pixels up.
     int zero_width_advances = 0;
-    while (scroller.scroll_pending > 0) {
-        scroller.glyph_shown += scroller.scroll_pending;
-        textout_ex(strip, title_font(), scroller.glyph, SCREEN_W - scroller.glyph_shown, 0, -1, text_background());
-        if (scroller.glyph_shown < scroller.glyph_width || zero_width_advances > scroller_length) {
-            scroller.scroll_pending = 0;
+    while (title.scroller.scroll_pending > 0) {
+        title.scroller.glyph_shown += title.scroller.scroll_pending;
+        textout_ex(strip, title_font(), title.scroller.glyph, SCREEN_W - title.scroller.glyph_shown, 0, -1, text_background());
+        if (title.scroller.glyph_shown < title.scroller.glyph_width || zero_width_advances > scroller_length) {
+            title.scroller.scroll_pending = 0;
             break;
         }
-        scroller.scroll_pending = scroller.glyph_shown - scroller.glyph_width;
+        title.scroller.scroll_pending = title.scroller.glyph_shown - title.scroller.glyph_width;
         advance_glyph();
-        zero_width_advances = scroller.glyph_width > 0 ? 0 : zero_width_advances + 1;
+        zero_width_advances = title.scroller.glyph_width > 0 ? 0 : zero_width_advances + 1;
     }
 }
 

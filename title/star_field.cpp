@@ -6,10 +6,6 @@
 
 namespace vexmoor {
 
-Star star_field[STAR_FIELD_SIZE];
-int star_count = 0;
-int star_delay = 0;
-
 namespace {
 
 constexpr fixed DEPTH_RESPAWN = 0x10000;  // 1.0: nearer than this the star is respawned
@@ -20,9 +16,9 @@ constexpr int STAR_COLOURS = 8;
 
 void reset_star_field()
 {
-    for (Star& star : star_field) star = Star{0, 0, 0, -1, -1};
-    star_count = 0;
-    star_delay = 0;
+    for (Star& star : title.star_field) star = Star{0, 0, 0, -1, -1};
+    title.star_count = 0;
+    title.star_delay = 0;
 }
 
 void respawn_star(Star* star)
@@ -51,8 +47,8 @@ void project_star(Star* star)
 
 void move_stars()
 {
-    for (int i = 0; i < star_count; i++) {
-        Star& star = star_field[i];
+    for (int i = 0; i < title.star_count; i++) {
+        Star& star = title.star_field[i];
         if (star.z <= DEPTH_RESPAWN) respawn_star(&star);
         project_star(&star);
     }
@@ -60,12 +56,12 @@ void move_stars()
 
 void grow_star_field()
 {
-    if (star_count >= STAR_FIELD_SIZE) return;
-    if (star_delay < STAR_DELAY_TICKS) {
-        star_delay++;
+    if (title.star_count >= STAR_FIELD_SIZE) return;
+    if (title.star_delay < STAR_DELAY_TICKS) {
+        title.star_delay++;
     } else {
-        star_delay = 0;
-        star_count++;
+        title.star_delay = 0;
+        title.star_count++;
     }
 }
 
@@ -81,8 +77,8 @@ void draw_stars(BITMAP* bitmap, DirtyList* list)
 {
     int colours[STAR_COLOURS];
     for (int i = 0; i < STAR_COLOURS; i++) colours[i] = palette_colour(title_palette_data(), i);
-    for (int i = 0; i < star_count; i++) {
-        const Star& star = star_field[i];
+    for (int i = 0; i < title.star_count; i++) {
+        const Star& star = title.star_field[i];
         putpixel(bitmap, star.sx, star.sy, colours[star_colour_entry(star.z)]);
         dirty_list_add(list, star.sx, star.sy, 1, 1);
     }

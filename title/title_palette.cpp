@@ -5,9 +5,6 @@
 
 namespace vexmoor {
 
-PALETTE title_palette;
-int title_palette_variant = 0;
-
 namespace {
 
 constexpr int TINTED_FIRST = 8;
@@ -34,8 +31,8 @@ void build_title_palette(const RGB* source, int variant, RGB* out)
 
 void next_title_palette()
 {
-    build_title_palette(title_palette_data(), title_palette_variant, title_palette);
-    title_palette_variant = (title_palette_variant + 1) % TITLE_PALETTE_VARIANTS;
+    build_title_palette(title_palette_data(), title.palette_variant, title.palette);
+    title.palette_variant = (title.palette_variant + 1) % TITLE_PALETTE_VARIANTS;
 }
 
 }  // namespace vexmoor

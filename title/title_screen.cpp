@@ -7,8 +7,7 @@
 
 namespace vexmoor {
 
-BITMAP* title_buffer = nullptr;
-BITMAP* scroller_strip = nullptr;
+TitleState title;
 
 namespace {
 
@@ -25,19 +24,10 @@ int logo_y() { return SCREEN_H / 2 - 96; }
 void hook_animation_ticks()
 {
     anim_ticks = 0;
-    if (retrace_timing)
-        retrace_proc = anim_timer_proc;
-    else
-        install_int(anim_timer_proc, ANIMATION_TICK_MS);
+    hook_tick_counter(anim_timer_proc, ANIMATION_TICK_MS);
 }
 
-void unhook_animation_ticks()
-{
-    if (retrace_timing)
-        retrace_proc = nullptr;
-    else
-        remove_int(anim_timer_proc);
-}
+void unhook_animation_ticks() { unhook_tick_counter(anim_timer_proc); }
 
 void run_due_ticks()
 {
@@ -57,7 +47,7 @@ void start_title_visit()
     reset_star_field();
     next_title_palette();
     clear_bitmap(screen);
-    set_palette(title_palette);
+    set_palette(title.palette);
     tint_title_logo();
 }
 
@@ -77,19 +67,19 @@ void zoom_logo()
 
 bool create_title_bitmaps(BitmapMaker make)
 {
-    title_buffer = make(SCREEN_W, SCREEN_H);
-    scroller_strip = make(SCREEN_W, SCROLLER_HEIGHT);
-    if (!title_buffer || !scroller_strip) return false;
-    clear_to_color(title_buffer, 0);
-    clear_to_color(scroller_strip, 0);
+    title.buffer = make(SCREEN_W, SCREEN_H);
+    title.scroller_strip = make(SCREEN_W, SCROLLER_HEIGHT);
+    if (!title.buffer || !title.scroller_strip) return false;
+    clear_to_color(title.buffer, 0);
+    clear_to_color(title.scroller_strip, 0);
     return true;
 }
 
 bool start_title_animation()
 {
     const bool drawn = create_title_bitmaps(create_bitmap);
-    dirty_list.count = 0;
-    last_dirty_list.count = 0;
+    clear_dirty_list(&dirty_list);
+    clear_dirty_list(&last_dirty_list);
     clear_key_buffer();
     reset_scroller();
     hook_animation_ticks();
@@ -101,37 +91,37 @@ void title_tick()
 {
     move_stars();
     grow_star_field();
-    scroller.scroll_pending += retrace_timing ? 2 : 1;
+    title.scroller.scroll_pending += retrace_timing ? 2 : 1;
     credits_show_tick();
 }
 
 void draw_title_frame()
 {
-    erase_dirty_rects(title_buffer);
+    erase_dirty_rects(title.buffer);
     start_dirty_frame();
-    draw_scroller(title_buffer, scroller_strip, &dirty_list);
-    credits_show_draw_files(title_buffer, &dirty_list);
-    draw_stars(title_buffer, &dirty_list);
-    credits_show_draw_caption(title_buffer, &dirty_list);
-    draw_sprite(title_buffer, data_bitmap(OBJ_TITLE_LOGO), logo_x(), logo_y());
-    draw_hiscores(title_buffer);
+    draw_scroller(title.buffer, title.scroller_strip, &dirty_list);
+    credits_show_draw_files(title.buffer, &dirty_list);
+    draw_stars(title.buffer, &dirty_list);
+    credits_show_draw_caption(title.buffer, &dirty_list);
+    draw_sprite(title.buffer, data_bitmap(OBJ_TITLE_LOGO), logo_x(), logo_y());
+    draw_hiscores(title.buffer);
 }
 
-void present_title_frame() { flush_dirty_rects(title_buffer); }
+void present_title_frame() { flush_dirty_rects(title.buffer); }
 
 bool title_leave_requested()
 {
     poll_joystick();
-    return keypressed() || joy[0].button[0].b || joy[0].button[1].b || close_requested;
+    return keypressed() || joystick_button_down() || close_requested;
 }
 
 void stop_title_animation()
 {
     unhook_animation_ticks();
-    destroy_bitmap(title_buffer);
-    destroy_bitmap(scroller_strip);
-    title_buffer = nullptr;
-    scroller_strip = nullptr;
+    destroy_bitmap(title.buffer);
+    destroy_bitmap(title.scroller_strip);
+    title.buffer = nullptr;
+    title.scroller_strip = nullptr;
     force_dirty_tracking = 0;
 }
 

@@ -16,7 +16,7 @@
 #include "effects/effects.h"
 #include "tests/support/test_support.h"
 #include "effects/particle_system.h"
-#include "shell/random.h"
+#include "shell/shell.h"
 #include "tests/support/out_of_memory.h"
 
 namespace vexmoor::test {

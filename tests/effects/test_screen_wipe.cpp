@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "effects/effects.h"
-#include "shell/random.h"
+#include "shell/shell.h"
 
 namespace vexmoor::test {
 namespace {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "effects/wipe_interpreter.h"
-#include "shell/random.h"
+#include "shell/shell.h"
 #include "tests/effects/wipe_recorder.h"
 
 namespace vexmoor::test {

@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "game/game.h"
-#include "shell/random.h"
+#include "game/game_local.h"
+#include "present/present.h"
 #include "shell/shell.h"
 #include "tests/present/memory_datafile.h"
 

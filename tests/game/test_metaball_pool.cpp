@@ -12,8 +12,10 @@
 #include "effects/effects.h"
 #include "effects/particle_system.h"
 #include "game/game.h"
+#include "game/game_local.h"
 #include "game/metaball_pool.h"
-#include "shell/random.h"
+#include "present/present.h"
+#include "shell/shell.h"
 #include "tests/support/out_of_memory.h"
 
 namespace vexmoor::test {
@@ -149,7 +151,7 @@ TEST_F(Metaballs, AFreshClusterIsInvisibleAndCannotBeHit)
     clear_to_color(m.field_bitmap, 255);
     BITMAP* frame = create_bitmap_ex(16, 640, 480);
     clear_bitmap(frame);
-    pool->draw(frame);
+    pool->draw(frame, mark_dirty);
     int lit = 0;
     for (int y = 0; y < 480; ++y)
         for (int x = 0; x < 640; ++x) lit += getpixel(frame, x, y) != 0;
@@ -220,7 +222,7 @@ TEST_F(Metaballs, DrawingBlendsTheTintByTheField)
     cluster(0, 200, 100);
     BITMAP* frame = create_bitmap_ex(16, 640, 480);
     clear_bitmap(frame);
-    pool->draw(frame);
+    pool->draw(frame, mark_dirty);
     EXPECT_EQ(getpixel(frame, 200, 100), makecol16(255, 0, 0));  // opaque at the balls
     const int rim = getpixel(frame, 200 + 16, 100);            // d2 = 256: faint
     EXPECT_GT(getr16(rim), 0);

@@ -5,7 +5,7 @@
 
 #include "hiscore/hiscore.h"
 #include "present/present.h"
-#include "shell/allegro_compat.h"
+#include "shell/shell.h"
 #include "tests/hiscore/hiscore_test_support.h"
 #include "tests/support/test_support.h"
 

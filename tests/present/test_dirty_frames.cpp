@@ -12,7 +12,9 @@
 #include "effects/effects.h"
 #include "effects/particle_system.h"
 #include "game/game.h"
+#include "present/present.h"
 #include "shell/shell.h"
+#include "shell/startup/startup.h"
 #include "tests/present/memory_datafile.h"
 #include "tests/support/test_support.h"
 

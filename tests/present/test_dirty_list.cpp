@@ -6,6 +6,8 @@
 #include <array>
 #include <climits>
 
+#include "present/present.h"
+#include "present/present_local.h"
 #include "shell/shell.h"
 #include "tests/support/test_support.h"
 

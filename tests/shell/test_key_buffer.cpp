@@ -8,7 +8,7 @@
 #include <chrono>
 #include <thread>
 
-#include "shell/desktop.h"
+#include "shell/shell.h"
 
 namespace vexmoor::test {
 namespace {

@@ -2,7 +2,7 @@
 // Built on GoogleTest.
 #include <gtest/gtest.h>
 
-#include "shell/random.h"
+#include "shell/shell.h"
 
 namespace vexmoor {
 namespace {

@@ -9,7 +9,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "shell/data_check.h"
+#include "shell/startup/data_check.h"
 
 namespace vexmoor {
 namespace {

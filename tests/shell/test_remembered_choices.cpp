@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "shell/method_dialog.h"
-#include "shell/remembered_choices.h"
+#include "shell/startup/method_dialog.h"
+#include "shell/startup/remembered_choices.h"
 #include "shell/shell.h"
 
 namespace vexmoor {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "shell/shell.h"
+#include "shell/startup/startup.h"
 
 namespace vexmoor {
 namespace {

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "title/title_local.h"
+#include "title/credits_scanner.h"
 
 namespace vexmoor {
 namespace {

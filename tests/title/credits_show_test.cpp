@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "tests/title/title_test_data.h"
-#include "title/title_local.h"
+#include "title/credits_show.h"
 
 namespace vexmoor {
 namespace {

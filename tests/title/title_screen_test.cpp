@@ -11,7 +11,9 @@
 
 #include "hiscore/hiscore.h"
 #include "hiscore/hiscore_table.h"
+#include "present/present.h"
 #include "shell/shell.h"
+#include "shell/startup/startup.h"
 #include "tests/support/test_support.h"
 #include "tests/title/title_test_data.h"
 #include "title/title.h"
@@ -54,7 +56,7 @@ RGB rgb(int r, int g, int b) { return RGB{static_cast<unsigned char>(r), static_
 
 TEST_F(TitleScreenTest, SuccessiveVisitsTintThePaletteInTurn)
 {
-    title_palette_variant = 0;
+    title.palette_variant = 0;
     const RGB* source = data_.palette();
     for (int variant : {0, 1, 2, 3, 0}) {
         SCOPED_TRACE(variant);
@@ -66,12 +68,12 @@ TEST_F(TitleScreenTest, SuccessiveVisitsTintThePaletteInTurn)
                 const RGB tints[] = {rgb(0, c.g, c.r), rgb(0, c.r, c.b), rgb(c.r, c.g, c.b), rgb(c.r, c.r, c.b)};
                 expected = tints[variant];
             }
-            EXPECT_EQ(title_palette[entry].r, expected.r) << "entry " << entry;
-            EXPECT_EQ(title_palette[entry].g, expected.g) << "entry " << entry;
-            EXPECT_EQ(title_palette[entry].b, expected.b) << "entry " << entry;
+            EXPECT_EQ(title.palette[entry].r, expected.r) << "entry " << entry;
+            EXPECT_EQ(title.palette[entry].g, expected.g) << "entry " << entry;
+            EXPECT_EQ(title.palette[entry].b, expected.b) << "entry " << entry;
         }
     }
-    EXPECT_EQ(title_palette_variant, 1);
+    EXPECT_EQ(title.palette_variant, 1);
 }
 
 TEST_F(TitleScreenTest, RespawnDrawsAngleRadiusAndDepthInThatOrder)
@@ -132,21 +134,21 @@ TEST_F(TitleScreenTest, ProjectionPlacesTheStarOrSendsItBackForRespawn)
 TEST_F(TitleScreenTest, StarAtDepthOneIsRespawnedAndProjectedInTheSameTick)
 {
     reset_star_field();
-    star_count = 2;
-    star_field[0] = Star{itofix(10), 0, 0x10000, 300, 240};     // due for respawn
-    star_field[1] = Star{itofix(64), 0, itofix(32), 322, 240};  // flying on
+    title.star_count = 2;
+    title.star_field[0] = Star{itofix(10), 0, 0x10000, 300, 240};     // due for respawn
+    title.star_field[1] = Star{itofix(64), 0, itofix(32), 322, 240};  // flying on
     set_rand_state(777);
     Star expected{0, 0, 0, -1, -1};
     respawn_star(&expected);
     project_star(&expected);
     set_rand_state(777);
     move_stars();
-    EXPECT_EQ(star_field[0].x, expected.x);
-    EXPECT_EQ(star_field[0].z, expected.z);
-    EXPECT_EQ(star_field[0].sx, expected.sx);
-    EXPECT_EQ(star_field[0].sy, expected.sy);
-    EXPECT_EQ(star_field[1].sx, 322);
-    EXPECT_EQ(star_field[1].z, itofix(32) - 0x1000);
+    EXPECT_EQ(title.star_field[0].x, expected.x);
+    EXPECT_EQ(title.star_field[0].z, expected.z);
+    EXPECT_EQ(title.star_field[0].sx, expected.sx);
+    EXPECT_EQ(title.star_field[0].sy, expected.sy);
+    EXPECT_EQ(title.star_field[1].sx, 322);
+    EXPECT_EQ(title.star_field[1].z, itofix(32) - 0x1000);
 }
 
 TEST_F(TitleScreenTest, OneMoreStarEveryThirtyThreeTicksUpToAHundredAndTwentyEight)
@@ -160,9 +162,9 @@ TEST_F(TitleScreenTest, OneMoreStarEveryThirtyThreeTicksUpToAHundredAndTwentyEig
     int done = 0;
     for (const auto& point : checkpoints) {
         for (; done < point.ticks; done++) title_tick();
-        EXPECT_EQ(star_count, point.stars) << "after " << point.ticks << " ticks";
+        EXPECT_EQ(title.star_count, point.stars) << "after " << point.ticks << " ticks";
     }
-    EXPECT_EQ(scroller.scroll_pending, 6000);
+    EXPECT_EQ(title.scroller.scroll_pending, 6000);
 }
 
 TEST_F(TitleScreenTest, ScrollerPaceFollowsTheRetraceHook)
@@ -172,7 +174,7 @@ TEST_F(TitleScreenTest, ScrollerPaceFollowsTheRetraceHook)
         reset_scroller();
         reset_star_field();
         for (int i = 0; i < 10; i++) title_tick();
-        EXPECT_EQ(scroller.scroll_pending, retrace ? 20 : 10);
+        EXPECT_EQ(title.scroller.scroll_pending, retrace ? 20 : 10);
     }
     retrace_timing = 0;
 }
@@ -194,7 +196,7 @@ BITMAP* scrolled_strip(int total, int step)
     clear_to_color(strip, 0);
     reset_scroller();
     for (int moved = 0; moved < total; moved += step) {
-        scroller.scroll_pending = step;
+        title.scroller.scroll_pending = step;
         scroll_strip(strip);
     }
     return strip;
@@ -220,9 +222,9 @@ TEST_F(TitleScreenTest, ScrollerShowsTheTextGlyphByGlyphAndWrapsWithoutAGap)
         SCOPED_TRACE(step);
         BITMAP* strip = scrolled_strip(40, step);
         EXPECT_TRUE(same_picture(strip, expected));
-        EXPECT_EQ(scroller.glyph_index, 1);  // the last "A" is fully in view: "B" comes next
-        EXPECT_EQ(scroller.glyph_shown, 0);
-        EXPECT_EQ(scroller.scroll_pending, 0);
+        EXPECT_EQ(title.scroller.glyph_index, 1);  // the last "A" is fully in view: "B" comes next
+        EXPECT_EQ(title.scroller.glyph_shown, 0);
+        EXPECT_EQ(title.scroller.scroll_pending, 0);
         destroy_bitmap(strip);
     }
     destroy_bitmap(expected);
@@ -238,10 +240,10 @@ TEST_F(TitleScreenTest, ScrollerAdvancesToTheNextGlyphOnlyWhenTheLastIsFullyInVi
     for (const auto& c : cases) {
         SCOPED_TRACE(c.total);
         destroy_bitmap(scrolled_strip(c.total, 1));
-        EXPECT_EQ(scroller.glyph_index, c.index);
-        EXPECT_EQ(scroller.glyph_shown, c.shown);
-        EXPECT_EQ(scroller.glyph[0], "AB"[c.index]);
-        EXPECT_EQ(scroller.glyph_width, 8);
+        EXPECT_EQ(title.scroller.glyph_index, c.index);
+        EXPECT_EQ(title.scroller.glyph_shown, c.shown);
+        EXPECT_EQ(title.scroller.glyph[0], "AB"[c.index]);
+        EXPECT_EQ(title.scroller.glyph_width, 8);
     }
 }
 
@@ -298,7 +300,7 @@ protected:
     }
     void TearDown() override
     {
-        if (title_buffer) stop_title_animation();
+        if (title.buffer) stop_title_animation();
         delete hiscore_table;
         hiscore_table = old_table_;
         fs::current_path(old_cwd_);
@@ -326,7 +328,7 @@ TEST_F(TitleFrameTest, KeysTypedBeforeTheAnimationAreDiscarded)
     start_title_animation();
     EXPECT_FALSE(keypressed());
     stop_title_animation();
-    EXPECT_EQ(title_buffer, nullptr);
+    EXPECT_EQ(title.buffer, nullptr);
     EXPECT_EQ(force_dirty_tracking, 0);
 }
 
@@ -347,56 +349,56 @@ TEST_F(TitleFrameTest, MissingBitmapsAreReportedNotDrawnInto)
         bitmap_that_fails = fails;
         EXPECT_FALSE(create_title_bitmaps(make_bitmap_or_fail)) << "bitmap " << fails << " missing";
         EXPECT_EQ(bitmaps_made, 2);
-        EXPECT_EQ(title_buffer == nullptr, fails != 2);
-        EXPECT_EQ(scroller_strip == nullptr, fails != 1);
-        destroy_bitmap(title_buffer);
-        destroy_bitmap(scroller_strip);
-        title_buffer = scroller_strip = nullptr;
+        EXPECT_EQ(title.buffer == nullptr, fails != 2);
+        EXPECT_EQ(title.scroller_strip == nullptr, fails != 1);
+        destroy_bitmap(title.buffer);
+        destroy_bitmap(title.scroller_strip);
+        title.buffer = title.scroller_strip = nullptr;
     }
     bitmaps_made = 0;
     bitmap_that_fails = 0;
     ASSERT_TRUE(create_title_bitmaps(make_bitmap_or_fail));
-    ASSERT_NE(title_buffer, nullptr);
-    ASSERT_NE(scroller_strip, nullptr);
-    EXPECT_EQ(title_buffer->w, SCREEN_W);
-    EXPECT_EQ(scroller_strip->h, SCROLLER_HEIGHT);
-    EXPECT_EQ(getpixel(title_buffer, SCREEN_W - 1, SCREEN_H - 1), 0) << "cleared";
-    EXPECT_EQ(getpixel(scroller_strip, SCREEN_W - 1, SCROLLER_HEIGHT - 1), 0) << "cleared";
-    destroy_bitmap(title_buffer);
-    destroy_bitmap(scroller_strip);
-    title_buffer = scroller_strip = nullptr;
+    ASSERT_NE(title.buffer, nullptr);
+    ASSERT_NE(title.scroller_strip, nullptr);
+    EXPECT_EQ(title.buffer->w, SCREEN_W);
+    EXPECT_EQ(title.scroller_strip->h, SCROLLER_HEIGHT);
+    EXPECT_EQ(getpixel(title.buffer, SCREEN_W - 1, SCREEN_H - 1), 0) << "cleared";
+    EXPECT_EQ(getpixel(title.scroller_strip, SCREEN_W - 1, SCROLLER_HEIGHT - 1), 0) << "cleared";
+    destroy_bitmap(title.buffer);
+    destroy_bitmap(title.scroller_strip);
+    title.buffer = title.scroller_strip = nullptr;
 }
 
 TEST_F(TitleFrameTest, FrameDrawsEveryLayerAndRecordsWhatMoved)
 {
     reset_star_field();
     start_title_animation();
-    ASSERT_NE(title_buffer, nullptr);
+    ASSERT_NE(title.buffer, nullptr);
     for (int i = 0; i < 400; i++) title_tick();
-    ASSERT_GT(star_count, 0);
+    ASSERT_GT(title.star_count, 0);
     draw_title_frame();
 
     EXPECT_TRUE(recorded(dirty_list, 0, SCREEN_H - SCROLLER_HEIGHT, SCREEN_W, SCROLLER_HEIGHT));
-    for (int i = 0; i < star_count; i++) {
-        const Star& star = star_field[i];
+    for (int i = 0; i < title.star_count; i++) {
+        const Star& star = title.star_field[i];
         EXPECT_TRUE(recorded(dirty_list, star.sx, star.sy, 1, 1)) << "star " << i;
     }
     // The logo stands in the middle, drawn over everything below it.
-    EXPECT_EQ(getpixel(title_buffer, SCREEN_W / 2 - 320 + 150, SCREEN_H / 2 - 96 + 60), makecol(255, 255, 0));
+    EXPECT_EQ(getpixel(title.buffer, SCREEN_W / 2 - 320 + 150, SCREEN_H / 2 - 96 + 60), makecol(255, 255, 0));
     // The scroller has moved 400 pixels: text at the bottom right.
     bool text_at_bottom = false;
     for (int x = SCREEN_W - 400; x < SCREEN_W && !text_at_bottom; x++)
         for (int y = SCREEN_H - SCROLLER_HEIGHT; y < SCREEN_H - SCROLLER_HEIGHT + 8; y++)
-            if (getpixel(title_buffer, x, y) != 0) text_at_bottom = true;
+            if (getpixel(title.buffer, x, y) != 0) text_at_bottom = true;
     EXPECT_TRUE(text_at_bottom);
 
     clear_bitmap(screen);
     present_title_frame();
-    const Star& star = star_field[0];
+    const Star& star = title.star_field[0];
     if (star.sx >= 0 && star.sy < SCREEN_H) {
-        EXPECT_EQ(getpixel(screen, star.sx, star.sy), getpixel(title_buffer, star.sx, star.sy));
+        EXPECT_EQ(getpixel(screen, star.sx, star.sy), getpixel(title.buffer, star.sx, star.sy));
     }
-    EXPECT_EQ(getpixel(screen, 0, SCREEN_H - 1), getpixel(title_buffer, 0, SCREEN_H - 1));
+    EXPECT_EQ(getpixel(screen, 0, SCREEN_H - 1), getpixel(title.buffer, 0, SCREEN_H - 1));
 }
 
 TEST_F(TitleFrameTest, NextFrameErasesWhatTheLastOneDrew)
@@ -405,12 +407,12 @@ TEST_F(TitleFrameTest, NextFrameErasesWhatTheLastOneDrew)
     start_title_animation();
     for (int i = 0; i < 200; i++) title_tick();
     draw_title_frame();
-    const Star before = star_field[0];
+    const Star before = title.star_field[0];
     ASSERT_GE(before.sx, 0);
-    ASSERT_NE(getpixel(title_buffer, before.sx, before.sy), 0);
-    star_count = 0;  // the next frame draws no stars at all
+    ASSERT_NE(getpixel(title.buffer, before.sx, before.sy), 0);
+    title.star_count = 0;  // the next frame draws no stars at all
     draw_title_frame();
-    EXPECT_EQ(getpixel(title_buffer, before.sx, before.sy), 0);
+    EXPECT_EQ(getpixel(title.buffer, before.sx, before.sy), 0);
     EXPECT_TRUE(recorded(last_dirty_list, before.sx, before.sy, 1, 1));
     EXPECT_FALSE(recorded(dirty_list, before.sx, before.sy, 1, 1));
 }
@@ -439,15 +441,15 @@ TEST(TitleVisit, ButtonDownPlaysAfterOneFrameAndLeavesNothingBehind)
     for (int retrace : {0, 1}) {
         SCOPED_TRACE(retrace);
         retrace_timing = retrace;
-        const int variant = title_palette_variant;
+        const int variant = title.palette_variant;
         joy[0].button[0].b = 1;
         EXPECT_TRUE(title_screen());
-        EXPECT_EQ(title_palette_variant, (variant + 1) % 4);
-        EXPECT_EQ(title_buffer, nullptr);
-        EXPECT_EQ(scroller_strip, nullptr);
+        EXPECT_EQ(title.palette_variant, (variant + 1) % 4);
+        EXPECT_EQ(title.buffer, nullptr);
+        EXPECT_EQ(title.scroller_strip, nullptr);
         EXPECT_EQ(force_dirty_tracking, 0);
         EXPECT_EQ(retrace_proc, nullptr);
-        EXPECT_EQ(star_count, 0);  // one frame is far too short for the first star
+        EXPECT_EQ(title.star_count, 0);  // one frame is far too short for the first star
         // The zoom ended with the logo standing in its place.
         BITMAP* logo = data_bitmap(OBJ_TITLE_LOGO);
         EXPECT_EQ(getpixel(screen, SCREEN_W / 2 - 320 + 160, SCREEN_H / 2 - 96 + 40), getpixel(logo, 160, 40));
@@ -486,7 +488,7 @@ TEST(TitleVisit, EachVisitRedrawsTheLogoInItsTint)
         int wrong = 0;
         for (int y = 0; y < indexed->h; y++) {
             for (int x = 0; x < indexed->w; x++) {
-                const RGB& c = title_palette[getpixel(indexed, x, y)];
+                const RGB& c = title.palette[getpixel(indexed, x, y)];
                 if (getpixel(const_cast<BITMAP*>(logo), x, y) != makecol(_rgb_scale_6[c.r], _rgb_scale_6[c.g], _rgb_scale_6[c.b]))
                     wrong++;
             }

@@ -1,7 +1,7 @@
 // remembered_choices.cpp -- reads, checks and atomically rewrites the file of the player's last accepted
 // start-up choices, and opens the mode selector and the strategy dialog on them.
 // Built on the Allegro 4 game library.
-#include "shell/remembered_choices.h"
+#include "shell/startup/remembered_choices.h"
 
 #include <fcntl.h>
 #include <strings.h>
@@ -15,7 +15,7 @@
 #include <cstring>
 #include <iterator>
 
-#include "shell/method_dialog.h"
+#include "shell/startup/method_dialog.h"
 
 namespace vexmoor {
 

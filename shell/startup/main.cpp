@@ -3,10 +3,10 @@
 #include <cstdio>
 
 #include "game/game.h"
-#include "shell/desktop.h"
-#include "shell/remembered_choices.h"
 #include "shell/shell.h"
-#include "shell/startup.h"
+#include "shell/shell_local.h"
+#include "shell/startup/remembered_choices.h"
+#include "shell/startup/startup.h"
 #include "title/title.h"
 
 using namespace vexmoor;

@@ -10,7 +10,7 @@
 #include <iterator>
 #include <vector>
 
-#include "shell/data_check.h"
+#include "shell/startup/data_check.h"
 
 namespace vexmoor {
 

@@ -1,13 +1,13 @@
 // startup.cpp -- start-up and shutdown steps: devices, the game mode, the data file, the strategy's pages,
 // the credits scan and the orderly release of everything at the end.
 // Built on the Allegro 4 game library.
-#include "shell/startup.h"
+#include "shell/startup/startup.h"
 
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 
-#include "shell/data_check.h"
+#include "shell/startup/data_check.h"
 #include "shell/shell.h"
 #include "title/title.h"
 
@@ -46,16 +46,6 @@ void startup_pause()
 
 namespace {
 
-int pages_needed(AnimationMethod method)
-{
-    switch (method) {
-    case METHOD_PAGE_FLIPPING:
-    case METHOD_SYNCED_FLIPPING: return 2;
-    case METHOD_TRIPLE_BUFFERED: return 3;
-    default: return 0;
-    }
-}
-
 // Creates count video pages of screen size; all are attempted, then all tested.
 bool create_video_pages(int count)
 {
@@ -71,7 +61,7 @@ bool create_video_pages(int count)
 bool set_game_mode(int card, int width, int height, int depth, AnimationMethod method)
 {
     set_color_depth(depth);
-    const int pages = pages_needed(method);
+    const int pages = video_pages_for(method);
     if (pages > 0 && set_gfx_mode(card, width, height, width, height * pages) == 0) return true;
     return set_gfx_mode(card, width, height, 0, 0) == 0;
 }
@@ -131,7 +121,7 @@ void shutdown_program()
 {
     destroy_bitmap(back_buffer);
     back_buffer = nullptr;
-    const int pages = pages_needed(animation_method);
+    const int pages = video_pages_for(animation_method);
     for (int i = 0; i < pages; i++) {
         destroy_bitmap(video_page[i]);
         video_page[i] = nullptr;

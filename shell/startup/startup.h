@@ -1,10 +1,23 @@
-// startup.h -- the steps of start-up and shutdown that main runs in order.
-// Built on the Allegro 4 game library.
+// startup.h -- the top of the program: the steps of start-up and shutdown that main runs in order, which
+// wire every subsystem together. Nothing below includes this; tests do.
 #pragma once
 
 #include "shell/shell.h"
 
 namespace vexmoor {
+
+// Reads the switches into the four flags; other arguments are ignored.
+void parse_switches(int argc, const char* const* argv);
+void init_scroller_text();
+void setup_gui_colours();
+bool build_glow_sprite();  // from object 69; false when a bitmap could not be created
+// The three long-lived objects (the high-score table, the particle system, the metaball pool) and the
+// 25 Hz effects timer; destroy_shell_objects releases them in the reverse order.
+void create_shell_objects();
+void destroy_shell_objects();
+
+// The strategy dialog: stores the chosen row + 1 in *out; negative when cancelled.
+int choose_animation_method(AnimationMethod* out);
 
 // Ends the process at start-up: text mode, the message (printf-style), exit code 1.
 [[noreturn]] void fail_startup(const char* format, ...) __attribute__((format(printf, 1, 2)));

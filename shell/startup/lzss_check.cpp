@@ -6,7 +6,7 @@
 #include <bitset>
 #include <cstddef>
 
-#include "shell/data_check.h"
+#include "shell/startup/data_check.h"
 
 namespace vexmoor {
 

@@ -1,0 +1,15 @@
+// engine_sound.cpp -- the engine's looping sound: its volume follows the thrust, its pan the ship's column.
+#include "game/game_local.h"
+
+namespace vexmoor {
+
+int engine_pan() { return ((game.ship_x >> 3) * 256) / SCREEN_W; }
+
+int engine_volume(int thrust) { return thrust >= FULL_THRUST ? FULL_VOLUME_ENGINE : thrust * FULL_VOLUME_ENGINE / FULL_THRUST; }
+
+void adjust_engine_sound(int volume, int frequency)
+{
+    game_sound.adjust(data_sample(OBJ_ENGINE_SAMPLE), volume, engine_pan(), frequency, TRUE);
+}
+
+}  // namespace vexmoor

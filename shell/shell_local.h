@@ -1,0 +1,26 @@
+// shell_local.h -- the shell's own wiring of the window and the quit signals, which only start-up calls:
+// the close button quits through the normal shutdown (so the high-score file is written), losing the
+// keyboard focus pauses play, and a desktop session's request to quit (a signal at logout) takes the
+// same way out as the close button.
+#pragma once
+
+namespace vexmoor {
+
+// Hooks the close button and the focus switch. Call once the first graphics mode is set.
+void install_desktop_hooks();
+// What the close button does: sets close_requested and queues an Escape, which ends whatever dialog is
+// up. Safe in the library's input and timer contexts, not in a signal handler.
+void request_close();
+
+// SIGTERM, SIGINT and SIGHUP quit like the close button. Install the handlers right after allegro_init
+// (which installs the library's own, which abort). The watch, started once the timer module is installed,
+// passes a caught signal on to the start-up dialogs as an Escape; stop it before the game's mode is set,
+// since every later screen reads close_requested itself.
+void install_quit_signal_handlers();
+void watch_quit_signals();
+void stop_watching_quit_signals();
+// True once one of those signals has arrived: a cancel in the start-up dialogs is then a quit, not a
+// refusal of the choices offered.
+bool quit_signal_received();
+
+}  // namespace vexmoor

@@ -1,0 +1,28 @@
+// shell_objects.cpp -- the three long-lived objects and the 25 Hz effects timer, created after the game
+// mode is set and released in a fixed order at shutdown.
+// Built on the Allegro 4 game library.
+#include "effects/effects.h"
+#include "game/game.h"
+#include "hiscore/hiscore.h"
+#include "shell/shell.h"
+#include "shell/startup/startup.h"
+
+namespace vexmoor {
+
+void create_shell_objects()
+{
+    create_hiscore_table();
+    if (!create_particle_system()) fail_startup("Not enough memory for the fire effect\n");
+    if (!create_metaball_pool()) fail_startup("Not enough memory for the metaball images\n");
+    install_int_ex(effects_timer_proc, BPS_TO_TIMER(25));
+}
+
+void destroy_shell_objects()
+{
+    remove_int(effects_timer_proc);
+    destroy_hiscore_table();  // writes "hiscore.dat"
+    destroy_particle_system();
+    destroy_metaball_pool();
+}
+
+}  // namespace vexmoor
