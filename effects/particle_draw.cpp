@@ -72,7 +72,8 @@ void ParticleSystem::draw(BITMAP* bitmap, DirtyRecorder record)
 
 // Heat row j lands on bitmap row 2j; odd rows are never touched. The rows are reached through the
 // bitmap's line table (the library's write-line call, which also serves video pages). A bitmap smaller
-// than the map gets only the cells that fit whole.
+// than the map gets only the cells that fit whole. Each run of neighbouring lit 64-pixel blocks of a row
+// is recorded as one rectangle, once the run ends: a busy fire records one rectangle a row, not ten.
 template <int DEPTH> void ParticleSystem::draw_rows(BITMAP* bitmap, DirtyRecorder record)
 {
     const int rows = half_height_ < (bitmap->h + 1) / 2 ? half_height_ : (bitmap->h + 1) / 2;
@@ -80,7 +81,7 @@ template <int DEPTH> void ParticleSystem::draw_rows(BITMAP* bitmap, DirtyRecorde
     for (int j = 0; j < rows; ++j) {
         const std::uint8_t* heat = heat_row(j);
         std::uint16_t* pixels = nullptr;
-        int recorded_block = -1;
+        int run_first = -1, run_last = -1;  // the lit blocks of the run not yet recorded
         for (int k = 0; k < cells;) {
             if (k + COLD_RUN <= cells && cells_cold(heat + k)) {
                 k += COLD_RUN;
@@ -90,13 +91,17 @@ template <int DEPTH> void ParticleSystem::draw_rows(BITMAP* bitmap, DirtyRecorde
             if (c != 0) {
                 if (!pixels) pixels = reinterpret_cast<std::uint16_t*>(bmp_write_line(bitmap, 2 * j));
                 add_fire_to_cell<DEPTH>(pixels + 2 * k, fire_ramp_[c]);
-                if (k / BLOCK_CELLS != recorded_block) {
-                    recorded_block = k / BLOCK_CELLS;
-                    record(recorded_block * BLOCK_PIXELS, 2 * j, BLOCK_PIXELS, 1);
+                const int block = k / BLOCK_CELLS;
+                if (block > run_last + 1 && run_first >= 0) {
+                    record(run_first * BLOCK_PIXELS, 2 * j, (run_last - run_first + 1) * BLOCK_PIXELS, 1);
+                    run_first = -1;
                 }
+                if (run_first < 0) run_first = block;
+                run_last = block;
             }
             ++k;
         }
+        if (run_first >= 0) record(run_first * BLOCK_PIXELS, 2 * j, (run_last - run_first + 1) * BLOCK_PIXELS, 1);
         if (pixels) bmp_unwrite_line(bitmap);
     }
 }

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "effects/effects.h"
@@ -422,32 +423,31 @@ TEST_F(Fire, FullWhiteStaysWhiteInFifteenBits)
     destroy_bitmap(bitmap);
 }
 
-TEST_F(Fire, EachLitBlockOfARowRecordsOneRectangle)
+TEST_F(Fire, EachRunOfLitBlocksOfARowRecordsOneRectangle)
 {
     struct Case {
         std::string name;
         std::vector<int> lit_cells;
-        std::vector<int> block_x;
+        std::vector<std::pair<int, int>> runs;  // x and width of each recorded rectangle
     };
-    const Case cases[] = {{"one_cell", {5}, {0}},
-                          {"same_block", {3, 20}, {0}},
-                          {"either_side_of_a_block_edge", {31, 32}, {0, 64}},
-                          {"whole_row", {}, {}},
-                          {"last_cells", {300, 319}, {576}}};
+    const Case cases[] = {{"one_cell", {5}, {{0, 64}}},
+                          {"same_block", {3, 20}, {{0, 64}}},
+                          {"either_side_of_a_block_edge", {31, 32}, {{0, 128}}},
+                          {"whole_row", {}, {{0, 640}}},
+                          {"two_runs_with_a_cold_block_between", {5, 64, 100}, {{0, 64}, {128, 128}}},
+                          {"last_cells", {300, 319}, {{576, 64}}}};
     BITMAP* bitmap = create_bitmap_ex(16, 640, 480);
     for (const Case& c : cases) {
-        std::vector<int> cells = c.lit_cells, blocks = c.block_x;
-        if (c.name == "whole_row") {
+        std::vector<int> cells = c.lit_cells;
+        if (c.name == "whole_row")
             for (int k = 0; k < 320; ++k) cells.push_back(k);
-            for (int x = 0; x < 640; x += 64) blocks.push_back(x);
-        }
         for (int j = 0; j < fire.half_height(); ++j) std::memset(fire.heat_row(j), 0, fire.half_width());
         for (int k : cells) fire.heat_row(7)[k] = 90;
         recorded.clear();
         fire.draw(bitmap, record);
-        ASSERT_EQ(recorded.size(), blocks.size()) << c.name;
-        for (std::size_t i = 0; i < blocks.size(); ++i)
-            EXPECT_EQ(recorded[i], (std::vector<int>{blocks[i], 14, 64, 1})) << c.name;
+        ASSERT_EQ(recorded.size(), c.runs.size()) << c.name;
+        for (std::size_t i = 0; i < c.runs.size(); ++i)
+            EXPECT_EQ(recorded[i], (std::vector<int>{c.runs[i].first, 14, c.runs[i].second, 1})) << c.name;
     }
     destroy_bitmap(bitmap);
 }
