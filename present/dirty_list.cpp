@@ -1,6 +1,7 @@
 // dirty_list.cpp -- the two dirty-rectangle lists: what the frame being composed draws and what the
 // previous frame drew, with the erase, swap and flush steps that copy only the changed areas to the screen.
 // Built on the Allegro 4 game library.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -21,15 +22,17 @@ constexpr int MARK_DIRTY_LIMIT = DIRTY_LIST_CAPACITY - 1;
 
 // What blanking or copying costs, in pixels of a whole-bitmap operation: each pixel counts `pixel` times,
 // each row `row` pixels more (the library steps through a bitmap's rows one call at a time) and each
-// rectangle `call` pixels more. Measured on a 16-bit memory bitmap and on the X11 screen: a rectangle is
-// blanked row by row through the library's line filler, about four times as slow per pixel as clearing
-// the whole bitmap; a row or a call of a copy (blit, or getpixel and putpixel for a single pixel) costs as
-// much as copying one to two hundred pixels, on the X11 screen as in memory.
+// rectangle `call` pixels more. Measured on a 16-bit memory bitmap and on the X11 screen: a row or a call
+// of a copy (blit, or getpixel and putpixel for a single pixel) costs as much as copying one to two
+// hundred pixels, on the X11 screen as in memory. A memory bitmap's rectangle is blanked row by row with
+// memset, as fast per pixel as clearing the whole bitmap; other bitmaps go through the library's line
+// filler, about four times as slow per pixel.
 struct RectCost {
     long long pixel;
     long long row;
     long long call;
 };
+constexpr RectCost BLANK_MEMORY_COST = {1, 32, 32};
 constexpr RectCost BLANK_COST = {4, 32, 32};
 constexpr RectCost COPY_COST = {1, 128, 128};
 
@@ -55,6 +58,18 @@ bool continues_row(const DirtyRect& last, int x, int y, int w, int h)
 {
     return last.y == y && last.h == h && last.w > 0 && w > 0 &&
            static_cast<long long>(last.x) + last.w == x && static_cast<long long>(last.w) + w <= INT32_MAX;
+}
+
+// Blanks the part of r that lies on a memory bitmap, row by row: colour 0 is all-zero bytes at any depth.
+void blank_memory_rect(BITMAP* bitmap, const DirtyRect& r)
+{
+    const long long x0 = r.x < 0 ? 0 : r.x, y0 = r.y < 0 ? 0 : r.y;
+    const long long x1 = std::min<long long>(static_cast<long long>(r.x) + r.w, bitmap->w);
+    const long long y1 = std::min<long long>(static_cast<long long>(r.y) + r.h, bitmap->h);
+    if (x0 >= x1 || y0 >= y1) return;
+    const long long bytes_per_pixel = (bitmap_color_depth(bitmap) + 7) / 8;
+    for (long long y = y0; y < y1; y++)
+        std::memset(bitmap->line[y] + x0 * bytes_per_pixel, 0, static_cast<std::size_t>((x1 - x0) * bytes_per_pixel));
 }
 
 bool same_rect(const DirtyRect& a, const DirtyRect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
@@ -141,8 +156,13 @@ int compare_dirty_y(const void* a, const void* b)
 void erase_dirty_rects(BITMAP* bitmap)
 {
     // Outside the rectangles the bitmap is blank already, so clearing all of it blanks the same pixels.
-    if (whole_bitmap_is_cheaper(dirty_list, bitmap->w, bitmap->h, BLANK_COST)) {
+    const bool in_memory = is_memory_bitmap(bitmap);
+    if (whole_bitmap_is_cheaper(dirty_list, bitmap->w, bitmap->h, in_memory ? BLANK_MEMORY_COST : BLANK_COST)) {
         clear_bitmap(bitmap);
+        return;
+    }
+    if (in_memory) {
+        for (int i = 0; i < dirty_list.count; i++) blank_memory_rect(bitmap, dirty_list.rects[i]);
         return;
     }
     for (int i = 0; i < dirty_list.count; i++) {

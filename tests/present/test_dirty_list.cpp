@@ -157,6 +157,49 @@ TEST_F(DirtyListTest, EraseBlanksPixelsAndRectanglesOnly)
     EXPECT_EQ(getpixel(bitmap_, 39, 40), MARKER);
 }
 
+// Rectangles that reach over an edge are blanked up to it; nothing beyond the bitmap is touched, on a
+// memory bitmap of its own and on one inside a larger bitmap, whose surrounding pixels must stay.
+TEST_F(DirtyListTest, EraseStopsAtTheBitmapsEdges)
+{
+    struct Case {
+        const char* name;
+        DirtyRect rect;
+        int inside_x0, inside_y0, inside_x1, inside_y1;  // the blanked part, ends excluded
+    };
+    const Case cases[] = {{"over_the_top_left", {-5, -3, 10, 8}, 0, 0, 5, 5},
+                          {"over_the_bottom_right", {60, 40, 20, 30}, 60, 40, 64, 48},
+                          {"whole_row_and_more", {-100, 7, 1000, 1}, 0, 7, 64, 8},
+                          {"outside", {64, 0, 10, 10}, 0, 0, 0, 0},
+                          {"far_outside", {-2000000000, -2000000000, 5, 5}, 0, 0, 0, 0}};
+    BITMAP* parent = create_bitmap(96, 80);
+    BITMAP* inner = create_sub_bitmap(parent, 16, 16, 64, 48);
+    BITMAP* alone = create_bitmap(64, 48);
+    for (BITMAP* target : {alone, inner}) {
+        for (const Case& c : cases) {
+            clear_to_color(parent, MARKER);
+            clear_to_color(alone, MARKER);
+            clear_dirty_list(&dirty_list);
+            dirty_list_add(&dirty_list, c.rect.x, c.rect.y, c.rect.w, c.rect.h);
+            erase_dirty_rects(target);
+            int wrong = 0;
+            for (int y = 0; y < 48; y++)
+                for (int x = 0; x < 64; x++) {
+                    const bool blank = x >= c.inside_x0 && x < c.inside_x1 && y >= c.inside_y0 && y < c.inside_y1;
+                    wrong += getpixel(target, x, y) != (blank ? 0 : MARKER);
+                }
+            EXPECT_EQ(wrong, 0) << c.name << (target == inner ? " inside a larger bitmap" : "");
+            int touched_around = 0;
+            for (int y = 0; y < 80; y++)
+                for (int x = 0; x < 96; x++)
+                    if (x < 16 || x >= 80 || y < 16 || y >= 64) touched_around += getpixel(parent, x, y) != MARKER;
+            EXPECT_EQ(touched_around, 0) << c.name;
+        }
+    }
+    destroy_bitmap(alone);
+    destroy_bitmap(inner);
+    destroy_bitmap(parent);
+}
+
 TEST_F(DirtyListTest, BlankFrameAfterASpriteCopiesExactlyTheOldRectangle)
 {
     run_frame(true, 100, 50, 24, 14, makecol(255, 255, 0));
