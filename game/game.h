@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 
 namespace vexmoor {
 
@@ -39,7 +40,8 @@ struct GameState {
     int thrusting;           // the engine was driven in the last control step
     int ship_dead;           // the ship has been hit
     int game_over;           // the game loop must stop
-    std::atomic<int> score;  // also bumped once a second by second_timer_proc
+    std::atomic<int> score;  // the world's count; the second timer's points join it at the next tick
+    std::atomic<int> second_points;  // points of second_timer_proc not yet counted by a world tick
     int nukes_left;          // 0..3
     int control_delay;       // ticks until the next control step
     int control_divider;     // what control_delay is reloaded with
@@ -107,8 +109,15 @@ int control_divider_for_width(int screen_width);
 // starts particle bursts and finally runs the pending effects steps. Sets game_over when the death
 // countdown has run out.
 void update_world();
-// Runs one particle and one metaball step for every pending effects tick; scroll is 16.16 pixels.
+// Runs one particle and one metaball step for every pending effects tick (as a recording has it during
+// playback); scroll is 16.16 pixels.
 void run_effects_ticks(fixed scroll);
+// One tick of play: the second timer's points that landed since the last tick join the score, then
+// update_world; a recording keeps (or a playback hands back) everything the tick consumed.
+void run_world_tick();
+// Mixes everything of the world a recording must reproduce into hash h: GameState (the star pictures by
+// their object, the pause flag left out) and the metaball clusters.
+std::uint64_t hash_game_state(std::uint64_t h);
 
 // Plays one whole game: opening, play, GAME OVER and name entry, or until Escape.
 void play_game();

@@ -1,7 +1,10 @@
 // game_loop.cpp -- one whole game: the starting state, the opening, play at a fixed tick rate with one
 // frame per batch of ticks, and the way out by Escape or through the GAME OVER box.
 // Built on the Allegro 4 game library.
+#include "effects/effects.h"
 #include "game/game.h"
+#include "game/metaball_pool.h"
+#include "replay/replay.h"
 #include "shell/shell.h"
 
 namespace vexmoor {
@@ -42,6 +45,8 @@ void start_play_timers()
     else
         install_int(game_timer_proc, 6400 / SCREEN_W);
     game_ticks = 0;
+    effects_ticks = 0;  // the fire starts with play: no burst of steps piled up during the opening
+    game.second_points = 0;
     focus_lost = 0;  // only a focus lost during play pauses it
 }
 
@@ -68,8 +73,9 @@ bool play_until_over()
             game.game_over = -1;
             return true;
         }
-        while (game_ticks > 0) {
-            update_world();
+        while (game_ticks > 0 && !game.game_over) {
+            if (replay_ticks_exhausted()) return true;  // a playback ends where its recording ends
+            run_world_tick();
             game_ticks--;
         }
         present_frame();
@@ -94,6 +100,13 @@ void leave_by_escape()
 
 }  // namespace
 
+void run_world_tick()
+{
+    game.score += replay_second_points(game.second_points.exchange(0));
+    update_world();
+    replay_end_tick();
+}
+
 void reset_game()
 {
     stop_midi();
@@ -117,15 +130,20 @@ void reset_game()
     game.control_divider = control_divider_for_width(SCREEN_W);
     reset_stars();
     reset_aliens();
+    reset_particles();
+    if (metaball_pool) metaball_pool->reset();
 }
 
 void play_game()
 {
+    replay_start_game();
     reset_game();
     run_opening();
+    replay_opening_done();
     start_play_timers();
     const bool quit_requested = play_until_over();
     stop_play_timers();
+    replay_play_done(quit_requested);
     if (quit_requested)
         leave_by_escape();
     else

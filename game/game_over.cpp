@@ -5,6 +5,7 @@
 
 #include "game/game.h"
 #include "hiscore/hiscore.h"
+#include "replay/replay.h"
 #include "shell/shell.h"
 
 namespace vexmoor {
@@ -62,10 +63,13 @@ void spin_box(BITMAP* text, BITMAP* box)
     }
 }
 
+// The name entry; a recording of the game follows the row it took. A playback enters nothing.
 void run_name_entry()
 {
+    if (replay_playing()) return;
     start_hiscore_entry(game.score);
     while (hiscore_entry_frame(back_buffer)) blit(back_buffer, screen, 0, 0, 0, 0, SCREEN_W, SCREEN_H);
+    replay_table_row(hiscore_last_entry_row());
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "effects/particle_system.h"
 #include "game/game.h"
 #include "game/metaball_pool.h"
+#include "replay/replay.h"
 #include "shell/shell.h"
 
 namespace vexmoor {
@@ -166,6 +167,16 @@ void draw_pause_banner(BITMAP* target)
     mark_dirty(SCREEN_W / 2 - width / 2, y, width, FONT_HEIGHT);
 }
 
+constexpr const char REPLAY_TEXT[] = "REPLAY - Escape ends it, P pauses";
+
+// The line along the bottom of the frame that says a recording is playing.
+void draw_replay_line(BITMAP* target)
+{
+    const int y = SCREEN_H - FONT_HEIGHT;
+    textout_ex(target, font, REPLAY_TEXT, 0, y, makecol(255, 255, 255), text_background());
+    mark_dirty(0, y, text_length(font, REPLAY_TEXT), FONT_HEIGHT);
+}
+
 }  // namespace
 
 void draw_overlay(BITMAP* target)
@@ -177,6 +188,7 @@ void draw_overlay(BITMAP* target)
                       text_background());
     mark_dirty(SCREEN_W / 2 - BANNER_HALF_WIDTH, BANNER_Y, 2 * BANNER_HALF_WIDTH, FONT_HEIGHT);
     if (game.paused) draw_pause_banner(target);
+    if (replay_playing()) draw_replay_line(target);
 }
 
 void present_frame()

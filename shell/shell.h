@@ -42,7 +42,7 @@ extern std::atomic<int> fps;            // frames presented in the last whole se
 // Timer callbacks: they only count.
 void effects_timer_proc();  // effects_ticks += 1
 void game_timer_proc();     // game_ticks += 1
-void second_timer_proc();   // fps = frame_count; frame_count = 0; score += 1
+void second_timer_proc();   // fps = frame_count; frame_count = 0; one point for the next world tick
 void anim_timer_proc();     // anim_ticks += 1
 
 // Start-up pieces, callable from tests.
