@@ -74,7 +74,10 @@ bool play_until_over()
             return true;
         }
         while (game_ticks > 0 && !game.game_over) {
-            if (replay_ticks_exhausted()) return true;  // a playback ends where its recording ends
+            if (replay_ticks_exhausted()) {  // a playback ends where its recording ends, as Escape did there
+                game.game_over = -1;
+                return true;
+            }
             run_world_tick();
             game_ticks--;
         }

@@ -21,6 +21,9 @@ constexpr int CONTROL_NUKE = 16;
 // to the shell. With -replay the file is read at once: false (and a message on stderr naming the file
 // and what is wrong with it) when it cannot be played. Without -replay every game is recorded.
 bool replay_parse_command_line(int argc, const char* const* argv);
+// Whether the next games are recorded (the command line turns it on unless it plays a recording back);
+// off, no recording is under way from the next game on.
+void replay_record_games(bool on);
 // True when a recording is to be played back instead of the title screen and games.
 bool replay_playing();
 // True when the playback is the quick check: no dialogs, no opening, no waiting on the timers.

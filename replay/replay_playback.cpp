@@ -97,7 +97,9 @@ int replay_verify()
         if (replay_session.ticks_run % VERIFY_FRAME_TICKS == 0) present_frame();
     }
     present_frame();
-    replay_play_done(!game.game_over);
+    const bool abandoned = !game.game_over;
+    game.game_over = -1;  // as Escape leaves it in a game that was abandoned
+    replay_play_done(abandoned);
     return report_playback();
 }
 

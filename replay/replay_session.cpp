@@ -93,6 +93,8 @@ void begin_playback()
     set_rand_state(h.rand_at_start);
 }
 
+void replay_record_games(bool on) { replay_session.record_games = on; }
+
 void replay_start_game()
 {
     if (!replay_session.replay_path.empty())

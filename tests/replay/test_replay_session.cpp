@@ -70,6 +70,15 @@ protected:
         WorldTest::TearDown();
     }
 
+    // The end of play as the game loop has it: a game that did not end by the death countdown was left
+    // by Escape, which sets game_over too.
+    static void finish_play()
+    {
+        const bool abandoned = !game.game_over;
+        game.game_over = -1;
+        replay_play_done(abandoned);
+    }
+
     // Records a game of at most `ticks` ticks with a random player, uneven effects ticks and a point now
     // and then; returns the file written.
     std::vector<std::uint8_t> record_game(int ticks)
@@ -88,7 +97,7 @@ protected:
             run_world_tick();
         }
         recorded_score_ = game.score;
-        replay_play_done(!game.game_over);
+        finish_play();
         EXPECT_TRUE(replay_session.file_ready);
         return replay_session.file;
     }
@@ -125,7 +134,7 @@ protected:
             game.second_points = other.next() & 1;
             run_world_tick();
         }
-        replay_play_done(!game.game_over);
+        finish_play();
     }
 
     int recorded_score_ = 0;
