@@ -15,7 +15,12 @@ namespace vexmoor::bench {
 namespace {
 
 constexpr int RESTART_TICKS = 20000;  // the scene and the recording start over this often
-constexpr int EFFECTS_EVERY = 4;      // 25 effects steps a second against 100 world ticks at 640 wide
+constexpr int EFFECTS_STEPS_PER_SECOND = 25;
+
+// World ticks in a second of play: one every 6400 / SCREEN_W ms (100 at 640 wide, 333 at 1920).
+int world_ticks_per_second() { return 1000 / (6400 / SCREEN_W); }
+// An effects step comes with every this many world ticks (4 at 640 wide, 13 at 1920).
+int effects_every() { return world_ticks_per_second() / EFFECTS_STEPS_PER_SECOND; }
 
 int silent_play(const SAMPLE*, int, int, int, int) { return 0; }
 void silent_adjust(const SAMPLE*, int, int, int, int) {}
@@ -74,11 +79,12 @@ private:
     GameSound saved_sound_{};
 };
 
-// One world tick as play runs it; every fourth brings an effects step, every hundredth a timer point.
+// One world tick as play runs it, with the effects steps and timer points of the screen width's pace.
 void BM_WorldTick(benchmark::State& state, bool record)
 {
     RecordedScene scene(int(state.range(0)), int(state.range(1)), record);
     if (!scene.ok()) return state.SkipWithError("no mode or data file");
+    const int every = effects_every(), second = world_ticks_per_second();
     long tick = 0;
     for (auto _ : state) {
         if (++tick % RESTART_TICKS == 0) {
@@ -86,8 +92,8 @@ void BM_WorldTick(benchmark::State& state, bool record)
             scene.restart();
             state.ResumeTiming();
         }
-        if (tick % EFFECTS_EVERY == 0) effects_ticks += 1;
-        if (tick % 100 == 0) game.second_points += 1;
+        if (tick % every == 0) effects_ticks += 1;
+        if (tick % second == 0) game.second_points += 1;
         run_world_tick();
     }
 }
@@ -102,6 +108,7 @@ void BM_RecordingAlone(benchmark::State& state)
 {
     RecordedScene scene(int(state.range(0)), int(state.range(1)), true);
     if (!scene.ok()) return state.SkipWithError("no mode or data file");
+    const int every = effects_every(), second = world_ticks_per_second();
     long tick = 0;
     for (auto _ : state) {
         if (++tick % RESTART_TICKS == 0) {
@@ -109,9 +116,9 @@ void BM_RecordingAlone(benchmark::State& state)
             scene.restart();
             state.ResumeTiming();
         }
-        benchmark::DoNotOptimize(replay_second_points(int(tick % 100 == 0)));
+        benchmark::DoNotOptimize(replay_second_points(int(tick % second == 0)));
         benchmark::DoNotOptimize(replay_tick_controls(CONTROL_FIRE | CONTROL_ACCELERATE));
-        benchmark::DoNotOptimize(replay_effects_steps(int(tick % EFFECTS_EVERY == 0)));
+        benchmark::DoNotOptimize(replay_effects_steps(int(tick % every == 0)));
         replay_end_tick();
     }
 }

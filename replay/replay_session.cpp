@@ -57,7 +57,7 @@ void finish_playback(bool abandoned)
 {
     const Recording& r = replay_session.recording;
     const std::uint32_t ran = replay_session.ticks_run;
-    replay_session.stopped_early = abandoned && ran < r.header.ticks && !game.ship_dead;
+    replay_session.stopped_early = abandoned && ran < r.header.ticks;  // Escape before the recording's end
     if (replay_session.stopped_early) return;  // nothing to compare at the end; the checkpoints so far tell
     const bool ended_alike = ran == r.header.ticks && abandoned == (r.header.end == END_ABANDONED);
     if (!ended_alike || r.header.score != game.score || r.end_hash != world_state_hash()) note_difference(ran);

@@ -103,7 +103,7 @@ protected:
     }
 
     // Plays bytes back with other live input than the recording had; the session tells the outcome.
-    void play_back(const std::vector<std::uint8_t>& bytes, int tampered_tick = -1)
+    void play_back(const std::vector<std::uint8_t>& bytes, int tampered_tick = -1, std::uint32_t stop_at = 0)
     {
         replay_session = ReplaySession{};
         std::string why;
@@ -128,7 +128,7 @@ protected:
         replay_opening_done();
         Player other;
         other.state = 999;
-        while (!game.game_over && !replay_ticks_exhausted()) {
+        while (!game.game_over && !replay_ticks_exhausted() && (stop_at == 0 || replay_session.ticks_run < stop_at)) {
             other.press_keys();
             effects_ticks = other.next() & 7;
             game.second_points = other.next() & 1;
@@ -160,6 +160,38 @@ TEST_F(ReplaySessionTest, AChangedTickIsFoundAtTheFirstCheckpointAfterIt)
     play_back(bytes, 100);  // one point more before tick 101
     EXPECT_EQ(replay_session.first_difference, 128u);
     EXPECT_EQ(game.score, recorded_score_ + 1);
+}
+
+TEST_F(ReplaySessionTest, TheEndLineAndExitCodeTellHowThePlaybackWent)
+{
+    struct Case {
+        const char* what;
+        int tampered_tick;
+        std::uint32_t stop_at;
+        const char* line;  // after "replay test.vxr: "
+        int exit_code;
+    };
+    const Case cases[] = {
+        {"whole", -1, 0, "score %d after %u ticks, matches the recording\n", 0},
+        {"changed", 40, 0, "score %d after %u ticks, differs from the recording at tick 64\n", 1},
+        {"left by Escape", -1, 200, "stopped at tick 200 of %u, matches the recording until then\n", 1},
+    };
+    const std::vector<std::uint8_t> bytes = record_game(1000);
+    const std::uint32_t ticks = replay_session.recording.header.ticks;
+    ASSERT_GT(ticks, 300u);
+    for (const Case& c : cases) {
+        play_back(bytes, c.tampered_tick, c.stop_at);
+        testing::internal::CaptureStdout();
+        const int code = report_playback();
+        const std::string printed = testing::internal::GetCapturedStdout();
+        char expected[200];
+        if (c.stop_at)
+            std::snprintf(expected, sizeof expected, c.line, ticks);
+        else
+            std::snprintf(expected, sizeof expected, c.line, game.score.load(), replay_session.ticks_run);
+        EXPECT_EQ(printed, std::string("replay test.vxr: ") + expected) << c.what;
+        EXPECT_EQ(code, c.exit_code) << c.what;
+    }
 }
 
 TEST_F(ReplaySessionTest, TheGameWritesItsLastRecordingAndTheNamedOne)
