@@ -18,8 +18,9 @@ char refusal[512];
 
 bool is_switch(const char* arg, const char* name) { return strcasecmp(arg, name) == 0; }
 
-void silent_play(const SAMPLE*, int, int, int, int) {}
-int silent_start(const SAMPLE*, int, int, int, int) { return -1; }
+// The quick check runs without sound.
+int silent_play(const SAMPLE*, int, int, int, int) { return -1; }
+void silent_adjust(const SAMPLE*, int, int, int, int) {}
 void silent_stop(const SAMPLE*) {}
 
 }  // namespace
@@ -87,7 +88,7 @@ int replay_watch()
 
 int replay_verify()
 {
-    game_sound = GameSound{silent_start, silent_play, silent_stop};
+    game_sound = GameSound{silent_play, silent_adjust, silent_stop};
     replay_start_game();
     reset_game();
     replay_opening_done();
