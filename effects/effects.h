@@ -3,6 +3,8 @@
 
 #include <allegro.h>
 
+#include <cstdint>
+
 #include "shell/shell.h"
 
 namespace vexmoor {
@@ -29,6 +31,11 @@ void emit_particles(float x, float y, float vx, float vy, int count, float speed
 // A burst of count particles at (x, y) pixels, at rest but for a random speed up to speed, in all
 // directions.
 void burst_particles(float x, float y, int count, float speed);
+
+// Frees every particle and cools the heat map: each game starts from the same fire.
+void reset_particles();
+// Mixes the particles and the heat map into hash h (for recordings of games).
+std::uint64_t hash_particle_state(std::uint64_t h);
 
 // Waits for the music to reach beat, then plays one randomly chosen wipe on the screen.
 // Returns -1 when a key (or a joystick button during the wait) interrupted it, 0 when it ran to its end.

@@ -5,6 +5,7 @@
 #include <allegro.h>
 
 #include <atomic>
+#include <cstdint>
 
 #include "shell/shell.h"
 
@@ -42,7 +43,8 @@ struct GameState {
     int thrusting;           // the engine was driven in the last control step
     int ship_dead;           // the ship has been hit
     int game_over;           // the game loop must stop
-    std::atomic<int> score;  // also bumped once a second by second_timer_proc
+    std::atomic<int> score;  // the world's count; the second timer's points join it at the next tick
+    std::atomic<int> second_points;  // points of second_timer_proc not yet counted by a world tick
     int nukes_left;          // 0..3
     int control_delay;       // ticks until the next control step
     int control_divider;     // what control_delay is reloaded with
@@ -61,6 +63,18 @@ extern GameState game;
 
 // Plays one whole game: opening, play, GAME OVER and name entry, or until Escape.
 void play_game();
+
+// ---- For recordings of games ----
+
+// One tick of play: the second timer's points that landed since the last tick join the score, then
+// update_world; a recording keeps (or a playback hands back) everything the tick consumed.
+void run_world_tick();
+// Plays a recorded game back as fast as its ticks go: no sound, no opening, no waiting on the timers; a
+// frame is shown every frame_ticks ticks and at the end. The recording hands every tick what it consumed.
+void play_game_unpaced(int frame_ticks);
+// Mixes everything of the world a recording must reproduce into hash h: GameState (the star pictures by
+// their object, the pause flag left out) and the metaball clusters.
+std::uint64_t hash_game_state(std::uint64_t h);
 
 // ---- The metaball clusters ----
 

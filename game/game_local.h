@@ -73,10 +73,13 @@ int control_divider_for_width(int screen_width);
 // starts particle bursts and finally runs the pending effects steps. Sets game_over when the death
 // countdown has run out.
 void update_world();
-// Runs one particle and one metaball step for every pending effects tick; scroll is 16.16 pixels.
+// Runs one particle and one metaball step for every pending effects tick (as a recording has it during
+// playback); scroll is 16.16 pixels.
 void run_effects_ticks(fixed scroll);
 // One effects step of the metaball pool; scroll is the world's, 16.16 pixels.
 void update_metaballs(fixed scroll);
+// Frees every cluster: each game starts with none.
+void reset_metaballs();
 
 // Clears the screen and draws data object `object` stretched and centred at 1/divisor of the screen.
 void show_opening_picture(int object, int divisor);

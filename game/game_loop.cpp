@@ -1,8 +1,10 @@
 // game_loop.cpp -- one whole game: the starting state, the opening, play at a fixed tick rate with one
 // frame per batch of ticks, and the way out by Escape or through the GAME OVER box.
 // Built on the Allegro 4 game library.
+#include "effects/effects.h"
 #include "game/game_local.h"
 #include "present/present.h"
+#include "replay/replay.h"
 #include "shell/shell.h"
 
 namespace vexmoor {
@@ -40,6 +42,8 @@ void start_play_timers()
     install_int(second_timer_proc, 1000);
     hook_tick_counter(game_timer_proc, 6400 / SCREEN_W);
     game_ticks = 0;
+    effects_ticks = 0;  // the fire starts with play: no burst of steps piled up during the opening
+    game.second_points = 0;
     focus_lost = 0;  // only a focus lost during play pauses it
 }
 
@@ -63,8 +67,12 @@ bool play_until_over()
             game.game_over = -1;
             return true;
         }
-        while (game_ticks > 0) {
-            update_world();
+        while (game_ticks > 0 && !game.game_over) {
+            if (replay_ticks_exhausted()) {  // a playback ends where its recording ends, as Escape did there
+                game.game_over = -1;
+                return true;
+            }
+            run_world_tick();
             game_ticks--;
         }
         present_frame();
@@ -89,6 +97,39 @@ void leave_by_escape()
 
 }  // namespace
 
+void run_world_tick()
+{
+    game.score += replay_second_points(game.second_points.exchange(0));
+    update_world();
+    replay_end_tick();
+}
+
+namespace {
+
+// A game played back unpaced makes no sound.
+int silent_play(const SAMPLE*, int, int, int, int) { return -1; }
+void silent_adjust(const SAMPLE*, int, int, int, int) {}
+void silent_stop(const SAMPLE*) {}
+
+}  // namespace
+
+void play_game_unpaced(int frame_ticks)
+{
+    game_sound = GameSound{silent_play, silent_adjust, silent_stop};
+    replay_start_game();
+    reset_game();
+    replay_opening_done();
+    effects_ticks = 0;
+    for (long tick = 1; !game.game_over && !replay_ticks_exhausted(); tick++) {
+        run_world_tick();
+        if (tick % frame_ticks == 0) present_frame();
+    }
+    present_frame();
+    const bool abandoned = !game.game_over;
+    game.game_over = -1;  // as Escape leaves it in a game that was abandoned
+    replay_play_done(abandoned);
+}
+
 void reset_game()
 {
     stop_midi();
@@ -112,15 +153,20 @@ void reset_game()
     game.control_divider = control_divider_for_width(SCREEN_W);
     reset_stars();
     reset_aliens();
+    reset_particles();
+    reset_metaballs();
 }
 
 void play_game()
 {
+    replay_start_game();
     reset_game();
     run_opening();
+    replay_opening_done();
     start_play_timers();
     const bool quit_requested = play_until_over();
     stop_play_timers();
+    replay_play_done(quit_requested);
     if (quit_requested)
         leave_by_escape();
     else

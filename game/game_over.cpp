@@ -6,6 +6,7 @@
 #include "game/game_local.h"
 #include "hiscore/hiscore.h"  // the GAME OVER sequence drives the name entry
 #include "present/present.h"
+#include "replay/replay.h"
 #include "shell/shell.h"
 
 namespace vexmoor {
@@ -55,10 +56,13 @@ void spin_box(BITMAP* text, BITMAP* box)
     }
 }
 
+// The name entry; a recording of the game follows the row it took. A playback enters nothing.
 void run_name_entry()
 {
+    if (replay_playing()) return;
     start_hiscore_entry(game.score);
     while (hiscore_entry_frame(back_buffer)) blit(back_buffer, screen, 0, 0, 0, 0, SCREEN_W, SCREEN_H);
+    replay_table_row(hiscore_last_entry_row());
 }
 
 }  // namespace

@@ -72,6 +72,14 @@ bool MetaballPool::ready() const
     return tint_bitmap_ != nullptr;
 }
 
+void MetaballPool::reset()
+{
+    for (Metaball& ball : slots_) {
+        ball.age = SLOT_FREE;
+        if (ball.field_bitmap) clear_bitmap(ball.field_bitmap);
+    }
+}
+
 // ---- One step ----
 
 void MetaballPool::update(fixed scroll)
@@ -104,6 +112,9 @@ bool MetaballPool::move(Metaball& ball, fixed scroll)
         ball.ball_x[b] = static_cast<int>(WAVES[ball.ball_fx[b]](ball.age) * 16.0);
         ball.ball_y[b] = static_cast<int>(WAVES[ball.ball_fy[b]](ball.age) * 16.0);
     }
+    // The field follows the balls at once: hits are tested against it, and they must not depend on
+    // whether a frame was drawn since the step.
+    compute_field(ball);
     ball.age += 1;
     return true;
 }
@@ -137,7 +148,6 @@ void MetaballPool::draw(BITMAP* target, DirtyRecorder record)
 {
     for (Metaball& ball : slots_) {
         if (!can_be_hit(ball)) continue;
-        compute_field(ball);
         clear_to_color(tint_bitmap_, static_cast<int>(ball.tint));
         set_write_alpha_blender();
         draw_trans_sprite(tint_bitmap_, ball.field_bitmap, 0, 0);
@@ -199,6 +209,11 @@ void destroy_metaball_pool()
 }
 
 void update_metaballs(fixed scroll) { metaball_pool->update(scroll); }
+
+void reset_metaballs()
+{
+    if (metaball_pool) metaball_pool->reset();
+}
 void draw_metaballs(BITMAP* target, DirtyRecorder record)
 {
     if (metaball_pool) metaball_pool->draw(target, record);

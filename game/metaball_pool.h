@@ -48,10 +48,14 @@ public:
     // Whether every field image and the tint image were created.
     bool ready() const;
 
+    // Frees every slot, with cold field images: each game starts with no clusters.
+    void reset();
     // One effects step: moves every cluster by scroll (16.16 pixels, the world's scroll in this step) plus
-    // its own speed, frees those below the screen, then places at most one new cluster.
+    // its own speed and computes its field image, frees those below the screen, then places at most one
+    // new cluster.
     void update(fixed scroll);
-    // Draws every moved cluster onto target (15 or 16 bits) and hands each 64 x 64 area to record.
+    // Draws every moved cluster through its field image onto target (15 or 16 bits) and hands each 64 x 64
+    // area to record.
     void draw(BITMAP* target, DirtyRecorder record);
     // Destroys every moved cluster whose field image is lit at screen pixel (x, y), each with a burst of
     // fire; true when there was one.

@@ -2,7 +2,9 @@
 // nuke, the scrolling stars and aliens, the collisions, the score, the sounds and the particle bursts.
 // Built on the Allegro 4 game library.
 #include "effects/effects.h"
+#include "effects/effects.h"
 #include "game/game_local.h"
+#include "replay/replay.h"
 #include "shell/shell.h"
 
 namespace vexmoor {
@@ -31,16 +33,25 @@ struct Controls {
     bool left, right, accelerate, fire, nuke;
 };
 
-Controls read_controls()
+// The keys and joystick as this tick reads them, as CONTROL_* bits.
+int read_control_bits()
 {
     const JOYSTICK_INFO& stick = joy[0];
-    return Controls{
-        key[KEY_LEFT] || stick.stick[0].axis[0].d1,
-        key[KEY_RIGHT] || stick.stick[0].axis[0].d2,
-        key[KEY_UP] || stick.stick[0].axis[1].d1 || turbo_flag,
-        key[KEY_SPACE] || stick.button[0].b,
-        key[KEY_Z] || stick.button[1].b,
-    };
+    int bits = 0;
+    if (key[KEY_LEFT] || stick.stick[0].axis[0].d1) bits |= CONTROL_LEFT;
+    if (key[KEY_RIGHT] || stick.stick[0].axis[0].d2) bits |= CONTROL_RIGHT;
+    if (key[KEY_UP] || stick.stick[0].axis[1].d1 || turbo_flag) bits |= CONTROL_ACCELERATE;
+    if (key[KEY_SPACE] || stick.button[0].b) bits |= CONTROL_FIRE;
+    if (key[KEY_Z] || stick.button[1].b) bits |= CONTROL_NUKE;
+    return bits;
+}
+
+// The controls of this tick: the live ones, or during playback the recorded ones.
+Controls read_controls()
+{
+    const int bits = replay_tick_controls(read_control_bits());
+    return Controls{(bits & CONTROL_LEFT) != 0, (bits & CONTROL_RIGHT) != 0, (bits & CONTROL_ACCELERATE) != 0,
+                    (bits & CONTROL_FIRE) != 0, (bits & CONTROL_NUKE) != 0};
 }
 
 int ship_column() { return game.ship_x >> 3; }
@@ -373,10 +384,10 @@ int control_divider_for_width(int screen_width)
 
 void run_effects_ticks(fixed scroll)
 {
-    while (effects_ticks > 0) {
+    const int steps = replay_effects_steps(effects_ticks.exchange(0));
+    for (int i = 0; i < steps; i++) {
         update_particles(scroll);
         update_metaballs(scroll);
-        effects_ticks--;
     }
 }
 

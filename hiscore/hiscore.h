@@ -21,5 +21,7 @@ void draw_hiscores(BITMAP* bitmap);
 void start_hiscore_entry(int score);
 // One frame of the name entry onto bitmap: -1 while it is still open, 0 once closed (at once if none).
 int hiscore_entry_frame(BITMAP* bitmap);
+// The row (0..9) the score of the last name entry took, or -1 when it took none (since start_hiscore_entry).
+int hiscore_last_entry_row();
 
 }  // namespace vexmoor

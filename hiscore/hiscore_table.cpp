@@ -107,11 +107,17 @@ bool HiscoreTable::save()
 
 void HiscoreTable::insert(const char* name, int score)
 {
+    last_insert_row = -1;
     if (!qualifies(score)) return;
     HiscoreEntry& last = entries[HISCORE_ROWS - 1];
     ustrzcpy(last.name, HISCORE_NAME_SIZE, name);
     last.score = score;
+    const HiscoreEntry inserted = last;
     std::qsort(entries, HISCORE_ROWS, sizeof(HiscoreEntry), compare_rows);
+    for (int r = 0; r < HISCORE_ROWS && last_insert_row < 0; r++) {
+        if (entries[r].score == score && std::memcmp(entries[r].name, inserted.name, HISCORE_NAME_SIZE) == 0)
+            last_insert_row = r;
+    }
     save();  // at once, so that a run which never reaches shutdown keeps the score
 }
 

@@ -56,6 +56,7 @@ public:
     DIALOG_PLAYER* dialog_player;        // the running name entry, or null
     char name_buffer[NAME_BUFFER_SIZE];  // the name entry's edit buffer
     int pending_score;                   // the score waiting for its name; -1 when no entry is pending
+    int last_insert_row = -1;            // where insert put its score, -1 when it put none
 
 private:
     void clear_entries();

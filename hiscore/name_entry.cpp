@@ -87,9 +87,12 @@ void HiscoreTable::close_entry_dialog()
 void start_hiscore_entry(int score)
 {
     clear_key_buffer();
+    hiscore_table->last_insert_row = -1;
     hiscore_table->begin_entry(score);
 }
 
 int hiscore_entry_frame(BITMAP* bitmap) { return hiscore_table->entry_frame(bitmap) ? -1 : 0; }
+
+int hiscore_last_entry_row() { return hiscore_table->last_insert_row; }
 
 }  // namespace vexmoor

@@ -2,8 +2,10 @@
 // status line) and brings it to the screen by the strategy chosen at start-up.
 // Built on the Allegro 4 game library.
 #include "effects/effects.h"
+#include "effects/effects.h"
 #include "game/game.h"  // the record the frame is composed from, and the metaball clusters
 #include "present/present_local.h"
+#include "replay/replay.h"
 #include "shell/shell.h"
 
 namespace vexmoor {
@@ -164,6 +166,16 @@ void draw_pause_banner(BITMAP* target)
     mark_dirty(SCREEN_W / 2 - width / 2, y, width, FONT_HEIGHT);
 }
 
+constexpr const char REPLAY_TEXT[] = "REPLAY - Escape ends it, P pauses";
+
+// The line along the bottom of the frame that says a recording is playing.
+void draw_replay_line(BITMAP* target)
+{
+    const int y = SCREEN_H - FONT_HEIGHT;
+    textout_ex(target, font, REPLAY_TEXT, 0, y, makecol(255, 255, 255), text_background());
+    mark_dirty(0, y, text_length(font, REPLAY_TEXT), FONT_HEIGHT);
+}
+
 }  // namespace
 
 void draw_overlay(BITMAP* target)
@@ -175,6 +187,7 @@ void draw_overlay(BITMAP* target)
                       text_background());
     mark_dirty(SCREEN_W / 2 - BANNER_HALF_WIDTH, BANNER_Y, 2 * BANNER_HALF_WIDTH, FONT_HEIGHT);
     if (game.paused) draw_pause_banner(target);
+    if (replay_playing()) draw_replay_line(target);
 }
 
 void present_frame()

@@ -8,6 +8,7 @@
 #include <allegro.h>
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 
 #include "data/demo_objects.h"
@@ -59,7 +60,7 @@ extern std::atomic<int> fps;            // frames presented in the last whole se
 // Timer callbacks: they only count.
 void effects_timer_proc();  // effects_ticks += 1
 void game_timer_proc();     // game_ticks += 1
-void second_timer_proc();   // fps = frame_count; frame_count = 0; game.score += 1
+void second_timer_proc();   // fps = frame_count; frame_count = 0; one point for the next world tick
 void anim_timer_proc();     // anim_ticks += 1
 
 // Hooks a tick counter's callback: once per vertical retrace when the strategy times by the retrace
@@ -79,6 +80,14 @@ int rand();
 // The generator's state, for whatever must restore or count draws (tests, recordings).
 std::uint32_t rand_state();
 void set_rand_state(std::uint32_t state);
+
+// ---- State hashing ----
+
+// For the checkpoints of recorded games, each part of the world mixes its state into one hash.
+constexpr std::uint64_t HASH_START = 0xcbf29ce484222325ull;
+// Mixes size bytes into hash h; the same bytes in the same order give the same hash on every run.
+std::uint64_t hash_bytes(std::uint64_t h, const void* data, std::size_t size);
+inline std::uint64_t hash_int(std::uint64_t h, std::int64_t value) { return hash_bytes(h, &value, sizeof value); }
 
 // ---- Input and the window ----
 

@@ -12,7 +12,7 @@ void game_timer_proc() { ++game_ticks; }
 void second_timer_proc()
 {
     fps = frame_count.exchange(0);
-    ++game.score;
+    ++game.second_points;  // counted into the score by the next world tick
 }
 
 void anim_timer_proc() { ++anim_ticks; }

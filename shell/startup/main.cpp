@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "game/game.h"
+#include "replay/replay.h"
 #include "shell/shell.h"
 #include "shell/shell_local.h"
 #include "shell/startup/remembered_choices.h"
@@ -19,6 +20,7 @@ int main(int argc, char** argv)
     int depth = 16;
 
     parse_switches(argc, argv);
+    if (!replay_parse_command_line(argc, argv)) return 1;  // a replay that cannot be played, said on stderr
 
     if (allegro_init() != 0) {
         // Without an X display the library cannot start at all (and would crash further on).
@@ -38,20 +40,28 @@ int main(int argc, char** argv)
     install_keyboard();
     install_timer();
     watch_quit_signals();
-    install_devices();
+    if (!replay_verifying()) install_devices();  // the quick check of a replay is silent
 
     init_scroller_text();
-    startup_pause();
+    if (replay_verifying()) {
+        // No dialogs: the recording's size in a window, double buffered.
+        card = GFX_AUTODETECT_WINDOWED;
+        width = replay_screen_w();
+        height = replay_screen_h();
+        animation_method = METHOD_DOUBLE_BUFFERED;
+    } else {
+        startup_pause();
+        clear_bitmap(screen);
+        setup_gui_colours();
+        set_mouse_sprite(nullptr);
 
-    clear_bitmap(screen);
-    setup_gui_colours();
-    set_mouse_sprite(nullptr);
-
-    recall_start_choices(&card, &width, &height, &depth);  // the two dialogs open on the last choices
-    // A cancel ends the program with exit code 1; a quit signal cancels too, but is an ordinary quit.
-    if (!gfx_mode_select_ex(&card, &width, &height, &depth)) return quit_signal_received() ? 0 : 1;
-    if (depth != 15 && depth != 16) fail_startup("Sorry, only 15 and 16 bpp are supported ;)\n");
-    if (choose_animation_method(&animation_method) < 0) return quit_signal_received() ? 0 : 1;
+        recall_start_choices(&card, &width, &height, &depth);  // the two dialogs open on the last choices
+        // A cancel ends the program with exit code 1; a quit signal cancels too, but is an ordinary quit.
+        if (!gfx_mode_select_ex(&card, &width, &height, &depth)) return quit_signal_received() ? 0 : 1;
+        if (depth != 15 && depth != 16) fail_startup("Sorry, only 15 and 16 bpp are supported ;)\n");
+        if (const char* refusal = replay_refuse_screen(width, height)) fail_startup("%s", refusal);
+        if (choose_animation_method(&animation_method) < 0) return quit_signal_received() ? 0 : 1;
+    }
     stop_watching_quit_signals();
 
     if (!set_game_mode(card, width, height, depth, animation_method))
@@ -63,6 +73,11 @@ int main(int argc, char** argv)
     retrace_timing = vexmoor::timer_is_using_retrace();
     back_buffer = create_bitmap(SCREEN_W, SCREEN_H);
     if (!back_buffer) fail_startup("Not enough memory for a %d x %d back buffer\n", SCREEN_W, SCREEN_H);
+    if (replay_playing()) {
+        const int result = replay_verifying() ? replay_verify() : replay_watch();
+        shutdown_program();
+        return result;
+    }
     remember_start_choices(card, width, height, depth, animation_method);  // the game has started with them
 
     collect_credits();

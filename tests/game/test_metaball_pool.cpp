@@ -13,6 +13,7 @@
 #include "effects/particle_system.h"
 #include "game/game.h"
 #include "game/game_local.h"
+#include "game/metaball_field.h"
 #include "game/metaball_pool.h"
 #include "present/present.h"
 #include "shell/shell.h"
@@ -291,6 +292,44 @@ TEST_F(Metaballs, DestroyAllTakesEveryMovedCluster)
     EXPECT_EQ(occupied(), 1);
     EXPECT_EQ(pool->slot(6).age, 0);
     EXPECT_EQ(particles_alive(), 128);
+}
+
+// Hits are tested against the field images, so each must follow its balls at every step, drawn or not:
+// otherwise what a shot meets would depend on the frame rate.
+TEST_F(Metaballs, EveryStepLeavesEachFieldImageMatchingItsBalls)
+{
+    BITMAP* expected = create_bitmap_ex(8, FIELD_SIZE, FIELD_SIZE);
+    ASSERT_NE(expected, nullptr);
+    int compared = 0;
+    for (int step = 0; step < 60; ++step) {
+        pool->update(SCROLL_4);
+        for (int s = 0; s < METABALL_SLOTS; ++s) {
+            Metaball& m = pool->slot(s);
+            if (m.age == SLOT_FREE || m.age == 0) continue;
+            compute_field_fast(expected, m.ball_x, m.ball_y);
+            int differing = 0;
+            for (int y = 0; y < FIELD_SIZE; ++y)
+                for (int x = 0; x < FIELD_SIZE; ++x) differing += getpixel(expected, x, y) != getpixel(m.field_bitmap, x, y);
+            EXPECT_EQ(differing, 0) << "slot " << s << " step " << step;
+            ++compared;
+        }
+    }
+    EXPECT_GT(compared, 100);
+    destroy_bitmap(expected);
+}
+
+TEST_F(Metaballs, ResetFreesEverySlotAndColdsTheImages)
+{
+    for (int step = 0; step < 12; ++step) pool->update(SCROLL_4);
+    ASSERT_EQ(occupied(), METABALL_SLOTS);
+    pool->reset();
+    EXPECT_EQ(occupied(), 0);
+    int lit = 0;
+    for (int s = 0; s < METABALL_SLOTS; ++s)
+        for (int y = 0; y < FIELD_SIZE; ++y)
+            for (int x = 0; x < FIELD_SIZE; ++x) lit += getpixel(pool->slot(s).field_bitmap, x, y) != 0;
+    EXPECT_EQ(lit, 0);
+    EXPECT_FALSE(pool->hit(320, 240));
 }
 
 }  // namespace

@@ -52,6 +52,7 @@ TEST_P(HiscoreInsertTest, EntersOnlyAboveRow9AndKeepsTheRowsSorted)
     std::memcpy(before, table.entries, sizeof before);
 
     table.insert("New", c.score);
+    EXPECT_EQ(table.last_insert_row, c.landing_row) << "the row a game's recording follows";
 
     if (c.landing_row < 0) {
         EXPECT_EQ(std::memcmp(table.entries, before, sizeof table.entries), 0);

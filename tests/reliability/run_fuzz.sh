@@ -9,7 +9,7 @@ repo="$(cd "$(dirname "$0")/../.." && pwd)"
 seconds="${1:?usage: run_fuzz.sh SECONDS [TARGET...]}"
 shift
 build="$repo/build-fuzz"
-targets=(fuzz_data_file fuzz_hiscore_file fuzz_hiscore_rows fuzz_credits fuzz_wipe)
+targets=(fuzz_data_file fuzz_hiscore_file fuzz_hiscore_rows fuzz_credits fuzz_wipe fuzz_replay_file)
 [ $# -gt 0 ] && targets=("$@")
 
 mkdir -p "$build"
@@ -25,7 +25,7 @@ trap 'rm -rf "$scratch"' EXIT
 export FUZZ_SCRATCH="$scratch"
 corpus="$build/corpus"
 rm -rf "$corpus"
-all_targets=(fuzz_data_file fuzz_hiscore_file fuzz_hiscore_rows fuzz_credits fuzz_wipe)
+all_targets=(fuzz_data_file fuzz_hiscore_file fuzz_hiscore_rows fuzz_credits fuzz_wipe fuzz_replay_file)
 mkdir -p "${all_targets[@]/#/$corpus/}"   # seeds are made for every target, whichever run
 
 # Seeds. The data file: the game's own when a build beside this one has made it, plus small files made
@@ -75,8 +75,11 @@ grep -o '^    "[^"]*",$' "$repo/effects/wipe_interpreter.cpp" | sed 's/^    "//;
     done
 }
 
+# The golden runs: recordings of real games.
+cp "$repo"/tests/replay/golden/*.vxr "$corpus/fuzz_replay_file/" 2>/dev/null
+
 declare -A max_len=([fuzz_data_file]=65536 [fuzz_hiscore_file]=4096 [fuzz_hiscore_rows]=680 [fuzz_credits]=8192
-    [fuzz_wipe]=256)
+    [fuzz_wipe]=256 [fuzz_replay_file]=65536)
 # The game library leaks a little on some damaged packed files (inside its packfile code, however the
 # game closes them); those reports are the library's, the same as in the unit tests.
 export LSAN_OPTIONS="suppressions=$repo/tests/support/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"

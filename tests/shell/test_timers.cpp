@@ -1,5 +1,5 @@
 // test_timers.cpp -- the timer callbacks only count, and the one-second callback hands the frame count
-// over to fps and adds a point.
+// over to fps and puts a point aside for the next world tick.
 // Built on GoogleTest.
 #include <gtest/gtest.h>
 
@@ -12,15 +12,18 @@
 namespace vexmoor {
 namespace {
 
-TEST(TimerCallbacks, SecondTimerMovesFramesToFpsAndAddsAPoint)
+TEST(TimerCallbacks, SecondTimerMovesFramesToFpsAndPutsAPointAside)
 {
     frame_count = 57;
     fps = 3;
     game.score = -100;
+    game.second_points = 0;
     second_timer_proc();
-    EXPECT_EQ(fps, 57);
-    EXPECT_EQ(frame_count, 0);
-    EXPECT_EQ(game.score, -99);
+    second_timer_proc();
+    EXPECT_EQ(fps, 0);  // the second call found no frames
+    EXPECT_EQ(game.second_points, 2);
+    EXPECT_EQ(game.score, -100);  // the world counts the points at its next tick, not the timer
+    game.second_points = 0;
 }
 
 TEST(TimerCallbacks, CountersLoseNoTickWhenBothSidesChangeThem)

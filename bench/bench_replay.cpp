@@ -1,0 +1,129 @@
+// bench_replay.cpp -- what recording a game costs: one world tick of a busy scene run as the game loop
+// runs it, with and without a recording under way, and the recording's own work for a tick alone (the
+// record kept, the state hashed at every checkpoint). The ratio report sets both against the tick.
+#include <benchmark/benchmark.h>
+
+#include "bench/bench_support.h"
+#include "effects/effects.h"
+#include "effects/particle_system.h"
+#include "game/game.h"
+#include "game/game_local.h"
+#include "game/metaball_pool.h"
+#include "replay/replay.h"
+#include "shell/shell.h"
+
+namespace vexmoor::bench {
+namespace {
+
+constexpr int RESTART_TICKS = 20000;  // the scene and the recording start over this often
+constexpr int EFFECTS_STEPS_PER_SECOND = 25;
+
+// World ticks in a second of play: one every 6400 / SCREEN_W ms (100 at 640 wide, 333 at 1920).
+int world_ticks_per_second() { return 1000 / (6400 / SCREEN_W); }
+// An effects step comes with every this many world ticks (4 at 640 wide, 13 at 1920).
+int effects_every() { return world_ticks_per_second() / EFFECTS_STEPS_PER_SECOND; }
+
+int silent_play(const SAMPLE*, int, int, int, int) { return 0; }
+void silent_adjust(const SAMPLE*, int, int, int, int) {}
+void silent_stop(const SAMPLE*) {}
+
+// A game in full swing: all aliens in play, full thrust, fire and nukes held, a lit fire and the
+// metaball clusters falling. The ship cannot be wrecked.
+class RecordedScene {
+public:
+    RecordedScene(int w, int h, bool record)
+    {
+        ok_ = use_mode(w, h, 16, 1) && use_datafile();
+        if (!ok_) return;
+        saved_sound_ = game_sound;
+        game_sound = GameSound{silent_play, silent_adjust, silent_stop};
+        particle_system = new ParticleSystem(PARTICLE_COUNT);
+        metaball_pool = new MetaballPool();
+        replay_record_games(record);
+        restart();
+    }
+    ~RecordedScene()
+    {
+        if (!ok_) return;
+        delete metaball_pool;
+        metaball_pool = nullptr;
+        delete particle_system;
+        particle_system = nullptr;
+        game_sound = saved_sound_;
+        for (int i = 0; i < KEY_MAX; i++) key[i] = 0;
+        cheat_flag = 0;
+        turbo_flag = 0;
+    }
+    RecordedScene(const RecordedScene&) = delete;
+    RecordedScene& operator=(const RecordedScene&) = delete;
+
+    bool ok() const { return ok_; }
+
+    void restart()
+    {
+        set_rand_state(1);
+        cheat_flag = 1;
+        turbo_flag = 1;
+        replay_start_game();
+        reset_game();
+        game.active_aliens = ALIEN_COUNT;
+        for (int burst = 0; burst < 4; burst++)
+            emit_particles(float(SCREEN_W * (burst + 1) / 5), float(SCREEN_H * 2 / 3), 0.0f, -4.0f, 128, 5.0f);
+        for (int step = 0; step < 9; step++) metaball_pool->update(4 << 16);
+        key[KEY_SPACE] = 1;
+        key[KEY_Z] = 1;
+        effects_ticks = 0;
+    }
+
+private:
+    bool ok_ = false;
+    GameSound saved_sound_{};
+};
+
+// One world tick as play runs it, with the effects steps and timer points of the screen width's pace.
+void BM_WorldTick(benchmark::State& state, bool record)
+{
+    RecordedScene scene(int(state.range(0)), int(state.range(1)), record);
+    if (!scene.ok()) return state.SkipWithError("no mode or data file");
+    const int every = effects_every(), second = world_ticks_per_second();
+    long tick = 0;
+    for (auto _ : state) {
+        if (++tick % RESTART_TICKS == 0) {
+            state.PauseTiming();
+            scene.restart();
+            state.ResumeTiming();
+        }
+        if (tick % every == 0) effects_ticks += 1;
+        if (tick % second == 0) game.second_points += 1;
+        run_world_tick();
+    }
+}
+BENCHMARK_CAPTURE(BM_WorldTick, plain, false)->Args({640, 480})->Args({1024, 768})->Args({1920, 1080})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_WorldTick, recording, true)->Args({640, 480})->Args({1024, 768})->Args({1920, 1080})
+    ->Unit(benchmark::kMicrosecond);
+
+// The recording's part of a tick alone: the four questions of a tick, the record kept and, every 32nd
+// tick, the hash of the busy scene's whole state.
+void BM_RecordingAlone(benchmark::State& state)
+{
+    RecordedScene scene(int(state.range(0)), int(state.range(1)), true);
+    if (!scene.ok()) return state.SkipWithError("no mode or data file");
+    const int every = effects_every(), second = world_ticks_per_second();
+    long tick = 0;
+    for (auto _ : state) {
+        if (++tick % RESTART_TICKS == 0) {
+            state.PauseTiming();
+            scene.restart();
+            state.ResumeTiming();
+        }
+        benchmark::DoNotOptimize(replay_second_points(int(tick % second == 0)));
+        benchmark::DoNotOptimize(replay_tick_controls(CONTROL_FIRE | CONTROL_ACCELERATE));
+        benchmark::DoNotOptimize(replay_effects_steps(int(tick % every == 0)));
+        replay_end_tick();
+    }
+}
+BENCHMARK(BM_RecordingAlone)->Args({640, 480})->Args({1024, 768})->Args({1920, 1080})->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace vexmoor::bench

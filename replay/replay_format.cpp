@@ -1,0 +1,198 @@
+// replay_format.cpp -- a recording as bytes: the packed tick records, the header, the checkpoints and the
+// checksum, written and read back with every length and value checked.
+#include <cstring>
+
+#include "replay/replay_local.h"
+
+namespace vexmoor {
+
+namespace {
+
+constexpr int STEPS_SHIFT = 6;
+constexpr int POINT_BIT = 0x20;
+constexpr int CONTROLS_MASK = 0x1F;
+constexpr int LONG_RECORD = 3;
+constexpr int MAX_VARINT_BYTES = 5;
+
+void put_varint(std::vector<std::uint8_t>* out, std::uint32_t value)
+{
+    while (value >= 0x80) {
+        out->push_back(static_cast<std::uint8_t>(value | 0x80));
+        value >>= 7;
+    }
+    out->push_back(static_cast<std::uint8_t>(value));
+}
+
+bool get_varint(const std::uint8_t* data, std::size_t size, std::size_t* pos, std::uint32_t* value)
+{
+    std::uint64_t v = 0;
+    for (int i = 0; i < MAX_VARINT_BYTES; i++) {
+        if (*pos >= size) return false;
+        const std::uint8_t byte = data[(*pos)++];
+        v |= static_cast<std::uint64_t>(byte & 0x7F) << (7 * i);
+        if (!(byte & 0x80)) {
+            if (v > MAX_STEPS_IN_TICK) return false;
+            *value = static_cast<std::uint32_t>(v);
+            return true;
+        }
+    }
+    return false;
+}
+
+void put_u16(std::vector<std::uint8_t>* out, unsigned value)
+{
+    out->push_back(static_cast<std::uint8_t>(value));
+    out->push_back(static_cast<std::uint8_t>(value >> 8));
+}
+
+void put_u32(std::vector<std::uint8_t>* out, std::uint32_t value)
+{
+    for (int i = 0; i < 4; i++) out->push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+}
+
+unsigned get_u16(const std::uint8_t* p) { return p[0] | (p[1] << 8); }
+
+std::uint32_t get_u32(const std::uint8_t* p)
+{
+    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+}
+
+std::uint64_t get_u64(const std::uint8_t* p) { return get_u32(p) | (static_cast<std::uint64_t>(get_u32(p + 4)) << 32); }
+
+bool fail(std::string* why, const std::string& reason)
+{
+    *why = reason;
+    return false;
+}
+
+bool decode_header(const std::uint8_t* p, ReplayHeader* h, std::string* why)
+{
+    h->version = static_cast<int>(get_u16(p + 4));
+    if (h->version > REPLAY_VERSION)
+        return fail(why, "was written by a newer version of the game (replay format " + std::to_string(h->version) +
+                             "; this one plays format " + std::to_string(REPLAY_VERSION) + " and older)");
+    if (h->version < 1) return fail(why, "is damaged (format version 0)");
+    h->screen_w = static_cast<int>(get_u16(p + 6));
+    h->screen_h = static_cast<int>(get_u16(p + 8));
+    h->switches = p[10];
+    h->end = p[11];
+    h->rand_at_start = get_u32(p + 12);
+    h->rand_after_opening = get_u32(p + 16);
+    h->ticks = get_u32(p + 20);
+    h->score = static_cast<std::int32_t>(get_u32(p + 24));
+    h->checkpoint_interval = static_cast<int>(get_u16(p + 28));
+    if (h->screen_w < MIN_SCREEN_SIDE || h->screen_w > MAX_SCREEN_SIDE || h->screen_h < MIN_SCREEN_SIDE ||
+        h->screen_h > MAX_SCREEN_SIDE)
+        return fail(why, "is damaged (impossible screen size)");
+    if (h->switches & ~(SWITCH_CHEAT | SWITCH_TURBO)) return fail(why, "is damaged (unknown switches)");
+    if (h->end != END_GAME_OVER && h->end != END_ABANDONED) return fail(why, "is damaged (unknown way the game ended)");
+    if (h->checkpoint_interval < 1) return fail(why, "is damaged (checkpoint interval 0)");
+    return true;
+}
+
+// Every record must read, and exactly the records' bytes must hold exactly the header's ticks.
+bool check_records(const std::vector<std::uint8_t>& records, std::uint32_t ticks)
+{
+    std::size_t pos = 0;
+    TickRecord tick;
+    for (std::uint32_t t = 0; t < ticks; t++) {
+        if (!read_tick(records.data(), records.size(), &pos, &tick)) return false;
+    }
+    return pos == records.size();
+}
+
+}  // namespace
+
+void append_tick(std::vector<std::uint8_t>* records, const TickRecord& tick)
+{
+    const int controls = tick.controls & CONTROLS_MASK;
+    if (tick.steps <= 2 && tick.points <= 1 && tick.steps >= 0 && tick.points >= 0) {
+        records->push_back(static_cast<std::uint8_t>(controls | (tick.points ? POINT_BIT : 0) | (tick.steps << STEPS_SHIFT)));
+        return;
+    }
+    records->push_back(static_cast<std::uint8_t>(controls | (LONG_RECORD << STEPS_SHIFT)));
+    put_varint(records, static_cast<std::uint32_t>(tick.steps < 0 ? 0 : tick.steps));
+    put_varint(records, static_cast<std::uint32_t>(tick.points < 0 ? 0 : tick.points));
+}
+
+bool read_tick(const std::uint8_t* data, std::size_t size, std::size_t* pos, TickRecord* tick)
+{
+    if (*pos >= size) return false;
+    const int byte = data[(*pos)++];
+    tick->controls = byte & CONTROLS_MASK;
+    const int steps = byte >> STEPS_SHIFT;
+    if (steps != LONG_RECORD) {
+        tick->steps = steps;
+        tick->points = (byte & POINT_BIT) ? 1 : 0;
+        return true;
+    }
+    if (byte & POINT_BIT) return false;  // a long record keeps its points in the number that follows
+    std::uint32_t long_steps = 0, long_points = 0;
+    if (!get_varint(data, size, pos, &long_steps) || !get_varint(data, size, pos, &long_points)) return false;
+    tick->steps = static_cast<int>(long_steps);
+    tick->points = static_cast<int>(long_points);
+    return true;
+}
+
+std::uint32_t crc32(const std::uint8_t* data, std::size_t size)
+{
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (std::size_t i = 0; i < size; i++) {
+        crc ^= data[i];
+        for (int bit = 0; bit < 8; bit++) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+void encode_recording(const Recording& recording, std::vector<std::uint8_t>* bytes)
+{
+    const ReplayHeader& h = recording.header;
+    bytes->clear();
+    bytes->reserve(REPLAY_HEADER_BYTES + recording.records.size() + 4 * recording.checkpoints.size() +
+                   REPLAY_TRAILER_BYTES);
+    for (char c : REPLAY_MAGIC) bytes->push_back(static_cast<std::uint8_t>(c));
+    put_u16(bytes, REPLAY_VERSION);
+    put_u16(bytes, static_cast<unsigned>(h.screen_w));
+    put_u16(bytes, static_cast<unsigned>(h.screen_h));
+    bytes->push_back(static_cast<std::uint8_t>(h.switches));
+    bytes->push_back(static_cast<std::uint8_t>(h.end));
+    put_u32(bytes, h.rand_at_start);
+    put_u32(bytes, h.rand_after_opening);
+    put_u32(bytes, h.ticks);
+    put_u32(bytes, static_cast<std::uint32_t>(h.score));
+    put_u16(bytes, static_cast<unsigned>(h.checkpoint_interval));
+    put_u16(bytes, 0);
+    put_u32(bytes, static_cast<std::uint32_t>(recording.records.size()));
+    bytes->insert(bytes->end(), recording.records.begin(), recording.records.end());
+    for (std::uint32_t hash : recording.checkpoints) put_u32(bytes, hash);
+    put_u32(bytes, static_cast<std::uint32_t>(recording.end_hash));
+    put_u32(bytes, static_cast<std::uint32_t>(recording.end_hash >> 32));
+    put_u32(bytes, crc32(bytes->data(), bytes->size()));
+}
+
+bool decode_recording(const std::uint8_t* data, std::size_t size, Recording* recording, std::string* why)
+{
+    if (size < 4 || std::memcmp(data, REPLAY_MAGIC, 4) != 0) return fail(why, "is not a replay of this game");
+    if (size < REPLAY_HEADER_BYTES) return fail(why, "is cut short");
+    ReplayHeader h;
+    if (!decode_header(data, &h, why)) return false;
+    const std::uint64_t record_bytes = get_u32(data + 32);
+    const std::uint64_t checkpoints = h.ticks / static_cast<std::uint32_t>(h.checkpoint_interval);
+    const std::uint64_t expected = REPLAY_HEADER_BYTES + record_bytes + 4 * checkpoints + REPLAY_TRAILER_BYTES;
+    if (size < expected) return fail(why, "is cut short");
+    if (size > expected) return fail(why, "is damaged (bytes after its end)");
+    if (crc32(data, size - 4) != get_u32(data + size - 4)) return fail(why, "is damaged (its checksum does not match)");
+    if (h.ticks > record_bytes) return fail(why, "is damaged (fewer records than ticks)");
+
+    recording->header = h;
+    const std::uint8_t* p = data + REPLAY_HEADER_BYTES;
+    recording->records.assign(p, p + record_bytes);
+    if (!check_records(recording->records, h.ticks)) return fail(why, "is damaged (its tick records do not read)");
+    p += record_bytes;
+    recording->checkpoints.resize(checkpoints);
+    for (std::uint64_t i = 0; i < checkpoints; i++, p += 4) recording->checkpoints[i] = get_u32(p);
+    recording->end_hash = get_u64(p);
+    return true;
+}
+
+}  // namespace vexmoor

@@ -1,0 +1,135 @@
+// replay_local.h -- inside the replay folder: the file's layout, the packed tick records, reading and
+// writing files, and the one recording or playback under way.
+// Built on the Allegro 4 game library.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "replay/replay.h"
+
+namespace vexmoor {
+
+// ---- The file ----
+//
+// All numbers little-endian.
+//   0  "VXRP"                 magic
+//   4  u16 format version     REPLAY_VERSION
+//   6  u16, u16               screen width and height in pixels
+//  10  u8 switches            SWITCH_CHEAT | SWITCH_TURBO
+//  11  u8 end                 END_GAME_OVER or END_ABANDONED
+//  12  u32                    the generator's state when the game started
+//  16  u32                    the generator's state after the opening
+//  20  u32                    world ticks N
+//  24  i32                    the final score
+//  28  u16                    checkpoint interval K in ticks
+//  30  u16                    reserved, 0
+//  32  u32                    L, bytes of tick records
+//  36  L bytes                N packed tick records
+//      N / K u32              state hash (low 32 bits) after ticks K, 2K, ...
+//      u64                    state hash at the end
+//      u32                    CRC-32 of every byte before it
+//
+// A tick record is one byte: bits 0-4 the controls, bit 5 one point of the second timer, bits 6-7 the
+// effects steps 0..2. Steps code 3 marks a long record: two variable-length numbers (7 bits a byte, low
+// first) follow, the effects steps and the points.
+
+constexpr char REPLAY_MAGIC[4] = {'V', 'X', 'R', 'P'};
+constexpr int REPLAY_VERSION = 1;
+constexpr int REPLAY_HEADER_BYTES = 36;
+constexpr int REPLAY_TRAILER_BYTES = 12;  // the end hash and the checksum
+constexpr int CHECKPOINT_INTERVAL = 32;
+constexpr int SWITCH_CHEAT = 1;
+constexpr int SWITCH_TURBO = 2;
+constexpr int END_GAME_OVER = 0;
+constexpr int END_ABANDONED = 1;
+constexpr int MIN_SCREEN_SIDE = 16;
+constexpr int MAX_SCREEN_SIDE = 8192;
+// More than this many effects steps or points in one tick (over an hour of a stalled game) is damage.
+constexpr std::uint32_t MAX_STEPS_IN_TICK = 100000;
+
+struct TickRecord {
+    int controls;  // CONTROL_* bits
+    int steps;     // effects steps after the world update
+    int points;    // the second timer's points before the world update
+};
+
+struct ReplayHeader {
+    int version;
+    int screen_w, screen_h;
+    int switches;
+    int end;
+    std::uint32_t rand_at_start;
+    std::uint32_t rand_after_opening;
+    std::uint32_t ticks;
+    std::int32_t score;
+    int checkpoint_interval;
+};
+
+struct Recording {
+    ReplayHeader header;
+    std::vector<std::uint8_t> records;     // ticks packed as above
+    std::vector<std::uint32_t> checkpoints;  // one per CHECKPOINT_INTERVAL ticks
+    std::uint64_t end_hash;
+};
+
+// Appends one tick record to records.
+void append_tick(std::vector<std::uint8_t>* records, const TickRecord& tick);
+// Reads the tick record at *pos and moves *pos past it; false when it runs past size or is damaged.
+bool read_tick(const std::uint8_t* data, std::size_t size, std::size_t* pos, TickRecord* tick);
+
+std::uint32_t crc32(const std::uint8_t* data, std::size_t size);
+
+// The whole file of a recording.
+void encode_recording(const Recording& recording, std::vector<std::uint8_t>* bytes);
+// Reads a whole file. False when it is not one this game can play back, with the reason in why (a few
+// words that follow the file's name: "is not a replay of this game", "is cut short", ...).
+bool decode_recording(const std::uint8_t* data, std::size_t size, Recording* recording, std::string* why);
+
+// ---- Files on disk ----
+
+// Reads and decodes path; false with the reason in why.
+bool read_recording_file(const char* path, Recording* recording, std::string* why);
+// Replaces path with bytes in one step (a temporary file renamed over it); false when anything fails.
+bool write_file_atomically(const std::string& path, const std::vector<std::uint8_t>& bytes);
+// Where the game keeps its recordings, relative to the working directory.
+constexpr const char REPLAY_FOLDER[] = "replays";
+std::string last_replay_path();
+std::string best_replay_path(int rank);  // rank 1..10
+// Writes the recording of a game that took table row `row` (0..9) as best-<row + 1>: the files of the
+// rows from there down move one rank down first (the tenth's is dropped), a row without a file leaves
+// none below it.
+bool keep_best_replay(int row, const std::vector<std::uint8_t>& bytes);
+
+// ---- The recording or playback under way ----
+
+enum class ReplayMode { OFF, RECORDING, PLAYING };
+
+struct ReplaySession {
+    ReplayMode mode = ReplayMode::OFF;
+    bool record_games = false;        // every game is recorded (the game itself, not tests)
+    bool verify = false;              // -verify: playback as fast as it goes
+    std::string replay_path;          // -replay FILE
+    std::string record_path;          // -record FILE, for the next game only
+    Recording recording;              // being made, or being played back
+    std::vector<std::uint8_t> file;   // the last recording finished, as written
+    bool file_ready = false;          // file holds the game just played
+    TickRecord tick{};                // the tick under way
+    std::size_t read_pos = 0;         // playback: the next record
+    std::uint32_t ticks_run = 0;      // ticks of this game so far
+    std::uint32_t first_difference = 0;  // playback: the first tick found to differ, 0 while none
+    bool stopped_early = false;       // playback: the player left it before the recording's end
+};
+
+extern ReplaySession replay_session;
+
+// Starts an empty recording of a game at the current screen size and switches.
+void begin_recording();
+// Playback from the start of the loaded recording.
+void begin_playback();
+// The end line of a playback, printed on stdout; returns the exit code.
+int report_playback();
+
+}  // namespace vexmoor

@@ -1,0 +1,90 @@
+// replay_playback.cpp -- the command line of recordings, watching one as a game, the quick check that
+// runs one as fast as it goes, and the line that tells whether it matched.
+#include <strings.h>
+
+#include <cstdio>
+
+#include "game/game.h"
+#include "replay/replay_local.h"
+#include "shell/shell.h"
+
+namespace vexmoor {
+
+namespace {
+
+constexpr std::uint32_t VERIFY_FRAME_TICKS = 256;  // the quick check shows a frame this often
+
+char refusal[512];
+
+bool is_switch(const char* arg, const char* name) { return strcasecmp(arg, name) == 0; }
+
+}  // namespace
+
+bool replay_parse_command_line(int argc, const char* const* argv)
+{
+    ReplaySession& s = replay_session;
+    for (int i = 1; i < argc; i++) {
+        const bool replay = is_switch(argv[i], "-replay");
+        const bool record = is_switch(argv[i], "-record");
+        if (is_switch(argv[i], "-verify")) s.verify = true;
+        if (!replay && !record) continue;
+        if (i + 1 >= argc) {
+            std::fprintf(stderr, "%s needs the name of a replay file after it.\n", argv[i]);
+            return false;
+        }
+        (replay ? s.replay_path : s.record_path) = argv[++i];
+    }
+    s.record_games = s.replay_path.empty();
+    if (s.replay_path.empty()) {
+        s.verify = false;
+        return true;
+    }
+    std::string why;
+    if (!read_recording_file(s.replay_path.c_str(), &s.recording, &why)) {
+        std::fprintf(stderr, "replay %s: it %s.\n", s.replay_path.c_str(), why.c_str());
+        return false;
+    }
+    return true;
+}
+
+int replay_screen_w() { return replay_session.recording.header.screen_w; }
+int replay_screen_h() { return replay_session.recording.header.screen_h; }
+
+const char* replay_refuse_screen(int width, int height)
+{
+    if (!replay_playing() || (width == replay_screen_w() && height == replay_screen_h())) return nullptr;
+    std::snprintf(refusal, sizeof refusal, "The replay %s was recorded at %d x %d and plays back only at that size "
+                                           "(%d x %d was chosen).\n",
+                  replay_session.replay_path.c_str(), replay_screen_w(), replay_screen_h(), width, height);
+    return refusal;
+}
+
+int report_playback()
+{
+    const ReplaySession& s = replay_session;
+    if (s.stopped_early && s.first_difference == 0)
+        std::printf("replay %s: stopped at tick %u of %u, matches the recording until then\n", s.replay_path.c_str(),
+                    s.ticks_run, s.recording.header.ticks);
+    else if (s.first_difference == 0)
+        std::printf("replay %s: score %d after %u ticks, matches the recording\n", s.replay_path.c_str(),
+                    game.score.load(), s.ticks_run);
+    else
+        std::printf("replay %s: score %d after %u ticks, differs from the recording at tick %u\n",
+                    s.replay_path.c_str(), game.score.load(), s.ticks_run, s.first_difference);
+    std::fflush(stdout);
+    return s.first_difference == 0 && !s.stopped_early ? 0 : 1;
+}
+
+int replay_watch()
+{
+    play_game();
+    return report_playback();
+}
+
+int replay_verify()
+{
+    play_game_unpaced(VERIFY_FRAME_TICKS);
+    return report_playback();
+}
+
+}  // namespace vexmoor

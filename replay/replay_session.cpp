@@ -1,0 +1,184 @@
+// replay_session.cpp -- the recording or playback under way: what each world tick consumed is kept or
+// handed back, the state hash is kept or compared at every checkpoint, and a finished game's file is
+// written.
+#include <sys/stat.h>
+
+#include <cstdio>
+
+#include "effects/effects.h"
+#include "game/game.h"
+#include "replay/replay_local.h"
+#include "shell/shell.h"
+
+namespace vexmoor {
+
+ReplaySession replay_session;
+
+namespace {
+
+constexpr std::size_t RECORD_RESERVE = 1 << 20;  // about three hours of play at 640 pixels wide
+
+int current_switches() { return (cheat_flag ? SWITCH_CHEAT : 0) | (turbo_flag ? SWITCH_TURBO : 0); }
+
+std::uint32_t low_half(std::uint64_t hash) { return static_cast<std::uint32_t>(hash); }
+
+bool recording() { return replay_session.mode == ReplayMode::RECORDING; }
+bool playing() { return replay_session.mode == ReplayMode::PLAYING; }
+
+void note_difference(std::uint32_t tick)
+{
+    if (replay_session.first_difference == 0) replay_session.first_difference = tick;
+}
+
+void write_replay(const std::string& path)
+{
+    if (!write_file_atomically(path, replay_session.file))
+        std::fprintf(stderr, "The replay %s could not be written.\n", path.c_str());
+}
+
+void finish_recording(bool abandoned)
+{
+    Recording& r = replay_session.recording;
+    r.header.end = abandoned ? END_ABANDONED : END_GAME_OVER;
+    r.header.ticks = replay_session.ticks_run;
+    r.header.score = game.score;
+    r.end_hash = world_state_hash();
+    encode_recording(r, &replay_session.file);
+    replay_session.file_ready = true;
+    mkdir(REPLAY_FOLDER, 0755);
+    write_replay(last_replay_path());
+    if (!replay_session.record_path.empty()) {
+        write_replay(replay_session.record_path);
+        replay_session.record_path.clear();  // it names the next game only
+    }
+}
+
+void finish_playback(bool abandoned)
+{
+    const Recording& r = replay_session.recording;
+    const std::uint32_t ran = replay_session.ticks_run;
+    replay_session.stopped_early = abandoned && ran < r.header.ticks;  // Escape before the recording's end
+    if (replay_session.stopped_early) return;  // nothing to compare at the end; the checkpoints so far tell
+    const bool ended_alike = ran == r.header.ticks && abandoned == (r.header.end == END_ABANDONED);
+    if (!ended_alike || r.header.score != game.score || r.end_hash != world_state_hash()) note_difference(ran);
+}
+
+}  // namespace
+
+void begin_recording()
+{
+    replay_session.mode = ReplayMode::RECORDING;
+    replay_session.file_ready = false;
+    replay_session.ticks_run = 0;
+    Recording& r = replay_session.recording;
+    r.records.clear();
+    r.records.reserve(RECORD_RESERVE);
+    r.checkpoints.clear();
+    r.checkpoints.reserve(RECORD_RESERVE / CHECKPOINT_INTERVAL);
+    r.header = ReplayHeader{REPLAY_VERSION, SCREEN_W, SCREEN_H, current_switches(), END_GAME_OVER, rand_state(),
+                            rand_state(), 0, 0, CHECKPOINT_INTERVAL};
+    r.end_hash = 0;
+}
+
+void begin_playback()
+{
+    replay_session.mode = ReplayMode::PLAYING;
+    replay_session.read_pos = 0;
+    replay_session.ticks_run = 0;
+    replay_session.first_difference = 0;
+    replay_session.stopped_early = false;
+    const ReplayHeader& h = replay_session.recording.header;
+    cheat_flag = (h.switches & SWITCH_CHEAT) ? 1 : 0;
+    turbo_flag = (h.switches & SWITCH_TURBO) ? 1 : 0;
+    set_rand_state(h.rand_at_start);
+}
+
+void replay_record_games(bool on) { replay_session.record_games = on; }
+
+void replay_start_game()
+{
+    if (!replay_session.replay_path.empty())
+        begin_playback();
+    else if (replay_session.record_games)
+        begin_recording();
+    else
+        replay_session.mode = ReplayMode::OFF;
+}
+
+void replay_opening_done()
+{
+    if (recording()) replay_session.recording.header.rand_after_opening = rand_state();
+    if (playing()) set_rand_state(replay_session.recording.header.rand_after_opening);
+}
+
+void replay_play_done(bool abandoned)
+{
+    if (recording()) finish_recording(abandoned);
+    if (playing()) finish_playback(abandoned);
+}
+
+void replay_table_row(int row)
+{
+    if (recording() && replay_session.file_ready && row >= 0) {
+        mkdir(REPLAY_FOLDER, 0755);
+        if (!keep_best_replay(row, replay_session.file))
+            std::fprintf(stderr, "The replay of table row %d could not be written.\n", row + 1);
+    }
+    if (recording()) replay_session.mode = ReplayMode::OFF;
+}
+
+int replay_second_points(int live_points)
+{
+    if (playing()) {
+        const Recording& r = replay_session.recording;
+        if (!read_tick(r.records.data(), r.records.size(), &replay_session.read_pos, &replay_session.tick))
+            replay_session.tick = TickRecord{0, 0, 0};  // cannot happen: the reader checked every record
+        return replay_session.tick.points;
+    }
+    replay_session.tick.points = live_points;
+    return live_points;
+}
+
+int replay_tick_controls(int live_controls)
+{
+    if (playing()) return replay_session.tick.controls;
+    replay_session.tick.controls = live_controls;
+    return live_controls;
+}
+
+int replay_effects_steps(int pending_steps)
+{
+    if (playing()) return replay_session.tick.steps;
+    replay_session.tick.steps = pending_steps;
+    return pending_steps;
+}
+
+void replay_end_tick()
+{
+    if (replay_session.mode == ReplayMode::OFF) return;
+    Recording& r = replay_session.recording;
+    if (recording()) append_tick(&r.records, replay_session.tick);
+    const std::uint32_t tick = ++replay_session.ticks_run;
+    const std::uint32_t interval = static_cast<std::uint32_t>(r.header.checkpoint_interval);
+    if (tick % interval != 0) return;
+    const std::uint32_t hash = low_half(world_state_hash());
+    const std::size_t index = tick / interval - 1;
+    if (recording())
+        r.checkpoints.push_back(hash);
+    else if (index < r.checkpoints.size() && r.checkpoints[index] != hash)
+        note_difference(tick);
+}
+
+bool replay_ticks_exhausted() { return playing() && replay_session.ticks_run >= replay_session.recording.header.ticks; }
+
+bool replay_playing() { return !replay_session.replay_path.empty(); }
+bool replay_verifying() { return replay_playing() && replay_session.verify; }
+
+std::uint64_t world_state_hash()
+{
+    std::uint64_t h = hash_int(HASH_START, rand_state());
+    h = hash_game_state(h);
+    return hash_particle_state(h);
+}
+
+}  // namespace vexmoor

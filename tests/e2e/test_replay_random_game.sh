@@ -1,0 +1,84 @@
+# test_replay_random_game.sh -- a game played with random keys is recorded; played back by the quick
+# check it finds the same score and tick count as the game that made it, and watched under each strategy
+# that works on X11 it ends with the same line after its GAME OVER box. A playback at another screen
+# size, and a recording that is missing, cut short or foreign, are refused with exit code 1.
+source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/../replay/replay_lib.sh"
+E2E_SCREEN=1280x1024x24
+e2e_setup "$@"
+
+# header_field NAME FILE: the recorded game's score or tick count, read from the file's header.
+header_field() {
+    python3 - "$1" "$2" <<'PY'
+import struct, sys
+header = open(sys.argv[2], "rb").read()[:36]
+ticks, score = struct.unpack_from("<Ii", header, 20)
+print(ticks if sys.argv[1] == "ticks" else score)
+PY
+}
+
+# The game: a shot and a nuke, then random keys until the ship is wrecked (or Escape after a minute).
+play_from_start 640 480 Return
+play_keys 4711 60
+keep_recording "$E2E_WORK/game.vxr"
+quit_game
+ticks=$(header_field ticks "$E2E_WORK/game.vxr")
+score=$(header_field score "$E2E_WORK/game.vxr")
+[ "$ticks" -gt 100 ] || fail "the recorded game has only $ticks ticks"
+echo "recorded: score $score after $ticks ticks"
+
+# The quick check: no dialogs, as fast as the world runs.
+(cd "$E2E_WORK" && "$GAME" -replay game.vxr -verify) >"$E2E_WORK/verify.out" 2>&1
+code=$?
+expected="replay game.vxr: score $score after $ticks ticks, matches the recording"
+grep -qx "$expected" "$E2E_WORK/verify.out" || fail "quick check printed $(grep '^replay' "$E2E_WORK/verify.out"), expected: $expected"
+[ "$code" = 0 ] || fail "quick check exit code $code"
+
+# Watched as a game: the preset mode, the strategy picked by KEYS; the GAME OVER box (or the end of an
+# abandoned game) ends it, a key leaves the box.
+watch() {
+    local keys=$1 name=$2
+    start_game -jumpstart -replay game.vxr
+    pass_mode_selector
+    # shellcheck disable=SC2086
+    press $keys Return
+    local deadline=$((SECONDS + ticks / 100 + 60))
+    local w
+    while game_running && [ $SECONDS -lt $deadline ]; do
+        sleep 1
+        # Return leaves the GAME OVER box once it is up (play itself reads nothing live); the window may
+        # be gone by now, which ends the loop.
+        w=$(game_window)
+        [ -n "$w" ] || continue
+        xdotool windowfocus --sync "$w" 2>/dev/null
+        xdotool keydown Return 2>/dev/null
+        sleep 0.06
+        xdotool keyup Return 2>/dev/null
+    done
+    wait_exit 0
+    grep -qx "$expected" "$E2E_WORK/game.out" || fail "watching under $name printed $(grep '^replay' "$E2E_WORK/game.out")"
+    echo "watched under $name: matches"
+}
+watch "" "dirty rectangles"
+watch "Up Up Up" "page flipping"
+watch "Up Up Up Up" "double buffered"
+
+# Another screen size is refused with a message, exit code 1.
+: >"$XMESSAGE_LOG"
+start_game -jumpstart -replay game.vxr
+pass_mode_selector Tab Down Return
+wait_exit 1
+message_text | grep -q "was recorded at 640 x 480 and plays back only at that size" ||
+    fail "no refusal of another size: $(message_text)"
+
+# Files that cannot be played: a clear line on stderr, exit code 1, no X needed to say so.
+head -c 100 "$E2E_WORK/game.vxr" >"$E2E_WORK/cut.vxr"
+printf 'not a replay at all' >"$E2E_WORK/foreign.vxr"
+for case in "missing.vxr:cannot be opened" "cut.vxr:is cut short" "foreign.vxr:is not a replay of this game"; do
+    file=${case%%:*} reason=${case#*:}
+    (cd "$E2E_WORK" && DISPLAY= "$GAME" -replay "$file") >"$E2E_WORK/bad.out" 2>&1
+    code=$?
+    [ "$code" = 1 ] || fail "$file: exit code $code"
+    grep -q "^replay $file: it $reason" "$E2E_WORK/bad.out" || fail "$file: $(cat "$E2E_WORK/bad.out")"
+done
+pass

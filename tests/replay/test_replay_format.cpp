@@ -1,0 +1,168 @@
+// test_replay_format.cpp -- the replay file: tick records and whole recordings read back as written, and
+// every file that is not a whole recording of this game (missing, cut, damaged, foreign, newer) refused
+// with its reason.
+// Built on GoogleTest.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "replay/replay_local.h"
+
+namespace vexmoor {
+namespace {
+
+Recording sample_recording(int ticks)
+{
+    Recording r;
+    r.header = ReplayHeader{REPLAY_VERSION, 800, 600, SWITCH_CHEAT, END_GAME_OVER, 1u, 0x12345678u, 0, -300,
+                            CHECKPOINT_INTERVAL};
+    for (int t = 0; t < ticks; t++) {
+        const TickRecord tick{t % 32, t % 4 == 0 ? 1 : 0, t % 100 == 99 ? 1 : 0};
+        append_tick(&r.records, t == 7 ? TickRecord{3, 4000, 2} : tick);
+        if ((t + 1) % CHECKPOINT_INTERVAL == 0) r.checkpoints.push_back(0xC0DE0000u + t);
+    }
+    r.header.ticks = static_cast<std::uint32_t>(ticks);
+    r.end_hash = 0x0123456789ABCDEFull;
+    return r;
+}
+
+std::vector<std::uint8_t> bytes_of(const Recording& r)
+{
+    std::vector<std::uint8_t> bytes;
+    encode_recording(r, &bytes);
+    return bytes;
+}
+
+// Rewrites the checksum, so that a test reaches the checks behind it.
+void reseal(std::vector<std::uint8_t>* bytes)
+{
+    const std::uint32_t crc = crc32(bytes->data(), bytes->size() - 4);
+    for (int i = 0; i < 4; i++) (*bytes)[bytes->size() - 4 + i] = static_cast<std::uint8_t>(crc >> (8 * i));
+}
+
+std::string refusal(const std::vector<std::uint8_t>& bytes)
+{
+    Recording r;
+    std::string why;
+    if (decode_recording(bytes.data(), bytes.size(), &r, &why)) return "accepted";
+    return why;
+}
+
+TEST(ReplayRecords, EveryTickReadsBackAsWritten)
+{
+    const TickRecord cases[] = {
+        {0, 0, 0},  {31, 2, 1},  {5, 1, 0},      {16, 3, 0},   // three steps no longer fit the short form
+        {1, 0, 2},  {2, 250, 0}, {31, 100000, 9}, {0, 0, 100000},
+    };
+    std::vector<std::uint8_t> records;
+    for (const TickRecord& c : cases) append_tick(&records, c);
+    std::size_t pos = 0;
+    for (const TickRecord& c : cases) {
+        TickRecord back{};
+        ASSERT_TRUE(read_tick(records.data(), records.size(), &pos, &back));
+        EXPECT_EQ(back.controls, c.controls);
+        EXPECT_EQ(back.steps, c.steps);
+        EXPECT_EQ(back.points, c.points);
+    }
+    EXPECT_EQ(pos, records.size());
+    TickRecord beyond{};
+    EXPECT_FALSE(read_tick(records.data(), records.size(), &pos, &beyond));
+}
+
+TEST(ReplayRecords, AnOrdinaryTickTakesOneByte)
+{
+    std::vector<std::uint8_t> records;
+    append_tick(&records, TickRecord{CONTROL_LEFT | CONTROL_FIRE, 2, 1});
+    EXPECT_EQ(records.size(), 1u);
+}
+
+TEST(ReplayRecords, DamagedLongRecordsAreRefused)
+{
+    const std::vector<std::vector<std::uint8_t>> cases = {
+        {0xC0},                                      // long record without its numbers
+        {0xC0, 0x05},                                // ... without its points
+        {0xE0, 0x05, 0x00},                          // point bit set on a long record
+        {0xC0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00},  // a number of more than five bytes
+        {0xC0, 0xA1, 0x8D, 0x06, 0x00},              // 100001 steps in one tick
+    };
+    for (const auto& bytes : cases) {
+        std::size_t pos = 0;
+        TickRecord tick{};
+        EXPECT_FALSE(read_tick(bytes.data(), bytes.size(), &pos, &tick)) << bytes.size();
+    }
+}
+
+TEST(ReplayFile, ARecordingReadsBackWhole)
+{
+    const Recording r = sample_recording(200);
+    const std::vector<std::uint8_t> bytes = bytes_of(r);
+    Recording back;
+    std::string why;
+    ASSERT_TRUE(decode_recording(bytes.data(), bytes.size(), &back, &why)) << why;
+    EXPECT_EQ(back.header.screen_w, 800);
+    EXPECT_EQ(back.header.screen_h, 600);
+    EXPECT_EQ(back.header.switches, SWITCH_CHEAT);
+    EXPECT_EQ(back.header.rand_after_opening, 0x12345678u);
+    EXPECT_EQ(back.header.ticks, 200u);
+    EXPECT_EQ(back.header.score, -300);
+    EXPECT_EQ(back.records, r.records);
+    EXPECT_EQ(back.checkpoints, r.checkpoints);
+    EXPECT_EQ(back.end_hash, r.end_hash);
+    EXPECT_EQ(bytes.size(), REPLAY_HEADER_BYTES + r.records.size() + 4 * (200 / CHECKPOINT_INTERVAL) + REPLAY_TRAILER_BYTES);
+}
+
+TEST(ReplayFile, ForeignAndNewerFilesAreRefusedWithTheirReason)
+{
+    const std::vector<std::uint8_t> good = bytes_of(sample_recording(100));
+    struct Case {
+        const char* what;
+        std::vector<std::uint8_t> bytes;
+        const char* reason;  // the start of the reason
+    };
+    std::vector<Case> cases = {
+        {"empty", {}, "is not a replay of this game"},
+        {"three bytes", {'V', 'X', 'R'}, "is not a replay of this game"},
+        {"a high-score file", {'s', 'l', 'h', '!', 0, 0, 0, 0}, "is not a replay of this game"},
+        {"only the magic", {'V', 'X', 'R', 'P'}, "is cut short"},
+    };
+    // The bytes from offset on replaced by values, the checksum made right again.
+    auto changed = [&](int offset, std::initializer_list<std::uint8_t> values) {
+        std::vector<std::uint8_t> b = good;
+        for (std::uint8_t v : values) b[offset++] = v;
+        reseal(&b);
+        return b;
+    };
+    cases.push_back({"format 2", changed(4, {2, 0}), "was written by a newer version of the game (replay format 2"});
+    cases.push_back({"format 0", changed(4, {0, 0}), "is damaged"});
+    cases.push_back({"width 0", changed(6, {0, 0}), "is damaged (impossible screen size)"});
+    cases.push_back({"unknown switch", changed(10, {4}), "is damaged (unknown switches)"});
+    cases.push_back({"unknown end", changed(11, {7}), "is damaged (unknown way"});
+    cases.push_back({"checkpoint interval 0", changed(28, {0, 0}), "is damaged (checkpoint interval 0)"});
+    cases.push_back({"height 9000", changed(8, {0x28, 0x23}), "is damaged (impossible screen size)"});
+    cases.push_back({"one tick more than recorded", changed(20, {101}), "is damaged (its tick records do not read)"});
+    cases.push_back({"a byte added", [&] {
+                         std::vector<std::uint8_t> b = good;
+                         b.push_back(0);
+                         return b;
+                     }(),
+                     "is damaged (bytes after its end)"});
+    for (const Case& c : cases) EXPECT_EQ(refusal(c.bytes).rfind(c.reason, 0), 0u) << c.what << ": " << refusal(c.bytes);
+}
+
+TEST(ReplayFile, EveryCutAndEveryChangedByteIsRefused)
+{
+    const std::vector<std::uint8_t> good = bytes_of(sample_recording(70));
+    ASSERT_EQ(refusal(good), "accepted");
+    for (std::size_t length = 0; length < good.size(); length++) {
+        const std::vector<std::uint8_t> cut(good.begin(), good.begin() + static_cast<long>(length));
+        EXPECT_NE(refusal(cut), "accepted") << "cut to " << length;
+    }
+    for (std::size_t i = 0; i < good.size(); i++) {
+        std::vector<std::uint8_t> damaged = good;
+        damaged[i] ^= 0x10;
+        EXPECT_NE(refusal(damaged), "accepted") << "byte " << i;
+    }
+}
+
+}  // namespace
+}  // namespace vexmoor
