@@ -44,27 +44,13 @@ bool whole_bitmap_is_cheaper(const DirtyList& list, int w, int h, RectCost each)
 {
     if (list.overflowed) return true;
     const long long whole = static_cast<long long>(w) * h + h * each.row + each.call;
-    return list.pixels * each.pixel + list.rows * each.row + list.count * each.call > whole;
-}
-
-long long held(long long sum) { return sum < DIRTY_SUM_LIMIT ? sum : DIRTY_SUM_LIMIT; }
-
-// The sums of a list, with a rectangle of w x h more (or widened by w x h).
-void add_to_sums(DirtyList* list, int w, int h, bool new_row)
-{
-    if (w <= 0 || h <= 0) return;
-    list->pixels = held(list->pixels + held(static_cast<long long>(w) * h));
-    if (new_row) list->rows = held(list->rows + h);
-}
-
-// True when the frame recorded so far in dirty_list will be blanked and shown whole whatever else it
-// records: its rectangles alone cost more than the whole screen both to blank (in memory, the cheapest
-// way) and to copy. The copy then goes whole too, since what the flush copies is never cheaper than this
-// frame's rectangles: the previous frame's rectangles it leaves out are the ones it has itself.
-bool frame_goes_whole()
-{
-    return whole_bitmap_is_cheaper(dirty_list, SCREEN_W, SCREEN_H, BLANK_MEMORY_COST) &&
-           whole_bitmap_is_cheaper(dirty_list, SCREEN_W, SCREEN_H, COPY_COST);
+    long long cost = 0;
+    for (int i = 0; i < list.count && cost <= whole; i++) {
+        const DirtyRect& r = list.rects[i];
+        cost += each.call;
+        if (r.w > 0 && r.h > 0) cost += r.h * each.row + each.pixel * r.w * r.h;
+    }
+    return cost > whole;
 }
 
 // True when (x, y, w, h) continues `last` along its row: same rows, starting where it ends.
@@ -95,8 +81,6 @@ bool same_rect(const DirtyRect& a, const DirtyRect& b) { return a.x == b.x && a.
 // new picture.
 void append_new_rects()
 {
-    // A whole frame on either side is copied whole: the rectangles would change nothing.
-    if (dirty_list.overflowed || last_dirty_list.overflowed) return;
     const int old_count = last_dirty_list.count;
     int cursor = 0;  // the previous frame's rectangle expected to match the next one of this frame
     for (int i = 0; i < dirty_list.count; i++) {
@@ -135,28 +119,22 @@ void dirty_list_add(DirtyList* list, int x, int y, int w, int h)
     }
     list->rects[list->count] = DirtyRect{x, y, w, h};
     list->count++;
-    add_to_sums(list, w, h, true);
 }
 
 void clear_dirty_list(DirtyList* list)
 {
     list->count = 0;
     list->overflowed = 0;
-    list->pixels = 0;
-    list->rows = 0;
 }
 
 void mark_dirty(int x, int y, int w, int h)
 {
     if (animation_method != METHOD_DIRTY_RECTANGLES && !force_dirty_tracking) return;
-    if (dirty_list.overflowed) return;  // the frame goes whole: nothing more to record
-    // Rectangles that continue each other along a row become one.
+    // The fire records its lit 64-pixel blocks row by row: neighbouring blocks become one rectangle.
     if (dirty_list.count > 0) {
         DirtyRect& last = dirty_list.rects[dirty_list.count - 1];
         if (continues_row(last, x, y, w, h)) {
             last.w += w;
-            add_to_sums(&dirty_list, w, h, false);
-            if (frame_goes_whole()) dirty_list.overflowed = 1;
             return;
         }
     }
@@ -166,7 +144,6 @@ void mark_dirty(int x, int y, int w, int h)
         return;
     }
     dirty_list_add(&dirty_list, x, y, w, h);
-    if (frame_goes_whole()) dirty_list.overflowed = 1;
 }
 
 int compare_dirty_y(const void* a, const void* b)
@@ -201,8 +178,6 @@ void start_dirty_frame()
 {
     last_dirty_list.count = dirty_list.count;
     last_dirty_list.overflowed = dirty_list.overflowed;
-    last_dirty_list.pixels = dirty_list.pixels;
-    last_dirty_list.rows = dirty_list.rows;
     std::memcpy(last_dirty_list.rects, dirty_list.rects, sizeof(DirtyRect) * dirty_list.count);
     clear_dirty_list(&dirty_list);
 }

@@ -24,13 +24,8 @@ constexpr int DIRTY_LIST_CAPACITY = 8192;
 struct DirtyList {
     std::int32_t count;                    // rectangles in use, never above the capacity
     DirtyRect rects[DIRTY_LIST_CAPACITY];
-    std::int32_t overflowed;               // non-zero when the frame must go whole (see mark_dirty)
-    // Kept up to date by the functions below, so that what the rectangles cost is known at once: the
-    // pixels and the rows of the non-empty rectangles, each sum held at DIRTY_SUM_LIMIT at most.
-    std::int64_t pixels;
-    std::int64_t rows;
+    std::int32_t overflowed;               // non-zero when a rectangle was offered to the full list
 };
-constexpr std::int64_t DIRTY_SUM_LIMIT = std::int64_t{1} << 40;  // far beyond any screen's pixels
 
 extern DirtyList dirty_list;       // what the frame being composed draws
 extern DirtyList last_dirty_list;  // the previous frame's rectangles, then this frame's appended by the flush
@@ -44,9 +39,7 @@ void clear_dirty_list(DirtyList* list);
 // Records into dirty_list when the strategy is dirty rectangles or tracking is forced. A rectangle that
 // continues the last one along its row (same y and h, starting where it ends) widens it instead. Stores
 // while count < 8191; a rectangle offered after that is dropped and marks the list overflowed, as
-// dirty_list_add does on a full list, so that the frame is erased and shown whole. Once the rectangles
-// cost more to blank and to copy than the whole screen, the frame would be blanked and shown whole
-// anyway: the list is marked overflowed then too, and records nothing more.
+// dirty_list_add does on a full list, so that the frame is erased and shown whole.
 void mark_dirty(int x, int y, int w, int h);
 // Blanks with colour 0 what dirty_list records: rectangle by rectangle, or by clearing the whole bitmap
 // when the list overflowed or its rectangles (with a cost for each) add up to more than the bitmap.

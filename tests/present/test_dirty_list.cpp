@@ -103,34 +103,6 @@ TEST_F(DirtyListTest, MarkDirtyLeavesTheLastSlotFree)
     }
 }
 
-// Full-width bars that overlap cost more to blank and to copy one by one than the whole screen once there
-// are enough of them: recording stops there, and the frame is blanked and shown whole, with nothing stale.
-TEST_F(DirtyListTest, AFrameCostlierThanTheWholeScreenStopsRecordingAndGoesWhole)
-{
-    animation_method = METHOD_DIRTY_RECTANGLES;
-    run_frame(true, 0, 0, SCREEN_W, SCREEN_H, makecol(0, 0, 255));  // the screen blue, by way of the bitmap
-    erase_dirty_rects(bitmap_);
-    start_dirty_frame();
-    int recorded = 0;
-    for (int y = 0; y < SCREEN_H; y += 4) {
-        rectfill(bitmap_, 0, y, SCREEN_W - 1, y + 7, makecol(255, 0, 0));
-        mark_dirty(0, y, SCREEN_W, 8);
-        if (!dirty_list.overflowed) recorded++;
-    }
-    EXPECT_EQ(dirty_list.overflowed, 1);
-    EXPECT_GT(recorded, 10);  // the bars were recorded until they cost more than the screen
-    const int count = dirty_list.count;
-    EXPECT_LT(count, SCREEN_H / 4);
-    mark_dirty(3, 3, 1, 1);
-    EXPECT_EQ(dirty_list.count, count);  // nothing more is recorded
-    flush_dirty_rects(bitmap_);
-    EXPECT_EQ(screen_pixels_equal_to(makecol(255, 0, 0), 0, 0, SCREEN_W, SCREEN_H), SCREEN_W * SCREEN_H);
-
-    // The next frame draws nothing: all of the last one is blanked and shown blanked.
-    run_frame(false, 0, 0, 0, 0, 0);
-    EXPECT_EQ(screen_pixels_equal_to(0, 0, 0, SCREEN_W, SCREEN_H), SCREEN_W * SCREEN_H);
-}
-
 TEST_F(DirtyListTest, AddingToAFullListStoresNothingAndMarksTheOverflow)
 {
     for (int i = 0; i < DIRTY_LIST_CAPACITY; i++) dirty_list_add(&dirty_list, i, i, 2, 2);
