@@ -1,5 +1,4 @@
 // effects.h -- the particle fire and the scripted screen wipes, as the game calls them.
-// Built on the Allegro 4 game library.
 #pragma once
 
 namespace vexmoor {

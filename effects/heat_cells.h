@@ -1,6 +1,5 @@
 // heat_cells.h -- a quick test for runs of cold heat-map cells, so the fire passes over cold parts of the map
 // eight cells at a time.
-// Built on the Allegro 4 game library.
 #pragma once
 
 #include <cstdint>

@@ -18,7 +18,6 @@
 //   A stray "}" does nothing: blocks are skipped by counting braces from the block's own "{".
 // Every command moves the cursor forward or jumps, and the key test runs before each one, so a script that
 // loops forever can still be interrupted; every scan inside a command is bounded by the text's length.
-// Built on the Allegro 4 game library.
 #include "effects/wipe_interpreter.h"
 
 #include <cctype>

@@ -1,6 +1,5 @@
 // wipe_interpreter.h -- the small command language of the screen wipes and the four wipe scripts, run
 // against any target: the game's target draws on the screen, tests and the fuzzer count what it asks for.
-// Built on the Allegro 4 game library.
 #pragma once
 
 #include <cstddef>

@@ -1,7 +1,6 @@
 // hiscore_file.h -- the high-score file "hiscore.dat": the 680-byte layout of the ten rows and the library's
 // packed, password-scrambled file that holds it, replaced whole on every save; a file that does not load is
 // moved aside, never replaced.
-// Built on the Allegro 4 game library.
 #pragma once
 
 #include <cstddef>

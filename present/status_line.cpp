@@ -1,6 +1,5 @@
 // status_line.cpp -- the text in the top-left corner of a game frame: score, nukes left and, once a second
 // of play has passed, the screen-update strategy and the frame rate.
-// Built on the Allegro 4 game library.
 #include <cstdio>
 
 #include "present/present.h"

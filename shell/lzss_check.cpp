@@ -2,7 +2,6 @@
 // The library's unpacker starts with a window of zeros except for its last 18 bytes, which hold whatever
 // that memory held before, so a stream that copies from them before writing them unpacks differently
 // each time it is read: the game's check would see one file and the loader another.
-// Built on the Allegro 4 game library.
 #include <bitset>
 #include <cstddef>
 

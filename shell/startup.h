@@ -1,5 +1,4 @@
 // startup.h -- the steps of start-up and shutdown that main runs in order.
-// Built on the Allegro 4 game library.
 #pragma once
 
 #include "shell/shell.h"

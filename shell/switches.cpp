@@ -1,5 +1,4 @@
 // switches.cpp -- the command line and the built-in scroller text.
-// Built on the Allegro 4 game library.
 #include <strings.h>
 
 #include <cstring>

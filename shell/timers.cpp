@@ -1,5 +1,4 @@
 // timers.cpp -- the four timer callbacks. They run in the library's timer context and only count.
-// Built on the Allegro 4 game library.
 #include "game/game.h"
 #include "shell/shell.h"
 
