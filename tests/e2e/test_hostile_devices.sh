@@ -2,25 +2,19 @@
 # sound driver itself the library settles for silence, so the game starts as usual; when the player's
 # configuration asks for the ALSA driver, the game says "Error initialising sound" in an alert that Enter
 # dismisses, then runs silent to the title screen and quits normally. A missing joystick is no error.
-source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/lib/harness.sh"
 e2e_setup "$@"
-source "$(dirname "$0")/../reliability/hostile_tree.sh"
 
 [ -e /dev/input/js0 ] && echo "note: this machine has a joystick; the no-joystick case only shows it causes no alert"
 
 # With a sound device (the harness's one that mixes into nothing) the first picture is the mode selector.
 begin_case "sound device, no joystick"
 start_game -jumpstart
-wait_window
-wait_screen_drawn
-wait_screen_settled
-cp "$(screenshot first-with-sound)" "$E2E_WORK/selector.png"
-press Return
-wait_screen_change "$E2E_WORK/selector.png" "$E2E_TIMEOUT" 3000
-wait_screen_settled
-press Return
+pass_mode_selector
+cp "$SELECTOR_SHOT" "$E2E_WORK/selector.png"
+choose_strategy
 press_until_exit 0 Escape 120
-[ -s "$XMESSAGE_LOG" ] && fail "a message was shown: $(message_text)"
+no_message "$CASE_NAME"
 case_outcome "no alert, mode selector first, exit 0"
 
 # Without one, left to autodetection: no alert, the mode selector first, a silent game.
@@ -29,7 +23,7 @@ rm -f "$HOME/.asoundrc"
 start_game -jumpstart
 wait_window
 wait_screen_drawn
-wait_screen_settled
+wait_screen_still
 first=$(screenshot first-autodetected)
 changed=$(pixels_differing "$first" "$E2E_WORK/selector.png")
 [ "$changed" -lt 500 ] || fail "something other than the mode selector came first ($changed pixels differ)"
@@ -43,7 +37,7 @@ printf '[sound]\ndigi_card = ALSA\nmidi_card = ALSA\n' | tee "$HOME/allegro.cfg"
 start_game -jumpstart
 wait_window
 wait_screen_drawn
-wait_screen_settled
+wait_screen_still
 alert=$(screenshot first-without-sound)
 changed=$(pixels_differing "$alert" "$E2E_WORK/selector.png")
 [ "$changed" -gt 500 ] || fail "the first picture without sound is the mode selector: no alert was shown"
