@@ -7,9 +7,7 @@ e2e_setup "$@"
 
 # In the mode selector: a cancel.
 start_game -jumpstart
-wait_window
-wait_screen_drawn
-wait_screen_still
+wait_first_picture
 close_window
 wait_exit 1
 no_message "closing the mode selector"

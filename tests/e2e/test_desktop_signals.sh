@@ -44,9 +44,7 @@ done
 
 # In the mode selector, before anything is loaded: a quit, without a message.
 start_game -jumpstart
-wait_window
-wait_screen_drawn
-wait_screen_still
+wait_first_picture
 signal_game TERM
 no_message "SIGTERM in the mode selector"
 pass

@@ -21,9 +21,7 @@ case_outcome "no alert, mode selector first, exit 0"
 begin_case "no sound device, autodetected"
 rm -f "$HOME/.asoundrc"
 start_game -jumpstart
-wait_window
-wait_screen_drawn
-wait_screen_still
+wait_first_picture
 first=$(screenshot first-autodetected)
 changed=$(pixels_differing "$first" "$E2E_WORK/selector.png")
 [ "$changed" -lt 500 ] || fail "something other than the mode selector came first ($changed pixels differ)"
@@ -35,9 +33,7 @@ begin_case "no sound device, ALSA configured"
 rm -f "$HOME/.asoundrc"
 printf '[sound]\ndigi_card = ALSA\nmidi_card = ALSA\n' | tee "$HOME/allegro.cfg" >"$HOME/.allegrorc"
 start_game -jumpstart
-wait_window
-wait_screen_drawn
-wait_screen_still
+wait_first_picture
 alert=$(screenshot first-without-sound)
 changed=$(pixels_differing "$alert" "$E2E_WORK/selector.png")
 [ "$changed" -gt 500 ] || fail "the first picture without sound is the mode selector: no alert was shown"

@@ -4,9 +4,7 @@ source "$(dirname "$0")/lib/harness.sh"
 e2e_setup "$@"
 
 start_game -jumpstart
-wait_window
-wait_screen_drawn
-wait_screen_still
+wait_first_picture
 press Escape
 wait_exit 1
 no_message "cancelling the mode selector"

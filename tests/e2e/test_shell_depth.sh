@@ -7,9 +7,7 @@ e2e_setup "$@"
 for keys in "Up Up" "Down" "Down Down"; do
     : >"$XMESSAGE_LOG"
     start_game -jumpstart
-    wait_window
-    wait_screen_drawn
-    wait_screen_still
+    wait_first_picture
     press Tab Tab $keys Return
     wait_message
     [ "$(message_text)" = "Sorry, only 15 and 16 bpp are supported ;)" ] || fail "depth ($keys): message was '$(message_text)'"

@@ -21,8 +21,8 @@ measure_in() {
     xwd -root -silent | python3 "$EFFECTS_PROBE" "$@"
 }
 # watch WHAT: starts the probe watching (watch-opening or watch-fall) in the background, once the game's
-# picture is up; it notes what it sees ("opening", "wiped", "falling") for watch_saw. The watcher is
-# stopped when the test ends.
+# picture is up, and returns once it has its first screenshot; it notes what it sees ("opening", "wiped",
+# "falling") for watch_saw. The watcher is stopped when the test ends.
 WATCH_PID=
 watch() {
     local corner
@@ -33,6 +33,7 @@ watch() {
     python3 "$EFFECTS_PROBE" $corner "$GAME_W" "$GAME_H" "$1" "$E2E_WORK/seen" &
     WATCH_PID=$!
     at_exit stop_watch
+    wait_until 60 "the effects probe to start watching" watch_saw watching
 }
 # watch_saw WORD: whether the watcher has noted WORD.
 watch_saw() { grep -qx "$1" "$E2E_WORK/seen"; }

@@ -10,6 +10,7 @@
 #                         "wiped" to FILE as it sees them
 #   watch-fall FILE       takes two screenshots in quick succession, again and again, until the clusters
 #                         of the second lie lower than the same clusters of the first; appends "falling"
+#   Both watchers append "watching" to FILE once they have their first screenshot.
 import struct
 import subprocess
 import sys
@@ -111,6 +112,14 @@ def note(out, word):
     with open(out, "a") as f:
         f.write(word + "\n")
 
+# "watching" once the first screenshot is in: the test acts only then, as starting the probe can take
+# seconds on a busy machine.
+noted = set()
+def note_once(out, word):
+    if word not in noted:
+        noted.add(word)
+        note(out, word)
+
 # Each cluster of the first picture is matched with the nearest patch of its colour in the second that
 # lies at most 40 pixels to either side and between 20 above and 120 below.
 def falls_and_rises(first, second):
@@ -128,6 +137,7 @@ def watch_fall(out):
     deadline = time.time() + 240
     while time.time() < deadline:
         dumps = [screen_dump(), screen_dump()]
+        note_once(out, "watching")
         found = []
         for dump in dumps:
             load(dump)
@@ -147,6 +157,7 @@ def watch_opening(out):
     deadline = time.time() + 240
     while time.time() < deadline:
         load(screen_dump())
+        note_once(out, "watching")
         if not opening:
             # The first picture stands alone in the middle of a black screen: 2/5 of the width by 1/5 of
             # the height. The title screen never looks like that: its logo fills the left of the middle.

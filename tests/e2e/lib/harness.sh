@@ -151,14 +151,19 @@ kill_game() {
     GAME_PID=
 }
 
-# wait_until TIMEOUT DESCRIPTION COMMAND...: polls COMMAND every 0.1 s until it succeeds.
+# wait_until TIMEOUT DESCRIPTION COMMAND...: polls COMMAND until it succeeds. Between two polls it sleeps
+# as long as the last poll took (at least 0.1 s, at most 1 s): a check that takes screenshots then costs at
+# most half of a processor, which matters when many tests run side by side on a few cores.
 wait_until() {
     local timeout=$1 what=$2
     shift 2
-    local deadline=$((SECONDS + timeout))
-    while ! "$@"; do
+    local deadline=$((SECONDS + timeout)) started took
+    while started=${EPOCHREALTIME/./} && ! "$@"; do
         [ $SECONDS -ge $deadline ] && fail "timed out after ${timeout}s waiting for $what"
-        sleep 0.1
+        took=$(((${EPOCHREALTIME/./} - started) / 1000))
+        [ "$took" -lt 100 ] && took=100
+        [ "$took" -gt 1000 ] && took=1000
+        sleep "$((took / 1000)).$(printf '%03d' $((took % 1000)))"
     done
 }
 

@@ -1,14 +1,20 @@
 # startup.sh -- through the start-up dialogs (the mode selector, the strategy dialog) to the title screen,
 # and from the title into play. Sourced by harness.sh.
 
+# wait_first_picture: the game's window is up and its first picture (the mode selector, or an alert before
+# it) is drawn and stands still; the picture is then in $STILL_SHOT.
+wait_first_picture() {
+    wait_window
+    wait_screen_drawn
+    wait_screen_still
+}
+
 # pass_mode_selector [KEYS...]: in the mode selector, once it stands still, presses KEYS (default: Return,
 # accepting 640 x 480 at 16 bits) and waits until the strategy dialog has replaced it and stands still. The
 # selector's picture stays in $SELECTOR_SHOT.
 SELECTOR_SHOT=
 pass_mode_selector() {
-    wait_window
-    wait_screen_drawn
-    wait_screen_still
+    wait_first_picture
     SELECTOR_SHOT="$E2E_WORK/.selector.png"
     cp "$STILL_SHOT" "$SELECTOR_SHOT"
     if [ $# -eq 0 ]; then press Return; else press "$@"; fi
