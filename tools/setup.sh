@@ -27,13 +27,16 @@ install_packages() {
 
 # configure_and_build BUILD_DIR [cmake options...]: configures once (the options apply to a new build
 # folder, or change an existing one) and builds everything.
-configure_and_build() {
-    local dir=$1
-    shift
+configure_and_build() { configure_and_build_targets "$1" all "${@:2}"; }
+# configure_and_build_targets BUILD_DIR "TARGET..." [cmake options...]: the same, building only those targets.
+configure_and_build_targets() {
+    local dir=$1 targets=$2
+    shift 2
     if [ ! -f "$dir/CMakeCache.txt" ] || [ $# -gt 0 ]; then
         cmake -S "$VEXMOOR_ROOT" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
     fi
-    cmake --build "$dir" -j "$(nproc)"
+    # shellcheck disable=SC2086
+    cmake --build "$dir" -j "$(nproc)" --target $targets
 }
 
 # start_xvfb WxHxD: starts an X server and exports DISPLAY; XVFB_PID holds its process. Xvfb picks a free
