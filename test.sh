@@ -52,9 +52,10 @@ fuzz_line() {
 
 echo "== Beside the tests: the sanitizer build, its unit tests and random play ($LOGS/sanitizer.log);"
 echo "   fuzzing and killed saves ($LOGS/fuzz.log)"
-(set +e; sanitizer_line) >"$LOGS/sanitizer.log" 2>&1 &
+# The side lines yield the processors to the end-to-end tests, whose games must keep time.
+(set +e; renice -n 10 -p $BASHPID >/dev/null; sanitizer_line) >"$LOGS/sanitizer.log" 2>&1 &
 LINE_PIDS+=($!)
-(set +e; fuzz_line) >"$LOGS/fuzz.log" 2>&1 &
+(set +e; renice -n 10 -p $BASHPID >/dev/null; fuzz_line) >"$LOGS/fuzz.log" 2>&1 &
 LINE_PIDS+=($!)
 
 echo "== Unit and end-to-end tests"

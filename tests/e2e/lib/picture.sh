@@ -19,10 +19,16 @@ picture_shown() { game_picture_region "$@" >/dev/null; }
 # wait_mode_set [TIMEOUT]: until the game's picture is up.
 wait_mode_set() { wait_until "${1:-$E2E_TIMEOUT}" "the game's mode (a ${GAME_W} x ${GAME_H} picture)" picture_shown; }
 
-# picture_area W H X Y: a rectangle of the game's picture in root-window coordinates.
+# picture_area W H X Y: a rectangle of the game's picture in root-window coordinates. The window tree is
+# read again for up to two seconds when the picture is not found: a walk of the tree fails when a window
+# comes or goes during it.
 picture_area() {
-    local picture x y
-    picture=$(game_picture_region) || return 1
+    local picture= x y tries
+    for tries in $(seq 1 20); do
+        picture=$(game_picture_region) && break
+        sleep 0.1
+    done
+    [ -n "$picture" ] || return 1
     IFS='x+' read -r _ _ x y <<<"$picture"
     echo "${1}x${2}+$((x + $3))+$((y + $4))"
 }
