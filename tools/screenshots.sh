@@ -5,11 +5,8 @@
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 out=$(readlink -f "${2:-$root/docs/screenshots}")
 mkdir -p "$out"
-source "$root/tests/e2e/lib.sh"
-source "$root/tests/hiscore/e2e_hiscore.sh"
+source "$root/tests/e2e/lib/harness.sh"
 e2e_setup "$root/${1:-build}/vexmoor"
-build_hiscore_probe
-source "$root/tests/e2e/desktop_lib.sh"
 
 GAME_OVER_COLOUR="#f8c830"   # entry 2 of the game palette
 
@@ -19,8 +16,6 @@ keep() { convert "$(screenshot "$1")" -crop "$(game_picture_region)" +repage "$o
 # Title and opening, then play with "-cheat": thrust, shots and a nuke for fire among the metaballs.
 start_game -jumpstart -cheat
 accept_presets
-mode_set() { game_picture_region >/dev/null; }
-wait_until 60 "the title" mode_set
 shot=$(screenshot .title)
 wait_screen_change "$shot" 60 500
 sleep 4   # a picture, not a test: let the first credit slide in and the scroller fill

@@ -9,7 +9,8 @@ BUILD_PACKAGES=(build-essential cmake pkg-config liballegro4-dev libfreetype-dev
 # What the tests, benchmarks and fuzzing need on top: an X server to run under, keys and screenshots; and
 # what builds and checks the Debian package (dependencies, lintian, the metadata validators).
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-apps x11-utils imagemagick
-               clang libclang-rt-14-dev libx11-dev libxtst-dev dpkg-dev lintian appstream desktop-file-utils)
+               clang libclang-rt-14-dev libx11-dev libxtst-dev dpkg-dev lintian appstream desktop-file-utils
+               python3)
 
 # Installs the packages that are missing, through sudo when not root.
 install_packages() {
@@ -27,13 +28,16 @@ install_packages() {
 
 # configure_and_build BUILD_DIR [cmake options...]: configures once (the options apply to a new build
 # folder, or change an existing one) and builds everything.
-configure_and_build() {
-    local dir=$1
-    shift
+configure_and_build() { configure_and_build_targets "$1" all "${@:2}"; }
+# configure_and_build_targets BUILD_DIR "TARGET..." [cmake options...]: the same, building only those targets.
+configure_and_build_targets() {
+    local dir=$1 targets=$2
+    shift 2
     if [ ! -f "$dir/CMakeCache.txt" ] || [ $# -gt 0 ]; then
         cmake -S "$VEXMOOR_ROOT" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
     fi
-    cmake --build "$dir" -j "$(nproc)"
+    # shellcheck disable=SC2086
+    cmake --build "$dir" -j "$(nproc)" --target $targets
 }
 
 # start_xvfb WxHxD: starts an X server and exports DISPLAY; XVFB_PID holds its process. Xvfb picks a free

@@ -2,26 +2,19 @@
 # from the title screen, from play, from the opening and from the GAME OVER box through the normal shutdown
 # (exit code 0, "hiscore.dat" written), and during the name entry enters the name typed so far before
 # quitting.
-source "$(dirname "$0")/lib.sh"
-source "$(dirname "$0")/../hiscore/e2e_hiscore.sh"
+source "$(dirname "$0")/lib/harness.sh"
 e2e_setup "$@"
-build_hiscore_probe
-source "$(dirname "$0")/desktop_lib.sh"
 
 # In the mode selector: a cancel.
 start_game -jumpstart
-wait_window
-wait_screen_drawn
-wait_screen_settled
+wait_first_picture
 close_window
 wait_exit 1
-[ -s "$XMESSAGE_LOG" ] && fail "closing the mode selector showed a message: $(message_text)"
+no_message "closing the mode selector"
 
 # On the title screen: a quit, with the table written.
 start_game -jumpstart
 accept_presets
-mode_set() { game_picture_region >/dev/null; }
-wait_until 60 "the game's mode" mode_set
 shot=$(screenshot title)
 wait_screen_change "$shot" 60 500   # the title animates
 close_window
@@ -38,9 +31,7 @@ wait_exit 0
 # While the opening waits for its next beat: the program quits at once.
 start_game -jumpstart
 accept_presets
-wait_until 60 "the game's mode" mode_set
-wait_title_standing
-"$TAP_PROBE" tap "$(game_window)" space 80 10000 "$(picture_area $LOGO_LEFT)" >/dev/null || fail "the opening never began"
+leave_title space
 close_window
 wait_exit 0
 
@@ -61,5 +52,5 @@ type_text "Cl"
 wait_screen_change "$shot" 30 20   # the name shows in the field
 close_window
 wait_exit 0
-row_saved Cl || fail "the name typed before closing was not saved: $("$HISCORE_PROBE" dump "$E2E_WORK/hiscore.dat")"
+row_saved Cl || fail "the name typed before closing was not saved: $(hiscore_dump "$E2E_WORK/hiscore.dat")"
 pass

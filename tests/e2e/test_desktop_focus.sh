@@ -1,10 +1,7 @@
 # test_desktop_focus.sh -- play pauses by itself when the game's window loses the keyboard focus to
 # another window, and P plays on once the focus is back.
-source "$(dirname "$0")/lib.sh"
-source "$(dirname "$0")/../hiscore/e2e_hiscore.sh"
+source "$(dirname "$0")/lib/harness.sh"
 e2e_setup "$@"
-build_hiscore_probe
-source "$(dirname "$0")/desktop_lib.sh"
 
 start_playing -cheat
 paused_shown && fail "paused before the focus left"

@@ -1,10 +1,7 @@
 # test_desktop_pause.sh -- P pauses play: the paused banner shows and the world stands still on the
 # screen until P is pressed again, when it moves on; Escape still leaves a paused game for the title.
-source "$(dirname "$0")/lib.sh"
-source "$(dirname "$0")/../hiscore/e2e_hiscore.sh"
+source "$(dirname "$0")/lib/harness.sh"
 e2e_setup "$@"
-build_hiscore_probe
-source "$(dirname "$0")/desktop_lib.sh"
 
 start_playing -cheat
 

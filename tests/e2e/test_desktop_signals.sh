@@ -3,11 +3,8 @@
 # abort: on the title screen and during play the program quits through the normal shutdown (exit code 0,
 # "hiscore.dat" written); in the name entry the name typed so far goes in with the score first; in the
 # mode selector it is a quit too (exit code 0, no message).
-source "$(dirname "$0")/lib.sh"
-source "$(dirname "$0")/../hiscore/e2e_hiscore.sh"
+source "$(dirname "$0")/lib/harness.sh"
 e2e_setup "$@"
-build_hiscore_probe
-source "$(dirname "$0")/desktop_lib.sh"
 
 # signal_game SIGNAL: sends SIGNAL to the game, which must then end with exit code 0.
 signal_game() {
@@ -20,8 +17,6 @@ for signal in TERM INT HUP; do
     rm -f "$E2E_WORK/hiscore.dat"
     start_game -jumpstart
     accept_presets
-    mode_set() { game_picture_region >/dev/null; }
-    wait_until 60 "the game's mode" mode_set
     shot=$(screenshot "title-$signal")
     wait_screen_change "$shot" 60 500
     signal_game "$signal"
@@ -44,14 +39,12 @@ for signal in TERM INT HUP; do
     type_text "S$signal"
     wait_screen_change "$shot" 30 20   # the name shows in the field
     signal_game "$signal"
-    row_saved "S$signal" || fail "the name typed before SIG$signal was not saved: $("$HISCORE_PROBE" dump "$E2E_WORK/hiscore.dat")"
+    row_saved "S$signal" || fail "the name typed before SIG$signal was not saved: $(hiscore_dump "$E2E_WORK/hiscore.dat")"
 done
 
 # In the mode selector, before anything is loaded: a quit, without a message.
 start_game -jumpstart
-wait_window
-wait_screen_drawn
-wait_screen_settled
+wait_first_picture
 signal_game TERM
-[ -s "$XMESSAGE_LOG" ] && fail "SIGTERM in the mode selector showed a message: $(message_text)"
+no_message "SIGTERM in the mode selector"
 pass

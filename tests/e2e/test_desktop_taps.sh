@@ -5,18 +5,13 @@
 #
 # E2E_TAPS sets the taps per state (default 50; the GAME OVER box gets one game per tap, so it gets
 # E2E_OVER_TAPS, default 5). E2E_STRATEGIES names the strategies to try (default: all three).
-source "$(dirname "$0")/lib.sh"
-source "$(dirname "$0")/../hiscore/e2e_hiscore.sh"
+source "$(dirname "$0")/lib/harness.sh"
 e2e_setup "$@"
-build_hiscore_probe
-source "$(dirname "$0")/desktop_lib.sh"
 
 TAPS=${E2E_TAPS:-50}
 OVER_TAPS=${E2E_OVER_TAPS:-5}
 HOLD_MS=80
 ACT_WITHIN_MS=2000   # generous on a busy machine; the reactions themselves are printed
-SEED="$(dirname "$GAME")/tests/e2e_hiscore_seed"
-[ -x "$SEED" ] || fail "the high-score seed $SEED is not built"
 
 # tap STATE KEY W H X Y: one tap, recorded for STATE as the reaction time or as ignored; the area is the
 # one that goes dark when STATE is left.
@@ -24,7 +19,7 @@ tap() {
     local state=$1 key=$2 area result
     shift 2
     area=$(picture_area "$@") || fail "no game picture for a tap ($state)"
-    result=$("$TAP_PROBE" tap "$(game_window)" "$key" "$HOLD_MS" "$ACT_WITHIN_MS" "$area")
+    result=$(tap_probe tap "$(game_window)" "$key" "$HOLD_MS" "$ACT_WITHIN_MS" "$area")
     echo "$state $result" >>"$E2E_WORK/taps"
     [[ $result == acted* ]]
 }
@@ -48,23 +43,22 @@ leave_play() {
     local tries
     for tries in $(seq 1 10); do
         press Escape 2>/dev/null || true
-        "$TAP_PROBE" tap "$(game_window)" Escape "$HOLD_MS" 1000 "$(picture_area $TOP_ROWS)" >/dev/null && return 0
+        tap_probe tap "$(game_window)" Escape "$HOLD_MS" 1000 "$(picture_area $TOP_ROWS)" >/dev/null && return 0
     done
     fail "play could not be left with Escape"
 }
 
-mode_set() { game_picture_region >/dev/null; }
 
 # run_strategy KEYS NAME: one game start-up with that strategy, the taps, and the quit.
 run_strategy() {
     local keys=$1 name=$2 i
     : >"$E2E_WORK/taps"
-    (cd "$E2E_WORK" && "$SEED") || fail "could not seed the high-score table"
+    seed_unreachable_table
     start_game -jumpstart
     pass_mode_selector
     # shellcheck disable=SC2086
-    press $keys Return
-    wait_until 60 "the game's mode ($name)" mode_set
+    choose_strategy $keys
+    wait_mode_set
     for i in $(seq 1 "$TAPS"); do
         into_play
         tap play Escape $TOP_ROWS || leave_play

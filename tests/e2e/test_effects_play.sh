@@ -1,30 +1,15 @@
 # test_effects_play.sh -- the effects in play: with the fire key held, shots that meet aliens (or clusters)
 # light fire high above the ship in its column, seen as fire colours on even rows over darker odd rows;
 # and the glowing metaball clusters fall down the screen.
-source "$(dirname "$0")/lib.sh"
-source "$(dirname "$0")/../effects/e2e_effects.sh"
+source "$(dirname "$0")/lib/harness.sh"
 e2e_setup "$@"
-write_effects_probe
 printf '[sound]\ndigi_card = 0\nmidi_card = 0\n' >"$HOME/allegro.cfg"
 
 # The ship is never wrecked (-cheat), so no burst of its own lights fire; it stays in the middle.
-start_game -jumpstart -cheat
-accept_mode_and_method
+start_playing -cheat
 
-# Leaves the title and skips the opening, one key at a time, until the status line shows.
-status_shown() { [ "$(measure_in 0 0 200 10 count)" -gt 20 ]; }
-deadline=$((SECONDS + 240))
-until status_shown; do
-    [ $SECONDS -ge $deadline ] && fail "the game never started"
-    game_running || fail "the game ended before play"
-    press End
-done
-
-SEEN="$E2E_WORK/seen"
-: >"$SEEN"
-watch watch-fall "$SEEN"
-seen() { grep -qx "$1" "$SEEN"; }
-wait_until 240 "the metaball clusters to fall" seen falling
+watch watch-fall
+wait_until 240 "the metaball clusters to fall" watch_saw falling
 
 # Fire in the ship's column, at least 100 pixels above it: a burst at the ship itself cannot get there,
 # as the world's scroll carries its particles down faster than they rise.

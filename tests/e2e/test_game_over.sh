@@ -1,8 +1,8 @@
 # test_game_over.sh -- a game left alone without "-cheat" ends: the GAME OVER box spins across the last
 # frame until a key, the name entry follows, and the title comes back (Escape there quits normally). Run
 # with dirty rectangles and with page flipping, where the last frame is first brought onto page 0.
-GAME_STEPS_ONLY=1
-source "$(dirname "$0")/test_game_play.sh"
+source "$(dirname "$0")/lib/harness.sh"
+e2e_setup "$@"
 
 GAME_OVER_COLOUR="#f8c830"  # palette entry 2 of the game palette, (63, 50, 12) on the 0..63 scale
 
@@ -10,7 +10,7 @@ GAME_OVER_COLOUR="#f8c830"  # palette entry 2 of the game palette, (63, 50, 12) 
 # in the second: the turning letters of the box, not the gold that stands still in a frozen frame.
 moving_gold() {
     local picture
-    picture=$(region "$GAME_W" "$GAME_H" 0 0)
+    picture=$(game_picture_region)
     convert "$2" -crop "$picture" +repage -alpha off -fuzz 2% -fill white -opaque "$GAME_OVER_COLOUR" \
         -fill black +opaque white "$E2E_WORK/.gold.png"
     convert "$1" "$2" -crop "$picture" +repage -alpha off -compose difference -composite -colorspace gray \
@@ -25,30 +25,13 @@ game_over_shown() {
     local first second
     first=$(screenshot .over1) || return 1
     second=$(screenshot .over2) || return 1
-    [ "$(pixels_differing "$first" "$second" "$(region 120 160 0 320)")" = 0 ] &&
+    [ "$(pixels_differing "$first" "$second" "$(picture_area $CORNER)")" = 0 ] &&
         [ "$(moving_gold "$first" "$second")" -ge 30 ]
-}
-
-# The name entry's prompt, white, at (64, 204).
-name_entry_shown() {
-    local shot
-    shot=$(screenshot .entry) || return 1
-    [ "$(count_colour "$shot" "#ffffff" "$(region 264 8 64 204)" 2)" -ge 200 ]
-}
-
-# quit_from_title: Escape at the title ends the program with exit code 0.
-quit_from_title() {
-    local tries
-    for tries in 1 2 3; do
-        press Escape
-        for _ in $(seq 1 50); do game_running || break 2; sleep 0.1; done
-    done
-    wait_exit 0
 }
 
 game_left_alone() {
     local keys=$1 name=$2
-    start_playing "$keys" "$name"
+    start_playing_with "$keys"
     wait_until 600 "the GAME OVER box ($name)" game_over_shown
     local box
     box=$(screenshot "box-$name")
@@ -56,13 +39,14 @@ game_left_alone() {
     wait_until 30 "the box to go on turning ($name)" game_over_shown
     press End
     # The name entry for the new score; then the title.
-    wait_until 30 "the name entry ($name)" name_entry_shown
+    wait_until 30 "the name entry ($name)" prompt_shown
     local entry
     entry=$(screenshot "entry-$name")
     type_text "Ace"
     press Return
     wait_screen_change "$entry" 30 500
-    quit_from_title
+    # Escape at the title ends the program with exit code 0.
+    press_until_exit 0 Escape
 }
 
 game_left_alone "" "dirty-rectangles"

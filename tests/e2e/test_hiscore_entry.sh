@@ -1,10 +1,8 @@
 # test_hiscore_entry.sh -- a game left alone ends when an alien rams the ship; the name typed at the prompt
 # enters the table; after Escape at the title and a new start, the title shows the row and "hiscore.dat"
 # unpacks to 680 bytes holding it.
-source "$(dirname "$0")/lib.sh"
-source "$(dirname "$0")/../hiscore/e2e_hiscore.sh"
+source "$(dirname "$0")/lib/harness.sh"
 e2e_setup "$@"
-build_hiscore_probe
 
 start_game -jumpstart
 accept_presets
@@ -14,9 +12,6 @@ score=$NAMED_SCORE
 press_until_exit 0 Escape
 check_file_holds Vexa "$score"
 
-start_game -jumpstart
-accept_presets
-wait_until 120 "the title to show Vexa with $score" title_shows_row Vexa "$score"
-press_until_exit 0 Escape
+next_start_shows Vexa "$score"
 check_file_holds Vexa "$score"
 pass

@@ -3,9 +3,8 @@
 # ten thousand files: the scan ends, the title screen comes and Escape quits normally. Prints how long
 # each case took from accepting the strategy to the end, next to an untouched tree, so that the scan's
 # share can be read off.
-source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/lib/harness.sh"
 e2e_setup "$@"
-source "$(dirname "$0")/../reliability/hostile_tree.sh"
 
 THANKS="$TREE/docs/src/thanks._tx"
 long_name() { printf "%0${1}d" 0 | tr 0 "$2"; }
@@ -67,7 +66,7 @@ for entry in "${cases[@]}"; do
     press Return
     press_until_exit 0 Escape 300
     ended=$(date +%s.%N)
-    [ -s "$XMESSAGE_LOG" ] && fail "$name: a message was shown: $(message_text)"
+    no_message "$name"
     chmod -R u+rwx "$TREE" 2>/dev/null
     case_outcome "exit 0, no message, $(printf '%.1f' "$(echo "$ended - $started" | bc)") s to the end"
 done

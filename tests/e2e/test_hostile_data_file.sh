@@ -1,9 +1,8 @@
 # test_hostile_data_file.sh -- a "demo.dat" that is missing, empty, cut short, random bytes, or a sound
 # data file holding objects of the wrong kinds: the game names the file in a message and ends with exit
 # code 1, never a crash.
-source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/lib/harness.sh"
 e2e_setup "$@"
-source "$(dirname "$0")/../reliability/hostile_tree.sh"
 
 # Each case: a function that damages $TREE/build/demo.dat, and the reason line expected under the
 # "Error loading" line ("" when the message has that line only, "*" for any reason).
@@ -32,7 +31,8 @@ for entry in "${cases[@]}"; do
     begin_case "$name"
     $damage
     start_game -jumpstart
-    accept_mode_and_method
+    pass_mode_selector
+    choose_strategy
     wait_message
     wait_exit 1
     first=$(message_text | head -n 1)

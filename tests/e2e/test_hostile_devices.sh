@@ -2,34 +2,26 @@
 # sound driver itself the library settles for silence, so the game starts as usual; when the player's
 # configuration asks for the ALSA driver, the game says "Error initialising sound" in an alert that Enter
 # dismisses, then runs silent to the title screen and quits normally. A missing joystick is no error.
-source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/lib/harness.sh"
 e2e_setup "$@"
-source "$(dirname "$0")/../reliability/hostile_tree.sh"
 
 [ -e /dev/input/js0 ] && echo "note: this machine has a joystick; the no-joystick case only shows it causes no alert"
 
 # With a sound device (the harness's one that mixes into nothing) the first picture is the mode selector.
 begin_case "sound device, no joystick"
 start_game -jumpstart
-wait_window
-wait_screen_drawn
-wait_screen_settled
-cp "$(screenshot first-with-sound)" "$E2E_WORK/selector.png"
-press Return
-wait_screen_change "$E2E_WORK/selector.png" "$E2E_TIMEOUT" 3000
-wait_screen_settled
-press Return
+pass_mode_selector
+cp "$SELECTOR_SHOT" "$E2E_WORK/selector.png"
+choose_strategy
 press_until_exit 0 Escape 120
-[ -s "$XMESSAGE_LOG" ] && fail "a message was shown: $(message_text)"
+no_message "$CASE_NAME"
 case_outcome "no alert, mode selector first, exit 0"
 
 # Without one, left to autodetection: no alert, the mode selector first, a silent game.
 begin_case "no sound device, autodetected"
 rm -f "$HOME/.asoundrc"
 start_game -jumpstart
-wait_window
-wait_screen_drawn
-wait_screen_settled
+wait_first_picture
 first=$(screenshot first-autodetected)
 changed=$(pixels_differing "$first" "$E2E_WORK/selector.png")
 [ "$changed" -lt 500 ] || fail "something other than the mode selector came first ($changed pixels differ)"
@@ -41,9 +33,7 @@ begin_case "no sound device, ALSA configured"
 rm -f "$HOME/.asoundrc"
 printf '[sound]\ndigi_card = ALSA\nmidi_card = ALSA\n' | tee "$HOME/allegro.cfg" >"$HOME/.allegrorc"
 start_game -jumpstart
-wait_window
-wait_screen_drawn
-wait_screen_settled
+wait_first_picture
 alert=$(screenshot first-without-sound)
 changed=$(pixels_differing "$alert" "$E2E_WORK/selector.png")
 [ "$changed" -gt 500 ] || fail "the first picture without sound is the mode selector: no alert was shown"

@@ -4,11 +4,8 @@
 # empty table is saved in its place, and a directory is left alone. Then a file written under another
 # password survives a game played and saved beside the new file, and a second unreadable file takes the
 # next name without touching the first.
-source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/lib/harness.sh"
 e2e_setup "$@"
-source "$(dirname "$0")/../reliability/hostile_tree.sh"
-source "$(dirname "$0")/../hiscore/e2e_hiscore.sh"
-build_hiscore_probe
 
 HISCORE="$E2E_WORK/hiscore.dat"
 spoil_empty() { : >"$HISCORE"; }
@@ -42,7 +39,7 @@ check_kept() {
 }
 # check_empty_table_saved NAME: "hiscore.dat" now holds a sound table of ten empty rows.
 check_empty_table_saved() {
-    "$HISCORE_PROBE" dump "$HISCORE" >"$E2E_WORK/dump.txt" || fail "$1: the saved table cannot be read"
+    hiscore_dump "$HISCORE" >"$E2E_WORK/dump.txt" || fail "$1: the saved table cannot be read"
     grep -q '^bytes 680$' "$E2E_WORK/dump.txt" || fail "$1: saved $(head -n 1 "$E2E_WORK/dump.txt")"
     [ "$(grep -c '^row [0-9] 0 $' "$E2E_WORK/dump.txt")" = 10 ] ||
         fail "$1: the table did not start empty: $(cat "$E2E_WORK/dump.txt")"
@@ -76,7 +73,7 @@ quit_from_title
 rm "$HOME/allegro.cfg"
 [ -f "$HISCORE" ] || fail "the other copy saved no file"
 cp -p "$HISCORE" "$ORIGINAL"
-"$HISCORE_PROBE" dump "$HISCORE" >/dev/null 2>&1 && fail "a file under another password read with the game's own"
+hiscore_dump "$HISCORE" >/dev/null 2>&1 && fail "a file under another password read with the game's own"
 start_game -jumpstart
 accept_presets
 name_a_game Vexa

@@ -1,7 +1,7 @@
 # test_install.sh -- `cmake --install` into a temporary DESTDIR gives a working copy: the launcher on the
 # PATH starts the game, which keeps its high-score file in the per-user folder; the desktop entry, the man
 # page and the icons are in their usual places.
-source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/lib/harness.sh"
 e2e_setup "$@"
 
 build=$(dirname "$GAME")
@@ -19,7 +19,7 @@ grep -q '^Categories=Game;ArcadeGame;$' "$root/usr/share/applications/vexmoor.de
 export XDG_DATA_HOME="$E2E_WORK/xdg"
 GAME="$root/usr/bin/vexmoor"
 start_game -jumpstart
-accept_mode_and_method
+accept_presets
 press_until_exit 0 Escape
 [ -f "$XDG_DATA_HOME/vexmoor/hiscore.dat" ] || fail "no hiscore.dat in the per-user folder"
 [ -e "$E2E_WORK/hiscore.dat" ] && fail "the launcher left hiscore.dat in the starting folder"

@@ -2,7 +2,7 @@
 # into the system): its launcher in /usr/games starts the packaged game, which goes through the dialogs
 # to the title and out again, keeps its high-score file in the per-user folder and its choices in the
 # per-user configuration folder. The package is the one the build made beside the game binary.
-source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/lib/harness.sh"
 e2e_setup "$@"
 
 build=$(dirname "$GAME")
@@ -18,7 +18,7 @@ done
 export XDG_DATA_HOME="$E2E_WORK/xdg"
 GAME="$root/usr/games/vexmoor"
 start_game -jumpstart
-accept_mode_and_method
+accept_presets
 press_until_exit 0 Escape
 [ -f "$XDG_DATA_HOME/vexmoor/hiscore.dat" ] || fail "no hiscore.dat in the per-user folder"
 [ -e "$E2E_WORK/hiscore.dat" ] && fail "the launcher left hiscore.dat in the starting folder"

@@ -2,32 +2,24 @@
 # entered over an existing table (before, during or after its save) leaves "hiscore.dat" either exactly
 # as it was or with the new row in its place among the old rows; the next start reads it and shows the
 # best row on the title. KILL_RUNS (default 2) games are played, each killed once.
-source "$(dirname "$0")/lib.sh"
-source "$(dirname "$0")/../hiscore/e2e_hiscore.sh"
-source "$(dirname "$0")/../reliability/reliability_lib.sh"
+source "$(dirname "$0")/lib/harness.sh"
 e2e_setup "$@"
-build_hiscore_probe
-link_kill_driver "$(dirname "$GAME")" "$E2E_WORK/kill_driver"
 
 # The old table: rows "K10" down to "K1" with scores 10 to 1; a game left alone scores more than 10.
-(cd "$E2E_WORK" && "$E2E_WORK/kill_driver" seed) || fail "could not seed hiscore.dat"
+(cd "$E2E_WORK" && kill_driver seed) || fail "could not seed hiscore.dat"
 cp "$E2E_WORK/hiscore.dat" "$E2E_WORK/old.dat"
-old_rows=$("$HISCORE_PROBE" dump "$E2E_WORK/old.dat" | awk '$1 == "row" && $2 < 9')
+old_rows=$(hiscore_dump "$E2E_WORK/old.dat" | awk '$1 == "row" && $2 < 9')
 
 kept=0 replaced=0
 for run in $(seq 1 "${KILL_RUNS:-2}"); do
     cp "$E2E_WORK/old.dat" "$E2E_WORK/hiscore.dat"
     start_game -jumpstart
     accept_presets
-    play_to_name_prompt
-    type_text "Kai"
-    press Return
+    enter_name Kai
     sleep "$(awk -v r="$RANDOM" 'BEGIN { printf "%.2f", r / 32767 * 0.6 }')"
-    kill -KILL "$GAME_PID"
-    wait "$GAME_PID" 2>/dev/null
-    GAME_PID=
+    kill_game
 
-    dump=$("$HISCORE_PROBE" dump "$E2E_WORK/hiscore.dat") || fail "run $run: hiscore.dat damaged: $dump"
+    dump=$(hiscore_dump "$E2E_WORK/hiscore.dat") || fail "run $run: hiscore.dat damaged: $dump"
     echo "$dump" | grep -qx "bytes 680" || fail "run $run: hiscore.dat does not unpack to 680 bytes: $dump"
     if cmp -s "$E2E_WORK/hiscore.dat" "$E2E_WORK/old.dat"; then
         kept=$((kept + 1))
@@ -39,10 +31,7 @@ for run in $(seq 1 "${KILL_RUNS:-2}"); do
         replaced=$((replaced + 1))
     fi
     read -r expect_score expect_name < <(echo "$dump" | awk '$1 == "row" && $2 == 0 { print $3, $4 }')
-    start_game -jumpstart
-    accept_presets
-    wait_until 120 "the title to show $expect_name with $expect_score" title_shows_row "$expect_name" "$expect_score"
-    press_until_exit 0 Escape
+    next_start_shows "$expect_name" "$expect_score"
 done
 echo "killed saves: $kept left the old file, $replaced the new row; $(temp_files "$E2E_WORK") temporary files left"
 pass

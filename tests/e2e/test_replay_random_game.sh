@@ -2,28 +2,17 @@
 # check it finds the same score and tick count as the game that made it, and watched under each strategy
 # that works on X11 it ends with the same line after its GAME OVER box. A playback at another screen
 # size, and a recording that is missing, cut short or foreign, are refused with exit code 1.
-source "$(dirname "$0")/lib.sh"
-source "$(dirname "$0")/../replay/replay_lib.sh"
+source "$(dirname "$0")/lib/harness.sh"
 E2E_SCREEN=1280x1024x24
 e2e_setup "$@"
-
-# header_field NAME FILE: the recorded game's score or tick count, read from the file's header.
-header_field() {
-    python3 - "$1" "$2" <<'PY'
-import struct, sys
-header = open(sys.argv[2], "rb").read()[:36]
-ticks, score = struct.unpack_from("<Ii", header, 20)
-print(ticks if sys.argv[1] == "ticks" else score)
-PY
-}
 
 # The game: a shot and a nuke, then random keys until the ship is wrecked (or Escape after a minute).
 play_from_start 640 480 Return
 play_keys 4711 60
 keep_recording "$E2E_WORK/game.vxr"
 quit_game
-ticks=$(header_field ticks "$E2E_WORK/game.vxr")
-score=$(header_field score "$E2E_WORK/game.vxr")
+ticks=$(recorded_ticks "$E2E_WORK/game.vxr")
+score=$(recorded_score "$E2E_WORK/game.vxr")
 [ "$ticks" -gt 100 ] || fail "the recorded game has only $ticks ticks"
 echo "recorded: score $score after $ticks ticks"
 
@@ -36,12 +25,12 @@ grep -qx "$expected" "$E2E_WORK/verify.out" || fail "quick check printed $(grep 
 
 # Watched as a game: the preset mode, the strategy picked by KEYS; the GAME OVER box (or the end of an
 # abandoned game) ends it, a key leaves the box.
-watch() {
+watch_under() {
     local keys=$1 name=$2
     start_game -jumpstart -replay game.vxr
     pass_mode_selector
     # shellcheck disable=SC2086
-    press $keys Return
+    choose_strategy $keys
     local deadline=$((SECONDS + ticks / 100 + 60))
     local w
     while game_running && [ $SECONDS -lt $deadline ]; do
@@ -59,9 +48,9 @@ watch() {
     grep -qx "$expected" "$E2E_WORK/game.out" || fail "watching under $name printed $(grep '^replay' "$E2E_WORK/game.out")"
     echo "watched under $name: matches"
 }
-watch "" "dirty rectangles"
-watch "Up Up Up" "page flipping"
-watch "Up Up Up Up" "double buffered"
+watch_under "" "dirty rectangles"
+watch_under "Up Up Up" "page flipping"
+watch_under "Up Up Up Up" "double buffered"
 
 # Another screen size is refused with a message, exit code 1.
 : >"$XMESSAGE_LOG"

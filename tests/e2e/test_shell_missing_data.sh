@@ -1,13 +1,14 @@
 # test_shell_missing_data.sh -- without "demo.dat" beside the executable the game names the full path it
 # tried and ends with exit code 1; without an X display it says so on standard error and ends with 1.
-source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/lib/harness.sh"
 e2e_setup "$@"
 
 mkdir -p "$E2E_WORK/lonely"
 cp "$GAME" "$E2E_WORK/lonely/vexmoor"
 GAME="$E2E_WORK/lonely/vexmoor"
 start_game -jumpstart
-accept_mode_and_method
+pass_mode_selector
+choose_strategy
 wait_message
 [ "$(message_text)" = "Error loading $E2E_WORK/lonely/demo.dat" ] || fail "message was '$(message_text)'"
 wait_exit 1

@@ -2,10 +2,9 @@
 # shows "Scanning for author credits..." with the paths being searched, then the title: the logo stands,
 # the scroller moves and a credited name stands in the top-left corner; a key starts a game and Escape
 # quits. At 320 x 240 no scan runs: no path and no name, but stars and scroller. At 1024 x 768 the title runs.
-source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/lib/harness.sh"
 E2E_SCREEN=1024x768x24
 e2e_setup "$@"
-REPO=$(cd "$(dirname "$0")/../.." && pwd)
 
 # No sound card here: a config without sound keeps the start-up free of the sound alert.
 printf '[sound]\ndigi_card = 0\nmidi_card = 0\n' >"$HOME/allegro.cfg"
@@ -13,36 +12,31 @@ printf '[sound]\ndigi_card = 0\nmidi_card = 0\n' >"$HOME/allegro.cfg"
 # The game expects to sit one folder below a source tree with the contributors file: build one from the
 # project's own sources. A long source file without a comment end (sparse, so it costs no disk) keeps the
 # scan busy long enough to be seen.
-TREE="$E2E_WORK/tree"
-mkdir -p "$TREE/build" "$TREE/docs/src" "$TREE/slow"
-cp "$GAME" "$TREE/build/vexmoor"
-cp "$(dirname "$GAME")/demo.dat" "$TREE/build/"
-[ -f "$(dirname "$GAME")/patches.dat" ] && cp "$(dirname "$GAME")/patches.dat" "$TREE/build/"
-cp "$REPO/docs/src/thanks._tx" "$TREE/docs/src/"
-(cd "$REPO" && git ls-files -z -- '*.cpp' '*.h' | xargs -0 cp --parents -t "$TREE") || fail "could not copy the sources"
+begin_case "the project's own tree"
+[ -f "$(dirname "$ORIGINAL_GAME")/patches.dat" ] && cp "$(dirname "$ORIGINAL_GAME")/patches.dat" "$TREE/build/"
+(cd "$E2E_REPO" && git ls-files -z -- '*.cpp' '*.h' | xargs -0 cp --parents -t "$TREE") || fail "could not copy the sources"
+mkdir -p "$TREE/slow"
 truncate -s 1G "$TREE/slow/long_comment.c"
-GAME="$TREE/build/vexmoor"
 
-# Where a mode of W x H appears on the 1024 x 768 root window: centred.
-place() { OX=$(((1024 - $1) / 2)); OY=$(((768 - $2) / 2)); W=$1; H=$2; }
-region() { echo "$1x$2+$((OX + $3))+$((OY + $4))"; }  # WxH+X+Y inside the game's picture
+# place W H: the mode looked for on the screen is W x H.
+place() { GAME_W=$1; GAME_H=$2; W=$1; H=$2; }
 
 GREY="#a0a0a0"
 _grey_in() { [ "$(count_colour "$1" "$GREY" "$2" 4)" -gt 0 ]; }
 _scanning_shown() {
     local shot
     shot=$(screenshot scanning) || return 1
-    _grey_in "$shot" "$(region "$W" 8 0 $((H / 2 - 16)))" && _grey_in "$shot" "$(region "$W" 8 0 $((H / 2 + 8)))"
+    _grey_in "$shot" "$(picture_area "$W" 8 0 $((H / 2 - 16)))" && _grey_in "$shot" "$(picture_area "$W" 8 0 $((H / 2 + 8)))"
 }
 _scroller_drawn() {
     local shot
     shot=$(screenshot title) || return 1
-    [ "$(non_black_pixels "$shot" "$(region "$W" 24 0 $((H - 24)))")" -gt 0 ]
+    [ "$(non_black_pixels "$shot" "$(picture_area "$W" 24 0 $((H - 24)))")" -gt 0 ]
 }
 _name_shown() {
     local shot
     shot=$(screenshot name) || return 1
-    [ "$(non_black_pixels "$shot" "$(region 300 16 0 4)")" -gt 50 ]
+    [ "$(non_black_pixels "$shot" "$(picture_area 300 16 0 4)")" -gt 50 ]
 }
 # A screenshot taken at least a second after the given one ($1 = its time in seconds since the epoch).
 _NEXT_AFTER=0
@@ -55,18 +49,12 @@ shot_a_second_later() {
 
 
 # choose_mode KEYS: the resolution list has the focus after one Tab; KEYS move from 640 x 480. Then the
-# strategy dialog's preset (dirty rectangles) is accepted.
+# strategy dialog's preset (dirty rectangles) is accepted and the game's picture comes up.
 choose_mode() {
     start_game -jumpstart
-    wait_window
-    wait_screen_drawn
-    wait_screen_settled
-    local before
-    before=$(screenshot selector)
-    press Tab "$@" Return
-    wait_screen_change "$before" "$E2E_TIMEOUT" 3000   # the strategy dialog replaces the selector
-    wait_screen_settled
-    press Return
+    pass_mode_selector Tab "$@" Return
+    choose_strategy
+    wait_mode_set
 }
 
 # --- 640 x 480: scan, credits, a game, quit ---
@@ -77,7 +65,7 @@ wait_until 120 "the title's scroller" _scroller_drawn
 wait_until 30 "a credited name in the top-left corner" _name_shown
 first=$(screenshot first)
 second=$(shot_a_second_later second)
-logo_box=$(region 320 128 0 $((H / 2 - 96)))
+logo_box=$(picture_area 320 128 0 $((H / 2 - 96)))
 # File names fly over the logo's box, so a part of it changes; the logo itself stays where it is.
 for shot in "$first" "$second"; do
     logo_pixels=$(non_black_pixels "$shot" "$logo_box")
@@ -85,7 +73,7 @@ for shot in "$first" "$second"; do
 done
 logo_changed=$(pixels_differing "$first" "$second" "$logo_box")
 [ "$logo_changed" -lt 12000 ] || fail "the logo did not stand still: $logo_changed pixels changed"
-scroller_changed=$(pixels_differing "$first" "$second" "$(region "$W" 24 0 $((H - 24)))")
+scroller_changed=$(pixels_differing "$first" "$second" "$(picture_area "$W" 24 0 $((H - 24)))")
 [ "$scroller_changed" -gt 100 ] || fail "the scroller did not move: $scroller_changed pixels changed"
 
 before=$(screenshot before_game)
@@ -99,13 +87,13 @@ place 320 240
 choose_mode Up Up
 wait_until 60 "the title's scroller" _scroller_drawn
 first=$(screenshot small_first)
-[ "$(count_colour "$first" "$GREY" "$(region "$W" 8 0 $((H / 2 + 8)))" 4)" -eq 0 ] || fail "a path was shown at 320 x 240"
+[ "$(count_colour "$first" "$GREY" "$(picture_area "$W" 8 0 $((H / 2 + 8)))" 4)" -eq 0 ] || fail "a path was shown at 320 x 240"
 second=$(shot_a_second_later small_second)
-[ "$(non_black_pixels "$second" "$(region 300 20 0 4)")" -eq 0 ] || fail "credit text at 320 x 240"
+[ "$(non_black_pixels "$second" "$(picture_area 300 20 0 4)")" -eq 0 ] || fail "credit text at 320 x 240"
 # Right of the logo and above the scroller only stars are drawn.
-stars=$(non_black_pixels "$second" "$(region 160 180 160 4)")
+stars=$(non_black_pixels "$second" "$(picture_area 160 180 160 4)")
 [ "$stars" -gt 0 ] || fail "no stars at 320 x 240"
-scroller_changed=$(pixels_differing "$first" "$second" "$(region "$W" 24 0 $((H - 24)))")
+scroller_changed=$(pixels_differing "$first" "$second" "$(picture_area "$W" 24 0 $((H - 24)))")
 [ "$scroller_changed" -gt 50 ] || fail "the scroller did not move at 320 x 240"
 press_until_exit 0 Escape
 
@@ -117,8 +105,8 @@ wait_until 60 "the title's scroller" _scroller_drawn
 wait_until 30 "a credited name in the top-left corner" _name_shown
 first=$(screenshot large_first)
 second=$(shot_a_second_later large_second)
-scroller_changed=$(pixels_differing "$first" "$second" "$(region "$W" 24 0 $((H - 24)))")
+scroller_changed=$(pixels_differing "$first" "$second" "$(picture_area "$W" 24 0 $((H - 24)))")
 [ "$scroller_changed" -gt 100 ] || fail "the scroller did not move at 1024 x 768"
 press_until_exit 0 Escape
-[ -s "$XMESSAGE_LOG" ] && fail "a message was shown: $(message_text)"
+no_message "the title screen"
 pass

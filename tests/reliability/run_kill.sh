@@ -22,8 +22,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-DRIVER=$WORK/kill_driver
-build_kill_driver "$BUILD" "$DRIVER"
+DRIVER=$(build_kill_driver "$BUILD") || exit 1
 export HOME=$WORK  # no personal allegro.cfg with another password
 
 # top_of FOLDER: the best score of a whole file in FOLDER; fails with the driver's words otherwise.
@@ -76,7 +75,7 @@ say "full disk: the saves failed cleanly, hiscore.dat unchanged (best $top), no 
 mount_small "$WORK/readonly" 64
 (cd "$WORK/readonly" && "$DRIVER" seed) || die "seeding hiscore.dat failed"
 cp "$WORK/readonly/hiscore.dat" "$WORK/readonly_before.dat"
-mount -o remount,ro "$WORK/readonly" || die "could not make the folder read-only"
+make_read_only "$WORK/readonly"
 (cd "$WORK/readonly" && "$DRIVER" insert 3 >/dev/null) || die "the save in a read-only folder crashed (exit $?)"
 top=$(top_of "$WORK/readonly") || die "hiscore.dat damaged in a read-only folder: $top"
 cmp -s "$WORK/readonly/hiscore.dat" "$WORK/readonly_before.dat" || die "hiscore.dat changed in a read-only folder"

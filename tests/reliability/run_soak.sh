@@ -16,13 +16,13 @@ source "$RELIABILITY_DIR/reliability_lib.sh"
 BUILD=${VEXMOOR_BUILD:-$VEXMOOR_ROOT/build-rel-asan}
 SLACK_KB=${SOAK_RSS_SLACK_KB:-2048}
 MIN_SECONDS_FOR_GAMES=300  # from this long a share on, two finished games are required
-build_target "$BUILD" vexmoor -DVEXMOOR_SANITIZE=ON -DVEXMOOR_TESTS=OFF -DVEXMOOR_BENCH=OFF
+# The game, and the high-score probe that counts the games in "hiscore.dat" (a target of the tests).
+build_target "$BUILD" vexmoor -DVEXMOOR_SANITIZE=ON -DVEXMOOR_TESTS=ON -DVEXMOOR_BENCH=OFF
+build_target "$BUILD" e2e_hiscore_probe
 
-source "$VEXMOOR_ROOT/tests/e2e/lib.sh"
-source "$VEXMOOR_ROOT/tests/hiscore/e2e_hiscore.sh"
+source "$VEXMOOR_ROOT/tests/e2e/lib/harness.sh"
 E2E_TIMEOUT=120  # everything is slower under the sanitizers
 e2e_setup "$BUILD/vexmoor"
-build_hiscore_probe
 export ASAN_OPTIONS="log_path=$E2E_WORK/sanitizer:detect_leaks=1:quarantine_size_mb=4"
 export UBSAN_OPTIONS="log_path=$E2E_WORK/sanitizer:print_stacktrace=1"
 cat "$VEXMOOR_ROOT/tests/support/lsan.supp" "$RELIABILITY_DIR/soak_lsan.supp" >"$E2E_WORK/lsan.supp"
@@ -32,7 +32,7 @@ RANDOM_KEYS=(Left Right Up Up space space space z a e k Return)
 rss_kb() { awk '$1 == "VmRSS:" { print $2 }' "/proc/$GAME_PID/status" 2>/dev/null; }
 games_in_file() {
     [ -f "$E2E_WORK/hiscore.dat" ] || { echo 0; return; }
-    "$HISCORE_PROBE" dump "$E2E_WORK/hiscore.dat" | awk '$1 == "row" && $3 > 0 { n++ } END { print n + 0 }'
+    hiscore_dump "$E2E_WORK/hiscore.dat" | awk '$1 == "row" && $3 > 0 { n++ } END { print n + 0 }'
 }
 # Sanitizer log files that hold a finding (a run with suppressed leaks writes only the list of suppressions).
 sanitizer_reports() {
@@ -63,8 +63,8 @@ soak_strategy() {
     rm -f "$E2E_WORK/hiscore.dat"
     start_game -jumpstart
     pass_mode_selector
-    press "$@" Return
-    wait_until "$E2E_TIMEOUT" "the game's picture" game_picture_region
+    choose_strategy "$@"
+    wait_mode_set
     local end=$((SECONDS + seconds)) down=() games=0 now rss_series=() peak=0 k
     while [ $SECONDS -lt $end ]; do
         game_running || fail "$name: the game ended during random play"

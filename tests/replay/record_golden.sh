@@ -3,8 +3,7 @@
 # keys under an X server of its own, written to tests/replay/golden/. Run it when a change is meant to
 # alter how the game plays, and check the new files in with that change.
 # Usage: tests/replay/record_golden.sh build/vexmoor
-source "$(dirname "$0")/../e2e/lib.sh"
-source "$(dirname "$0")/replay_lib.sh"
+source "$(dirname "$0")/../e2e/lib/harness.sh"
 golden="$(cd "$(dirname "$0")" && pwd)/golden"
 E2E_SCREEN=1280x1024x24
 e2e_setup "$@"

@@ -7,6 +7,6 @@ build=$1
 out=$2
 mkdir -p "$out"
 cmake --build "$build" --target demo_data contact_sheet tune_recorder
-xvfb-run -a "$build/data/contact_sheet" "$build/demo.dat" "$out/contact_sheet.png" "$out"
-xvfb-run -a "$build/data/tune_recorder" "$build/demo.dat" "$build/patches.dat" 56 "$out/game_music.wav"
-xvfb-run -a "$build/data/tune_recorder" "$build/demo.dat" "$build/patches.dat" 78 "$out/title_music.wav"
+xvfb-run -a "$build/tools/contact_sheet" "$build/demo.dat" "$out/contact_sheet.png" "$out"
+xvfb-run -a "$build/tools/tune_recorder" "$build/demo.dat" "$build/patches.dat" 56 "$out/game_music.wav"
+xvfb-run -a "$build/tools/tune_recorder" "$build/demo.dat" "$build/patches.dat" 78 "$out/title_music.wav"

@@ -1,15 +1,4 @@
-# e2e_effects.sh -- what the effects end-to-end tests share: a small probe that measures the game's picture
-# on a screenshot of the whole X screen (wipes, striped fire, glowing clusters), and the game's place on it.
-# Source it after lib.sh and e2e_setup.
-
-GAME_W=640  # the preset mode accepted by accept_mode_and_method, centred on the 1024 x 768 screen
-GAME_H=480
-GAME_X=$(((1024 - GAME_W) / 2))
-GAME_Y=$(((768 - GAME_H) / 2))
-
-write_effects_probe() {
-    EFFECTS_PROBE="$E2E_WORK/effects_probe.py"
-    cat >"$EFFECTS_PROBE" <<'PROBE'
+#!/usr/bin/env python3
 # effects_probe.py -- reads an X window dump (xwd, 24 or 32 bits per pixel) of the screen on standard input
 # and measures the game's picture at X Y W H (the first four arguments):
 #   count                 pixels that are not black
@@ -21,6 +10,7 @@ write_effects_probe() {
 #                         "wiped" to FILE as it sees them
 #   watch-fall FILE       takes two screenshots in quick succession, again and again, until the clusters
 #                         of the second lie lower than the same clusters of the first; appends "falling"
+#   Both watchers append "watching" to FILE once they have their first screenshot.
 import struct
 import subprocess
 import sys
@@ -122,6 +112,14 @@ def note(out, word):
     with open(out, "a") as f:
         f.write(word + "\n")
 
+# "watching" once the first screenshot is in: the test acts only then, as starting the probe can take
+# seconds on a busy machine.
+noted = set()
+def note_once(out, word):
+    if word not in noted:
+        noted.add(word)
+        note(out, word)
+
 # Each cluster of the first picture is matched with the nearest patch of its colour in the second that
 # lies at most 40 pixels to either side and between 20 above and 120 below.
 def falls_and_rises(first, second):
@@ -139,6 +137,7 @@ def watch_fall(out):
     deadline = time.time() + 240
     while time.time() < deadline:
         dumps = [screen_dump(), screen_dump()]
+        note_once(out, "watching")
         found = []
         for dump in dumps:
             load(dump)
@@ -158,6 +157,7 @@ def watch_opening(out):
     deadline = time.time() + 240
     while time.time() < deadline:
         load(screen_dump())
+        note_once(out, "watching")
         if not opening:
             # The first picture stands alone in the middle of a black screen: 2/5 of the width by 1/5 of
             # the height. The title screen never looks like that: its logo fills the left of the middle.
@@ -196,23 +196,3 @@ elif command == "fire":
 elif command == "blobs":
     for found in blobs():
         print("%s %d %d %d" % found)
-PROBE
-}
-
-# measure ARGS...: one screenshot of the game's picture, measured by the probe.
-measure() { xwd -root -silent | python3 "$EFFECTS_PROBE" "$GAME_X" "$GAME_Y" "$GAME_W" "$GAME_H" "$@"; }
-# measure_in X Y W H ARGS...: the same within a part of the game's picture (X and Y from its corner).
-measure_in() {
-    local x=$1 y=$2 w=$3 h=$4
-    shift 4
-    xwd -root -silent | python3 "$EFFECTS_PROBE" $((GAME_X + x)) $((GAME_Y + y)) "$w" "$h" "$@"
-}
-# watch WHAT FILE: starts the probe watching (watch-opening or watch-fall) in the background; the watcher
-# is stopped when the test ends.
-WATCH_PID=
-watch() {
-    python3 "$EFFECTS_PROBE" "$GAME_X" "$GAME_Y" "$GAME_W" "$GAME_H" "$1" "$2" &
-    WATCH_PID=$!
-    trap 'stop_watch; e2e_cleanup' EXIT
-}
-stop_watch() { [ -n "$WATCH_PID" ] && kill "$WATCH_PID" 2>/dev/null; WATCH_PID=; }

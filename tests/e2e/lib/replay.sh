@@ -1,43 +1,19 @@
-# replay_lib.sh -- playing real games for recordings: start-up to play, keys pressed as a player's fingers
-# do (down, tens of milliseconds, up), and the way out through the GAME OVER box and the name entry.
-# Source it after tests/e2e/lib.sh and e2e_setup.
+# replay.sh -- real games played for recordings: into play at a given size, random keys pressed as a
+# player's fingers do, the way out once play is over, and what a recording's header says. Sourced by
+# harness.sh.
 
-# status_line_up: the game's status line (palette entry 7) is drawn in the top-left corner of the picture,
-# which the full-screen driver centres on the X screen.
-status_line_up() {
-    local shot root_w root_h
-    shot=$(screenshot .status) || return 1
-    read -r root_w root_h < <(xdotool getdisplaygeometry)
-    local x=$(((root_w - PLAY_W) / 2)) y=$(((root_h - PLAY_H) / 2))
-    [ "$(count_colour "$shot" "#b0e0fc" "400x8+$x+$y" 4)" -ge 60 ]
-}
-
-# play_from_start W H MODE_KEYS [SWITCHES...]: start-up (MODE_KEYS in the mode selector, the preset
-# strategy), a game from the title, the opening skipped, until the status line shows.
+# play_from_start W H MODE_KEYS [SWITCHES...]: start-up with MODE_KEYS in the mode selector (Return for
+# the preset 640 x 480, "Tab Down Return" for 800 x 600) and the preset strategy, then into play.
 play_from_start() {
-    PLAY_W=$1 PLAY_H=$2
+    GAME_W=$1 GAME_H=$2
     local mode_keys=$3
     shift 3
     start_game -jumpstart "$@"
     # shellcheck disable=SC2086
     pass_mode_selector $mode_keys
-    press Return
-    local title opening
-    wait_screen_drawn
-    title=$(screenshot .title)
-    wait_screen_change "$title" 30 200
-    press space
-    opening=$(screenshot .opening)
-    wait_screen_change "$opening" 30 100
-    press Return
-    wait_until 60 "the status line" status_line_up
-}
-
-# hold KEY MILLISECONDS: a key held down as a finger holds it.
-hold() {
-    key_down "$1"
-    sleep "$(printf '0.%03d' "$2")"
-    key_up "$1"
+    choose_strategy
+    wait_mode_set
+    enter_play
 }
 
 # game_recorded: the game's recording has been written (play is over).
@@ -76,3 +52,8 @@ quit_game() {
     close_window
     wait_exit 0
 }
+
+# recorded_ticks FILE, recorded_score FILE: the world ticks and the final score a recording's header holds
+# (little-endian, at bytes 20 and 24).
+recorded_ticks() { od -An -t u4 --endian=little -j 20 -N 4 "$1" | tr -d ' '; }
+recorded_score() { od -An -t d4 --endian=little -j 24 -N 4 "$1" | tr -d ' '; }

@@ -1,0 +1,98 @@
+# picture.sh -- the game's picture on the X screen: where it lies, areas and text in it, the status line,
+# and the tap probe's waits on it. Sourced by harness.sh.
+
+GAME_W=640   # the mode of the picture looked for; the presets give 640 x 480
+GAME_H=480
+
+# game_picture_region [W H]: "WxH+X+Y" of the game's picture on the root window: the window of the mode's
+# size (default GAME_W x GAME_H; the windowed driver's own window, or the child that the full-screen driver
+# centres on the root), at its absolute position. Fails while there is none.
+game_picture_region() {
+    local size="${1:-$GAME_W}x${2:-$GAME_H}" position
+    position=$(xwininfo -root -tree 2>/dev/null |
+        awk -v size="$size" '{ for (i = 1; i < NF; i++) if (index($i, size "+") == 1) { print $(i + 1); exit } }')
+    [ -n "$position" ] || return 1
+    echo "$size$position"
+}
+# picture_shown [W H]: whether the game's picture of that size is up (the game's mode is set).
+picture_shown() { game_picture_region "$@" >/dev/null; }
+# wait_mode_set [TIMEOUT]: until the game's picture is up.
+wait_mode_set() { wait_until "${1:-$E2E_TIMEOUT}" "the game's mode (a ${GAME_W} x ${GAME_H} picture)" picture_shown; }
+
+# picture_area W H X Y: a rectangle of the game's picture in root-window coordinates. The window tree is
+# read again for up to two seconds when the picture is not found: a walk of the tree fails when a window
+# comes or goes during it.
+picture_area() {
+    local picture= x y tries
+    for tries in $(seq 1 20); do
+        picture=$(game_picture_region) && break
+        sleep 0.1
+    done
+    [ -n "$picture" ] || return 1
+    IFS='x+' read -r _ _ x y <<<"$picture"
+    echo "${1}x${2}+$((x + $3))+$((y + $4))"
+}
+
+# picture_shows TEXT X Y left|right [opaque]: 0 when the game's picture now has TEXT in the library's font at
+# (X, Y) (its left or right end), in white (on black when opaque); 1 when it has not, 2 when there was no
+# picture to look at.
+picture_shows() {
+    local shot region probe
+    region=$(game_picture_region) || return 2
+    probe=$(tool e2e_hiscore_probe) || return 2
+    shot=$(screenshot .probe) || return 2
+    convert "$shot" -crop "$region" +repage -depth 8 ppm:- 2>/dev/null | "$probe" shows "$@" >/dev/null
+}
+
+# The status line of play: light blue text in the top row.
+STATUS_COLOUR="#b0e0fc"   # palette entry 7 of the game palette, (44, 56, 63) on the 0..63 scale
+status_line_shown() {
+    local shot
+    shot=$(screenshot .status) || return 1
+    [ "$(count_colour "$shot" "$STATUS_COLOUR" "$(picture_area 400 8 0 0)" 4)" -ge 60 ]
+}
+# status_text: the status line of the game's picture, read from the screen.
+status_text() {
+    local shot reader
+    reader=$(tool e2e_read_text) || return 1
+    shot=$(screenshot .status) || return 1
+    convert "$shot" -crop "$(picture_area "$GAME_W" 8 0 0)" +repage -alpha off -fuzz 4% -fill white -opaque "$STATUS_COLOUR" \
+        -fill black +opaque white -negate -strip -compress none pbm:- | "$reader"
+}
+status_says() { status_text | grep -q -- "$1"; }
+
+# Play's welcome line and the pause banner, white in the library's font.
+BANNER="Welcome to Vexmoor II"
+PAUSED="PAUSED - press P to play on"
+in_play() { picture_shows "$BANNER" $((GAME_W / 2 - 4 * ${#BANNER})) 10 left; }
+paused_shown() { picture_shows "$PAUSED" $((GAME_W / 2 - 4 * ${#PAUSED})) $((GAME_H / 2 - 4)) left; }
+
+# Areas of the 640 x 480 picture, as W H X Y:
+TOP_ROWS="640 24 0 0"         # the status line in play and on the frozen last frame; black when the title starts
+LOGO_LEFT="120 100 0 160"     # the title logo's left end; black when the opening starts
+SCROLLER="160 24 480 456"     # the title's scroller, lit once the title's animation runs
+CORNER="120 160 0 320"        # off the GAME OVER box's diagonal: frozen under the box
+STATUS_RIGHT="240 10 200 0"   # the status line's strategy and frame rate, which the box never crosses
+
+# The tap probe: quick taps timed to the game's reaction, and waits that look at the picture every 2 ms.
+# tap_probe ARGS...: runs it.
+tap_probe() {
+    local probe
+    probe=$(tool e2e_tap_probe) || exit 1
+    "$probe" "$@"
+}
+
+# lit W H X Y [TIMEOUT_MS]: waits until something is drawn in that area of the picture.
+lit() { tap_probe lit "$(picture_area "$1" "$2" "$3" "$4")" "${5:-60000}"; }
+
+# wait_title_standing: the title's scroller runs, so its zoom is over and keys count again.
+wait_title_standing() { lit $SCROLLER || fail "the title's scroller never showed"; }
+
+# wait_game_over_box: plays on until the GAME OVER box turns over the frozen last frame: the status line's
+# frame rate, which changes every second in play, stands still, and so does the bottom-left corner.
+wait_game_over_box() {
+    local deadline=$((SECONDS + 600))
+    until tap_probe still "$(picture_area $STATUS_RIGHT)" 1500 1700 && tap_probe still "$(picture_area $CORNER)" 500 1000; do
+        [ $SECONDS -ge $deadline ] && fail "no GAME OVER box"
+    done
+}

@@ -1,0 +1,107 @@
+# screen.sh -- screenshots of the whole X screen, what they show, and waits for the screen to be drawn, to
+# change or to stand still. Sourced by harness.sh.
+
+# screenshot NAME: the whole X screen as $E2E_WORK/NAME.png; prints the path.
+screenshot() {
+    local file="$E2E_WORK/$1.png"
+    xwd -root -silent | convert xwd:- "$file" || fail "screenshot $1 failed"
+    echo "$file"
+}
+
+# pixels_differing A B [GEOMETRY]: how many pixels differ between two screenshots (optionally within
+# a WxH+X+Y region).
+pixels_differing() {
+    local a=$1 b=$2 region=${3:-}
+    if [ -n "$region" ]; then
+        convert "$a" -crop "$region" +repage "$E2E_WORK/.crop_a.png"
+        convert "$b" -crop "$region" +repage "$E2E_WORK/.crop_b.png"
+        a="$E2E_WORK/.crop_a.png"
+        b="$E2E_WORK/.crop_b.png"
+    fi
+    compare -metric AE "$a" "$b" null: 2>&1 | awk '{print int($1)}'
+}
+
+# non_black_pixels FILE [GEOMETRY]: how many pixels are not black.
+non_black_pixels() {
+    local file=$1 region=${2:-}
+    local crop=()
+    [ -n "$region" ] && crop=(-crop "$region" +repage)
+    convert "$file" "${crop[@]}" -fill black -opaque black -threshold 0 -format '%[fx:round(mean*w*h)]' info:
+}
+
+# count_colour FILE COLOUR [GEOMETRY] [FUZZ%]: how many pixels have that colour (e.g. "#ff0000").
+count_colour() {
+    local file=$1 colour=$2 region=${3:-} fuzz=${4:-0}
+    local crop=()
+    [ -n "$region" ] && crop=(-crop "$region" +repage)
+    convert "$file" "${crop[@]}" -alpha off -fuzz "$fuzz%" -fill white -opaque "$colour" -fill black +opaque white \
+        -format '%[fx:round(mean*w*h)]' info:
+}
+
+_screen_drawn() {
+    local shot
+    shot=$(screenshot .poll) || return 1
+    [ "$(non_black_pixels "$shot")" -gt 0 ]
+}
+# wait_screen_drawn [TIMEOUT]: until something is drawn on the screen.
+wait_screen_drawn() { wait_until "${1:-$E2E_TIMEOUT}" "something on the screen" _screen_drawn; }
+
+_E2E_REFERENCE=
+_E2E_MIN_CHANGE=1
+_screen_changed() {
+    local shot
+    shot=$(screenshot .poll) || return 1
+    [ "$(pixels_differing "$_E2E_REFERENCE" "$shot")" -ge "$_E2E_MIN_CHANGE" ]
+}
+# wait_screen_change REFERENCE [TIMEOUT] [MIN_PIXELS]: until the screen differs from a screenshot by at
+# least MIN_PIXELS pixels (default 1).
+wait_screen_change() {
+    _E2E_REFERENCE=$1
+    _E2E_MIN_CHANGE=${3:-1}
+    wait_until "${2:-$E2E_TIMEOUT}" "the screen to change" _screen_changed
+}
+# screen_changes_within SECONDS REFERENCE: whether the screen comes to differ from REFERENCE within
+# SECONDS, without failing the test when it does not.
+screen_changes_within() {
+    local deadline=$((SECONDS + $1))
+    _E2E_REFERENCE=$2
+    _E2E_MIN_CHANGE=1
+    while [ $SECONDS -lt "$deadline" ]; do
+        _screen_changed && return 0
+        sleep 0.2
+    done
+    return 1
+}
+
+# The still picture, once wait_screen_still has returned.
+STILL_SHOT=
+_E2E_STILL_SINCE=
+_E2E_STILL_FOR=0
+_screen_still() {
+    local shot now
+    shot=$(screenshot .still) || return 1
+    now=${EPOCHREALTIME/./}
+    if [ -n "$_E2E_STILL_SINCE" ] && [ "$(pixels_differing "$STILL_SHOT" "$shot")" = 0 ]; then
+        [ $((now - _E2E_STILL_SINCE)) -ge "$_E2E_STILL_FOR" ]
+        return
+    fi
+    [ "$(non_black_pixels "$shot")" -gt 0 ] || return 1
+    mv "$shot" "$E2E_WORK/.still-first.png"
+    STILL_SHOT="$E2E_WORK/.still-first.png"
+    _E2E_STILL_SINCE=$now
+    return 1
+}
+# wait_screen_still [TIMEOUT] [SECONDS]: until the screen has shown the same picture, with something drawn
+# on it, for SECONDS (default 0.4): a dialog or a frozen frame has been drawn and has settled. The picture
+# is then in $STILL_SHOT.
+wait_screen_still() {
+    still_from_now "${2:-0.4}"
+    wait_until "${1:-$E2E_TIMEOUT}" "the screen to stand still" _screen_still
+}
+# still_from_now SECONDS: starts a new watch for a picture that stands SECONDS, for a caller that polls
+# _screen_still itself together with other conditions.
+still_from_now() {
+    _E2E_STILL_SINCE=
+    STILL_SHOT=
+    _E2E_STILL_FOR=$(awk -v s="$1" 'BEGIN { printf "%d", s * 1000000 }')
+}
