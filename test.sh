@@ -60,7 +60,7 @@ LINE_PIDS+=($!)
 
 echo "== Unit and end-to-end tests"
 status=0
-timed "unit and end-to-end tests" ctest --test-dir "$VEXMOOR_ROOT/build" --output-on-failure -j "${E2E_JOBS:-6}" || status=1
+timed "unit and end-to-end tests" ctest --test-dir "$VEXMOOR_ROOT/build" --output-on-failure -j "${E2E_JOBS:-4}" || status=1
 
 for line in sanitizer fuzz; do
     code=0

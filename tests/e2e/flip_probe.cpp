@@ -5,7 +5,8 @@
 
 #include "game/game.h"
 #include "shell/shell.h"
-#include "shell/startup.h"
+#include "present/present.h"
+#include "shell/startup/startup.h"
 
 using namespace vexmoor;
 
