@@ -59,6 +59,17 @@ public:
 
     bool ok() const { return ok_; }
 
+    // The next tick's number; every RESTART_TICKS ticks the scene starts over outside the measurement.
+    long next_tick(benchmark::State& state)
+    {
+        if (++tick_ % RESTART_TICKS == 0) {
+            state.PauseTiming();
+            restart();
+            state.ResumeTiming();
+        }
+        return tick_;
+    }
+
     void restart()
     {
         set_rand_state(1);
@@ -77,6 +88,7 @@ public:
 
 private:
     bool ok_ = false;
+    long tick_ = 0;
     GameSound saved_sound_{};
 };
 
@@ -86,13 +98,8 @@ void BM_WorldTick(benchmark::State& state, bool record)
     RecordedScene scene(int(state.range(0)), int(state.range(1)), record);
     if (!scene.ok()) return state.SkipWithError("no mode or data file");
     const int every = effects_every(), second = world_ticks_per_second();
-    long tick = 0;
     for (auto _ : state) {
-        if (++tick % RESTART_TICKS == 0) {
-            state.PauseTiming();
-            scene.restart();
-            state.ResumeTiming();
-        }
+        const long tick = scene.next_tick(state);
         if (tick % every == 0) effects_ticks += 1;
         if (tick % second == 0) game.second_points += 1;
         run_world_tick();
@@ -110,13 +117,8 @@ void BM_RecordingAlone(benchmark::State& state)
     RecordedScene scene(int(state.range(0)), int(state.range(1)), true);
     if (!scene.ok()) return state.SkipWithError("no mode or data file");
     const int every = effects_every(), second = world_ticks_per_second();
-    long tick = 0;
     for (auto _ : state) {
-        if (++tick % RESTART_TICKS == 0) {
-            state.PauseTiming();
-            scene.restart();
-            state.ResumeTiming();
-        }
+        const long tick = scene.next_tick(state);
         benchmark::DoNotOptimize(replay_second_points(int(tick % second == 0)));
         benchmark::DoNotOptimize(replay_tick_controls(CONTROL_FIRE | CONTROL_ACCELERATE));
         benchmark::DoNotOptimize(replay_effects_steps(int(tick % every == 0)));
