@@ -55,7 +55,8 @@ watch_under "Up Up Up Up" "double buffered"
 # Another screen size is refused with a message, exit code 1.
 : >"$XMESSAGE_LOG"
 start_game -jumpstart -replay game.vxr
-pass_mode_selector Tab Down Return
+wait_first_picture  # the mode selector; the refusal follows it, before the strategy dialog
+press Tab Down Return
 wait_exit 1
 message_text | grep -q "was recorded at 640 x 480 and plays back only at that size" ||
     fail "no refusal of another size: $(message_text)"
