@@ -6,8 +6,9 @@
 # Most of the end-to-end tests' time is spent waiting for what the game shows, each under an X server of its
 # own, so they run side by side, and the other steps run beside them in two lines of their own:
 #   main line:        build -> unit and end-to-end tests (ctest -j E2E_JOBS)
-#   sanitizer line:   sanitizer build of the unit tests and the game (the data file copied from the main
-#                     build) -> its unit tests -> random play under the sanitizers
+#   sanitizer line:   sanitizer build of the unit tests and the game at -O1, the sanitizers' own advice,
+#                     which also builds faster (the data file copied from the main build) -> its unit
+#                     tests -> random play under the sanitizers
 #   fuzz line:        fuzz build (clang) -> every fuzz target 60 s -> killed saves
 # Each line writes its log into build/test-logs/; the command fails when any step of any line fails.
 set -euo pipefail
@@ -37,7 +38,8 @@ timed() {
 
 sanitizer_line() {
     timed "sanitizer build" configure_and_build_targets "$VEXMOOR_ROOT/build-asan" "unit_tests vexmoor e2e_hiscore_probe" \
-        -DVEXMOOR_TESTS=ON -DVEXMOOR_BENCH=OFF -DVEXMOOR_SANITIZE=ON -DVEXMOOR_DATA_FROM="$VEXMOOR_ROOT/build" &&
+        -DVEXMOOR_TESTS=ON -DVEXMOOR_BENCH=OFF -DVEXMOOR_SANITIZE=ON -DVEXMOOR_DATA_FROM="$VEXMOOR_ROOT/build" \
+        -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g -DNDEBUG" &&
         ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1} \
         LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$VEXMOOR_ROOT/tests/support/lsan.supp:fast_unwind_on_malloc=0} \
         UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1} \
