@@ -1,6 +1,5 @@
 // replay_files.cpp -- recordings on disk: reading a file whole, replacing one in a single step, and the
 // replays folder with last.vxr and the best-<rank>.vxr files that follow the high-score table's rows.
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +8,7 @@
 #include <cstring>
 
 #include "replay/replay_local.h"
+#include "shell/shell.h"
 
 namespace vexmoor {
 
@@ -21,18 +21,6 @@ bool file_exists(const std::string& path)
 {
     struct stat info;
     return stat(path.c_str(), &info) == 0;
-}
-
-bool write_all(int fd, const std::vector<std::uint8_t>& bytes)
-{
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
 }
 
 }  // namespace
@@ -68,19 +56,6 @@ bool read_recording_file(const char* path, Recording* recording, std::string* wh
     return decode_recording(bytes.data(), bytes.size(), recording, why);
 }
 
-bool write_file_atomically(const std::string& path, const std::vector<std::uint8_t>& bytes)
-{
-    const std::string temporary = path + ".tmp";
-    const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd < 0) return false;
-    const bool written = write_all(fd, bytes) && fsync(fd) == 0;
-    if (close(fd) != 0 || !written || std::rename(temporary.c_str(), path.c_str()) != 0) {
-        std::remove(temporary.c_str());
-        return false;
-    }
-    return true;
-}
-
 std::string last_replay_path() { return std::string(REPLAY_FOLDER) + "/last.vxr"; }
 
 std::string best_replay_path(int rank) { return std::string(REPLAY_FOLDER) + "/best-" + std::to_string(rank) + ".vxr"; }
@@ -97,7 +72,7 @@ bool keep_best_replay(int row, const std::vector<std::uint8_t>& bytes)
         else
             std::remove(to.c_str());  // the row moving here has no recording: none may stay beside it
     }
-    return write_file_atomically(best_replay_path(rank), bytes);
+    return replace_file(best_replay_path(rank).c_str(), bytes.data(), bytes.size(), 0644);
 }
 
 }  // namespace vexmoor

@@ -92,8 +92,6 @@ bool decode_recording(const std::uint8_t* data, std::size_t size, Recording* rec
 
 // Reads and decodes path; false with the reason in why.
 bool read_recording_file(const char* path, Recording* recording, std::string* why);
-// Replaces path with bytes in one step (a temporary file renamed over it); false when anything fails.
-bool write_file_atomically(const std::string& path, const std::vector<std::uint8_t>& bytes);
 // Where the game keeps its recordings, relative to the working directory.
 constexpr const char REPLAY_FOLDER[] = "replays";
 std::string last_replay_path();

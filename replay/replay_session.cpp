@@ -32,7 +32,7 @@ void note_difference(std::uint32_t tick)
 
 void write_replay(const std::string& path)
 {
-    if (!write_file_atomically(path, replay_session.file))
+    if (!replace_file(path.c_str(), replay_session.file.data(), replay_session.file.size(), 0644))
         std::fprintf(stderr, "The replay %s could not be written.\n", path.c_str());
 }
 

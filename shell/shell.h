@@ -81,6 +81,13 @@ int rand();
 std::uint32_t rand_state();
 void set_rand_state(std::uint32_t state);
 
+// ---- Files ----
+
+// Replaces the file at path with size bytes in one step (a temporary file beside it, synced, then renamed
+// over it), with permission bits mode. False, with any old file as it was and no temporary file left, when
+// a step fails.
+bool replace_file(const char* path, const void* data, std::size_t size, unsigned mode);
+
 // ---- State hashing ----
 
 // For the checkpoints of recorded games, each part of the world mixes its state into one hash.

@@ -197,18 +197,6 @@ bool make_parent_folders(const char* path)
     return stat(folder, &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-bool write_all(int fd, const char* text, std::size_t length)
-{
-    while (length > 0) {
-        const ssize_t written = write(fd, text, length);
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return false;
-        text += written;
-        length -= static_cast<std::size_t>(written);
-    }
-    return true;
-}
-
 }  // namespace
 
 bool choices_file_path(char* out, std::size_t size)
@@ -301,17 +289,7 @@ bool save_choices(const char* path, const StartChoices& choices)
 {
     char text[CHOICES_TEXT_SIZE];
     format_choices(choices, text, sizeof text);
-    char temporary[PATH_MAX];
-    if (std::snprintf(temporary, sizeof temporary, "%s.XXXXXX", path) >= static_cast<int>(sizeof temporary))
-        return false;
-    if (!make_parent_folders(path)) return false;
-    const int fd = mkstemp(temporary);
-    if (fd < 0) return false;
-    bool written = write_all(fd, text, std::strlen(text)) && fsync(fd) == 0;
-    written = close(fd) == 0 && written;
-    if (written && rename(temporary, path) == 0) return true;
-    unlink(temporary);
-    return false;
+    return make_parent_folders(path) && replace_file(path, text, std::strlen(text), 0600);
 }
 
 void forget_choices(const char* path) { unlink(path); }

@@ -3,6 +3,7 @@
 // after the change; the files of the high-score rows move with their rows.
 // Built on GoogleTest.
 #include <gtest/gtest.h>
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -204,8 +205,13 @@ TEST_F(ReplaySessionTest, TheGameWritesItsLastRecordingAndTheNamedOne)
     ASSERT_TRUE(read_recording_file("shared.vxr", &shared, &why)) << why;
     EXPECT_EQ(last.records, shared.records);
     EXPECT_EQ(replay_session.record_path, "");  // -record names the next game only
-    struct stat info;
-    EXPECT_NE(stat("replays/last.vxr.tmp", &info), 0);
+    // No temporary file is left beside it: the folder holds the recording alone.
+    int entries = 0;
+    if (DIR* folder = opendir("replays")) {
+        while (const dirent* entry = readdir(folder)) entries += entry->d_name[0] != '.';
+        closedir(folder);
+    }
+    EXPECT_EQ(entries, 1);
 }
 
 TEST(ReplayFiles, BestRecordingsMoveWithTheirRows)
