@@ -90,9 +90,11 @@ soak_strategy() {
     fi
     # Under the sanitizers resident memory climbs over the first games of a run while the quarantine of
     # freed memory (4 MB) and the allocator's caches fill, then levels off; a leak keeps climbing. So the
-    # growth is taken over the last third of the games, from the game two thirds in to the last.
+    # growth is taken over the last third of the games, from the game two thirds in to the last, and only
+    # from the second game on: what the first game leaves behind is that filling, not a leak.
     local growth=0 count=${#rss_series[@]}
-    [ "$count" -ge 2 ] && growth=$((rss_series[count - 1] - rss_series[(2 * (count - 1)) / 3]))
+    local from=$(((2 * (count - 1)) / 3))
+    [ "$from" -ge 1 ] && growth=$((rss_series[count - 1] - rss_series[from]))
     say "$name: ${seconds}s, $games games, RSS in kB at the end of each: ${rss_series[*]:-none};" \
         "growth over the last third ${growth} kB, peak ${peak} kB, no sanitizer report"
     [ "$growth" -le "$SLACK_KB" ] || fail "$name: resident memory grew by ${growth} kB over the last games"
