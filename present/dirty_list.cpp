@@ -14,8 +14,27 @@ namespace vexmoor {
 DirtyList dirty_list;
 DirtyList last_dirty_list;
 int force_dirty_tracking = 0;
+bool unrecorded_frame = false;
 
 namespace {
+
+// Whole mode. When a frame's rectangles cost more than the whole bitmap, the busy scene covers the
+// screen and the next frames will too; recording their rectangles only to learn that again is wasted
+// work. So after such a frame the frames record nothing and go whole, doing what double buffering does:
+// the back buffer cleared whole, the frame copied whole. Every PROBE_INTERVAL-th frame records again as a
+// probe. The probe still goes whole (the frame before it recorded nothing), and when its rectangles cost
+// less than a whole copy the next frame goes rectangle by rectangle again. The scene changes slowly (the
+// fire steps 25 times a second, and covers the screen for seconds), so one probe in 16 frames notices a
+// thinned scene within a quarter of a second at 60 frames a second, and costs a sixteenth of the
+// recording that whole mode saves. The title screen records always: forced tracking never enters whole
+// mode.
+constexpr int PROBE_INTERVAL = 16;
+
+struct WholeMode {
+    bool on;
+    int frames_to_probe;  // unrecorded frames still to go before the next probe
+};
+WholeMode whole_mode = {false, 0};
 
 // mark_dirty leaves the last slot free, so that the presenter's own recordings keep one spare place.
 constexpr int MARK_DIRTY_LIMIT = DIRTY_LIST_CAPACITY - 1;
@@ -98,6 +117,20 @@ void append_new_rects()
     }
 }
 
+void copy_whole_bitmap_to_screen(BITMAP* bitmap) { blit(bitmap, screen, 0, 0, 0, 0, SCREEN_W, SCREEN_H); }
+
+// After a recorded frame went whole: a probe stays in whole mode unless its own rectangles now cost less
+// than a whole copy; any other frame enters it when the rectangles, not the list's capacity, sent it whole.
+void choose_whole_mode(bool rects_cost_more)
+{
+    if (force_dirty_tracking) return;
+    if (whole_mode.on)
+        whole_mode.on = whole_bitmap_is_cheaper(dirty_list, SCREEN_W, SCREEN_H, COPY_COST);
+    else
+        whole_mode.on = rects_cost_more;
+    whole_mode.frames_to_probe = PROBE_INTERVAL - 1;
+}
+
 void copy_rects_to_screen(BITMAP* bitmap, const DirtyList& list)
 {
     for (int i = 0; i < list.count; i++) {
@@ -129,6 +162,7 @@ void clear_dirty_list(DirtyList* list)
 
 void mark_dirty(int x, int y, int w, int h)
 {
+    if (unrecorded_frame && !force_dirty_tracking) return;
     if (animation_method != METHOD_DIRTY_RECTANGLES && !force_dirty_tracking) return;
     // The fire records its lit 64-pixel blocks row by row: neighbouring blocks become one rectangle.
     if (dirty_list.count > 0) {
@@ -174,8 +208,22 @@ void erase_dirty_rects(BITMAP* bitmap)
     }
 }
 
+void leave_whole_mode()
+{
+    whole_mode = WholeMode{false, 0};
+    unrecorded_frame = false;
+}
+
 void start_dirty_frame()
 {
+    unrecorded_frame = whole_mode.on && whole_mode.frames_to_probe > 0 && !force_dirty_tracking;
+    if (unrecorded_frame) {
+        whole_mode.frames_to_probe--;
+        // Nothing this frame draws is recorded, so the next frame must erase and copy it whole.
+        clear_dirty_list(&dirty_list);
+        dirty_list.overflowed = 1;
+        return;
+    }
     last_dirty_list.count = dirty_list.count;
     last_dirty_list.overflowed = dirty_list.overflowed;
     std::memcpy(last_dirty_list.rects, dirty_list.rects, sizeof(DirtyRect) * dirty_list.count);
@@ -184,15 +232,21 @@ void start_dirty_frame()
 
 void flush_dirty_rects(BITMAP* bitmap)
 {
+    if (unrecorded_frame) {
+        copy_whole_bitmap_to_screen(bitmap);
+        return;
+    }
     append_new_rects();
     if (dirty_list.overflowed) last_dirty_list.overflowed = 1;
 
     // Outside the rectangles the screen shows the bitmap already, so copying all of it changes the same
     // pixels.
     if (whole_bitmap_is_cheaper(last_dirty_list, SCREEN_W, SCREEN_H, COPY_COST)) {
-        blit(bitmap, screen, 0, 0, 0, 0, SCREEN_W, SCREEN_H);
+        copy_whole_bitmap_to_screen(bitmap);
+        choose_whole_mode(!last_dirty_list.overflowed);
         return;
     }
+    whole_mode.on = false;  // a frame that went rectangle by rectangle: whatever came before, rectangles pay
     if (!gfx_driver->linear)
         std::qsort(last_dirty_list.rects, last_dirty_list.count, sizeof(DirtyRect), compare_dirty_y);
     acquire_screen();

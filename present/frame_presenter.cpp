@@ -2,7 +2,6 @@
 // status line) and brings it to the screen by the strategy chosen at start-up.
 // Built on the Allegro 4 game library.
 #include "effects/effects.h"
-#include "effects/effects.h"
 #include "game/game.h"  // the record the frame is composed from, and the metaball clusters
 #include "present/present_local.h"
 #include "replay/replay.h"
@@ -23,10 +22,11 @@ constexpr int FLAME_Y_ABOVE_BOTTOM = 24;
 constexpr int BANNER_Y = 10;
 constexpr int BANNER_HALF_WIDTH = 100;
 
-// Drawings are recorded only when the frame reaches the screen rectangle by rectangle.
+// Drawings are recorded only when the frame reaches the screen rectangle by rectangle (not in whole mode).
 void record(int x, int y, int w, int h)
 {
-    if (animation_method == METHOD_DIRTY_RECTANGLES) dirty_list_add(&dirty_list, x, y, w, h);
+    if (animation_method == METHOD_DIRTY_RECTANGLES && !unrecorded_frame)
+        dirty_list_add(&dirty_list, x, y, w, h);
 }
 
 BITMAP* next_flip_page()

@@ -36,7 +36,8 @@ extern int force_dirty_tracking;   // set by the title screen so that mark_dirty
 void dirty_list_add(DirtyList* list, int x, int y, int w, int h);
 // Empties a list (count and overflow mark).
 void clear_dirty_list(DirtyList* list);
-// Records into dirty_list when the strategy is dirty rectangles or tracking is forced. A rectangle that
+// Records into dirty_list when the strategy is dirty rectangles or tracking is forced, and the frame is
+// not one that whole mode leaves unrecorded (see flush_dirty_rects). A rectangle that
 // continues the last one along its row (same y and h, starting where it ends) widens it instead. Stores
 // while count < 8191; a rectangle offered after that is dropped and marks the list overflowed, as
 // dirty_list_add does on a full list, so that the frame is erased and shown whole.
@@ -44,12 +45,18 @@ void mark_dirty(int x, int y, int w, int h);
 // Blanks with colour 0 what dirty_list records: rectangle by rectangle, or by clearing the whole bitmap
 // when the list overflowed or its rectangles (with a cost for each) add up to more than the bitmap.
 void erase_dirty_rects(BITMAP* bitmap);
-void start_dirty_frame();  // last_dirty_list = dirty_list; dirty_list emptied
+// last_dirty_list = dirty_list; dirty_list emptied. In whole mode (below) a frame between probes records
+// nothing instead: dirty_list is emptied and marked overflowed, so that the next frame erases whole.
+void start_dirty_frame();
 // Appends dirty_list to last_dirty_list (leaving out rectangles the previous frame recorded alike at the
 // same place of its sequence) and copies those rectangles from bitmap (screen-sized) to the screen; when
 // they do not all fit in last_dirty_list, or add up to more than the screen (with a cost for each
 // rectangle), the whole bitmap is copied with one blit instead. dirty_list keeps this frame's
 // rectangles for the next erase.
+// Whole mode: after a frame went whole because its rectangles cost more, the next 15 frames record
+// nothing and are copied whole; the 16th records as a probe (and still goes whole), and when its own
+// rectangles cost less than a whole copy the frame after it goes rectangle by rectangle again. Forced
+// tracking never enters whole mode.
 void flush_dirty_rects(BITMAP* bitmap);
 
 // ---- Frame presenter ----

@@ -1,9 +1,11 @@
 // test_dirty_frames.cpp -- whole game frames presented rectangle by rectangle: after every frame the screen
 // holds exactly the frame composed from scratch, whichever way the frame was brought over (its own
-// rectangles, the whole bitmap when they cover much of it, or the whole bitmap when the list overflowed).
+// rectangles, the whole bitmap when they cover much of it, or the whole bitmap when the list overflowed),
+// also through whole mode, where frames record nothing until a probe finds rectangles cheap again.
 // Built on GoogleTest.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <iterator>
@@ -13,6 +15,7 @@
 #include "effects/particle_system.h"
 #include "game/game.h"
 #include "present/present.h"
+#include "present/present_local.h"
 #include "shell/shell.h"
 #include "shell/startup/startup.h"
 #include "tests/present/memory_datafile.h"
@@ -29,6 +32,8 @@ enum class Heat {
     SPARK,        // one lit cell: a handful of small rectangles
     FULL,         // every cell lit: fire from edge to edge
     EVERY_OTHER,  // the first cell of every other 64-pixel block of every row: rectangles that never touch
+    BUSY,         // as EVERY_OTHER down to cell row 520: the most such rectangles the list holds at
+                  // 1920 x 1200, which cost more than the whole screen at either size
 };
 
 const char* heat_name(Heat heat)
@@ -38,6 +43,7 @@ const char* heat_name(Heat heat)
     case Heat::SPARK: return "spark";
     case Heat::FULL: return "full";
     case Heat::EVERY_OTHER: return "every other block";
+    case Heat::BUSY: return "busy";
     }
     return "";
 }
@@ -62,6 +68,7 @@ protected:
         particle_system = new ParticleSystem(PARTICLE_COUNT);
         clear_dirty_list(&dirty_list);
         clear_dirty_list(&last_dirty_list);
+        leave_whole_mode();
         fps = 0;
         quiet_scene();
     }
@@ -78,6 +85,7 @@ protected:
         animation_method = saved_method_;
         clear_dirty_list(&dirty_list);
         clear_dirty_list(&last_dirty_list);
+        leave_whole_mode();
         test::restore_default_mode();
     }
 
@@ -112,9 +120,12 @@ protected:
             for (int j = 0; j < fire.half_height(); j++) std::memset(fire.heat_row(j), 100, fire.half_width());
             break;
         case Heat::EVERY_OTHER:
-            for (int j = 0; j < fire.half_height(); j++)
+        case Heat::BUSY: {
+            const int rows = heat == Heat::BUSY ? std::min(fire.half_height(), 520) : fire.half_height();
+            for (int j = 0; j < rows; j++)
                 for (int k = 0; k < fire.half_width(); k += 64) fire.heat_row(j)[k] = 150;
             break;
+        }
         }
     }
 
@@ -149,21 +160,43 @@ protected:
 
 // The frames are shown one after the other, so every way of bringing a frame over is followed by every
 // other: what a whole-frame copy leaves behind must be erased by the next frame's rectangles, and the
-// other way round. The ship and the shot move in every frame.
+// other way round. A busy fire costs more than the whole screen and starts whole mode; the 15 frames
+// after it record nothing, the 16th is a probe, and a probe that finds the fire still busy stays in whole
+// mode, one that finds it out goes back to rectangles. The ship and the shot move in every frame.
 TEST_P(DirtyFramesTest, ScreenEqualsTheComposedFrameAfterEveryFrame)
 {
-    const Heat frames[] = {Heat::SPARK, Heat::FULL,        Heat::SPARK, Heat::EVERY_OTHER, Heat::COLD,
-                           Heat::FULL,  Heat::EVERY_OTHER, Heat::FULL,  Heat::COLD,        Heat::SPARK};
+    struct Frames {
+        Heat heat;
+        int repeat;
+    };
+    const Frames frames[] = {
+        {Heat::SPARK, 1}, {Heat::BUSY, 1},                                           // into whole mode
+        {Heat::EVERY_OTHER, 5}, {Heat::COLD, 5}, {Heat::SPARK, 5}, {Heat::BUSY, 1},  // probe: stays
+        {Heat::COLD, 15}, {Heat::SPARK, 1},                                          // probe: leaves
+        {Heat::COLD, 1}, {Heat::SPARK, 1}, {Heat::EVERY_OTHER, 1}, {Heat::SPARK, 1},
+        {Heat::FULL, 1}, {Heat::EVERY_OTHER, 1}, {Heat::COLD, 1}, {Heat::SPARK, 1}, {Heat::FULL, 1},
+    };
     bool overflowed = false;
-    for (int n = 0; n < int(std::size(frames)); n++) {
-        game.ship_x += 7 * 8;
-        game.shot_y -= 6;
-        light(frames[n]);
-        present_frame();
-        if (dirty_list.overflowed) overflowed = true;
-        compose_reference();
-        EXPECT_EQ(stale_pixels(), 0) << "frame " << n << ", fire " << heat_name(frames[n]);
+    int probes_staying = 0, probes_leaving = 0;
+    bool previous_unrecorded = false, previous_probe = false;
+    int n = 0;
+    for (const Frames& f : frames) {
+        for (int i = 0; i < f.repeat; i++, n++) {
+            game.ship_x += 7 * 8;
+            game.shot_y -= 6;
+            light(f.heat);
+            present_frame();
+            if (dirty_list.overflowed && !unrecorded_frame) overflowed = true;
+            if (previous_probe && unrecorded_frame) probes_staying++;
+            if (previous_probe && !unrecorded_frame) probes_leaving++;
+            previous_probe = previous_unrecorded && !unrecorded_frame;
+            previous_unrecorded = unrecorded_frame;
+            compose_reference();
+            EXPECT_EQ(stale_pixels(), 0) << "frame " << n << ", fire " << heat_name(f.heat);
+        }
     }
+    EXPECT_GE(probes_staying, 1) << "no probe found the fire still busy";
+    EXPECT_GE(probes_leaving, 1) << "no probe went back to rectangles";
     // At 1920 x 1200, fire in every other block of every row records 15 rectangles on each of 600 rows.
     if (SCREEN_W * SCREEN_H >= 1920 * 1200) {
         EXPECT_TRUE(overflowed) << "the list's capacity was never reached";

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <climits>
+#include <iterator>
 
 #include "present/present.h"
 #include "present/present_local.h"
@@ -16,13 +17,28 @@ namespace {
 
 constexpr int MARKER = 0x1234;  // a 16-bit pixel value that nothing in these tests draws
 
+// How a frame reaches the screen.
+enum class Way {
+    RECTS,       // rectangle by rectangle
+    WHOLE,       // recorded, and copied whole
+    UNRECORDED,  // whole mode between probes: nothing recorded, copied whole
+};
+
+struct Frame {
+    int repeat;      // frames in a row, the rectangle moving 8 pixels right each time
+    int x, y, w, h;  // the filled rectangle of the first of them
+    Way way;
+};
+
 class DirtyListTest : public testing::Test {
 protected:
     void SetUp() override
     {
         saved_method_ = animation_method;
+        animation_method = METHOD_DIRTY_RECTANGLES;
         clear_dirty_list(&dirty_list);
         clear_dirty_list(&last_dirty_list);
+        leave_whole_mode();
         force_dirty_tracking = 0;
         bitmap_ = create_bitmap(SCREEN_W, SCREEN_H);
         clear_bitmap(bitmap_);
@@ -35,16 +51,18 @@ protected:
         force_dirty_tracking = 0;
         clear_dirty_list(&dirty_list);
         clear_dirty_list(&last_dirty_list);
+        leave_whole_mode();
     }
 
-    // One frame of the dirty-rectangle cycle on bitmap_, drawing one filled rectangle or nothing.
+    // One frame of the dirty-rectangle cycle on bitmap_, drawing one filled rectangle or nothing and
+    // recording it as the drawing components do.
     void run_frame(bool draw, int x, int y, int w, int h, int colour)
     {
         erase_dirty_rects(bitmap_);
         start_dirty_frame();
         if (draw) {
             rectfill(bitmap_, x, y, x + w - 1, y + h - 1, colour);
-            dirty_list_add(&dirty_list, x, y, w, h);
+            mark_dirty(x, y, w, h);
         }
         flush_dirty_rects(bitmap_);
     }
@@ -55,6 +73,42 @@ protected:
         for (int y = y0; y < y1; y++)
             for (int x = x0; x < x1; x++) n += getpixel(screen, x, y) == colour;
         return n;
+    }
+
+    // Frames of one filled rectangle each, shown one after the other. The screen must always show exactly
+    // the frame composed from scratch and the back buffer hold nothing of earlier frames, whichever way
+    // each frame goes; that way is checked too, on a pixel of the last row that few frames draw on and
+    // that a whole copy overwrites, and on what the frame recorded.
+    void expect_frames_show_exactly_the_composed_frame(const Frame* frames, int frame_rows)
+    {
+        BITMAP* composed = create_bitmap(SCREEN_W, SCREEN_H);
+        const int probe_y = SCREEN_H - 1;
+        int n = 0;
+        for (const Frame* f = frames; f != frames + frame_rows; f++) {
+            for (int i = 0; i < f->repeat; i++, n++) {
+                const int x = f->x + 8 * i;
+                const int colour = makecol(40 + 3 * n % 200, 255 - 3 * n % 200, 100);
+                const int under_probe = getpixel(screen, 0, probe_y);
+                putpixel(screen, 0, probe_y, MARKER);
+                run_frame(true, x, f->y, f->w, f->h, colour);
+                EXPECT_EQ(getpixel(screen, 0, probe_y) != MARKER, f->way != Way::RECTS) << "frame " << n;
+                EXPECT_EQ(dirty_list.count, f->way == Way::UNRECORDED ? 0 : 1) << "frame " << n;
+                if (getpixel(screen, 0, probe_y) == MARKER) putpixel(screen, 0, probe_y, under_probe);
+
+                clear_bitmap(composed);
+                rectfill(composed, x, f->y, x + f->w - 1, f->y + f->h - 1, colour);
+                int stale_screen = 0, stale_buffer = 0;
+                for (int y = 0; y < SCREEN_H; y++) {
+                    for (int px = 0; px < SCREEN_W; px++) {
+                        stale_screen += getpixel(screen, px, y) != getpixel(composed, px, y);
+                        stale_buffer += getpixel(bitmap_, px, y) != getpixel(composed, px, y);
+                    }
+                }
+                EXPECT_EQ(stale_screen, 0) << "frame " << n;
+                EXPECT_EQ(stale_buffer, 0) << "frame " << n;
+            }
+        }
+        destroy_bitmap(composed);
     }
 
     AnimationMethod saved_method_{};
@@ -261,47 +315,62 @@ TEST_F(DirtyListTest, FramesThatDoNotFitAreCopiedWhole)
     test::restore_default_mode();
 }
 
-// Frames of one filled rectangle each, in an order that takes every way of bringing a frame over after
-// every other: a small change goes rectangle by rectangle; two large rectangles that together cover more
-// than the screen go whole; the same rectangle again is copied once. The screen must always show exactly
-// the frame composed from scratch, and the back buffer must hold nothing of earlier frames.
+// A small change goes rectangle by rectangle; two large rectangles that together cost more than the
+// screen go whole and start whole mode; the next 15 frames record nothing and go whole, however small;
+// the 16th records as a probe and goes whole; a probe whose rectangle is cheap ends whole mode, one that
+// costs more than the screen keeps it. Every way is followed by every other.
 TEST_F(DirtyListTest, ScreenEqualsTheComposedFrameWhicheverWayTheFrameGoes)
 {
-    struct Frame {
-        int x, y, w, h;
-        bool whole_copy;
-    };
     const Frame frames[] = {
-        {100, 50, 24, 14, false},  {20, 20, 600, 300, false},  {30, 150, 600, 300, true},
-        {30, 150, 600, 300, false}, {200, 100, 8, 8, false},    {0, 0, 400, 479, false},
-        {0, 0, 640, 479, true},     {5, 5, 1, 1, false},        {10, 20, 500, 300, false},
-        {100, 100, 540, 379, true}, {-50, -50, 100, 100, false},
+        {1, 100, 50, 24, 14, Way::RECTS},
+        {1, 20, 20, 600, 300, Way::RECTS},
+        {1, 30, 150, 600, 300, Way::WHOLE},  // with the previous frame's, more than the screen: whole mode
+        {1, 30, 150, 600, 300, Way::UNRECORDED},
+        {1, 200, 100, 8, 8, Way::UNRECORDED},
+        {1, 5, 5, 1, 1, Way::UNRECORDED},
+        {1, -50, -50, 100, 100, Way::UNRECORDED},
+        {11, 10, 20, 50, 30, Way::UNRECORDED},
+        {1, 10, 20, 50, 30, Way::WHOLE},  // the probe: cheap, so whole mode ends
+        {1, 300, 200, 20, 20, Way::RECTS},
+        {1, 0, 0, 400, 479, Way::RECTS},
+        {1, 0, 0, 640, 479, Way::WHOLE},  // whole mode again
+        {15, 100, 100, 300, 200, Way::UNRECORDED},
+        {1, -10, -10, 700, 500, Way::WHOLE},  // a probe that costs more than the screen: whole mode stays
+        {15, 5, 300, 40, 40, Way::UNRECORDED},
+        {1, 5, 5, 1, 1, Way::WHOLE},  // the probe: whole mode ends
+        {1, 5, 6, 1, 1, Way::RECTS},
+        {1, 10, 20, 500, 300, Way::RECTS},
+        {1, 100, 100, 540, 379, Way::WHOLE},
+        {15, 300, 10, 2, 2, Way::UNRECORDED},
+        {1, -50, -50, 100, 100, Way::WHOLE},
+        {1, -40, -50, 100, 100, Way::RECTS},
     };
     clear_bitmap(screen);  // the screen shows the blank back buffer, as after a mode is set
-    BITMAP* composed = create_bitmap(SCREEN_W, SCREEN_H);
-    const int probe_y = SCREEN_H - 1;  // no frame draws on the last row: a whole copy shows there
-    int n = 0;
-    for (const Frame& f : frames) {
-        const int colour = makecol(40 + 20 * n, 255 - 20 * n, 100);
-        putpixel(screen, 0, probe_y, MARKER);
-        run_frame(true, f.x, f.y, f.w, f.h, colour);
-        EXPECT_EQ(getpixel(screen, 0, probe_y) != MARKER, f.whole_copy) << "frame " << n;
-        putpixel(screen, 0, probe_y, 0);
+    expect_frames_show_exactly_the_composed_frame(frames, int(std::size(frames)));
+}
 
-        clear_bitmap(composed);
-        rectfill(composed, f.x, f.y, f.x + f.w - 1, f.y + f.h - 1, colour);
-        int stale_screen = 0, stale_buffer = 0;
-        for (int y = 0; y < SCREEN_H; y++) {
-            for (int x = 0; x < SCREEN_W; x++) {
-                stale_screen += getpixel(screen, x, y) != getpixel(composed, x, y);
-                stale_buffer += getpixel(bitmap_, x, y) != getpixel(composed, x, y);
-            }
-        }
-        EXPECT_EQ(stale_screen, 0) << "frame " << n;
-        EXPECT_EQ(stale_buffer, 0) << "frame " << n;
-        n++;
+// The title screen forces tracking and draws its own rectangles; a frame that goes whole for its cost
+// must not stop the next frames from recording, or the title's erase would miss what they drew.
+TEST_F(DirtyListTest, ForcedTrackingNeverEntersWholeMode)
+{
+    const Frame frames[] = {
+        {1, 20, 20, 600, 300, Way::RECTS},
+        {1, 30, 150, 600, 300, Way::WHOLE},
+        {1, 200, 100, 8, 8, Way::RECTS},
+        {1, 0, 0, 400, 479, Way::RECTS},
+        {1, -10, -10, 700, 500, Way::WHOLE},
+        {1, 5, 5, 30, 30, Way::WHOLE},  // the large rectangle it erases sends it whole
+        {2, 13, 5, 30, 30, Way::RECTS},
+    };
+    for (const AnimationMethod method : {METHOD_DIRTY_RECTANGLES, METHOD_DOUBLE_BUFFERED}) {
+        SCOPED_TRACE(method);
+        animation_method = method;
+        force_dirty_tracking = -1;
+        clear_bitmap(screen);
+        clear_bitmap(bitmap_);
+        clear_dirty_list(&dirty_list);
+        expect_frames_show_exactly_the_composed_frame(frames, int(std::size(frames)));
     }
-    destroy_bitmap(composed);
 }
 
 }  // namespace

@@ -69,6 +69,7 @@ protected:
         ASSERT_TRUE(build_glow_sprite());
         clear_dirty_list(&dirty_list);
         clear_dirty_list(&last_dirty_list);
+        leave_whole_mode();
         current_page = 0;
         fps = 0;
         empty_scene();
@@ -83,6 +84,7 @@ protected:
         current_page = 0;
         clear_dirty_list(&dirty_list);
         clear_dirty_list(&last_dirty_list);
+        leave_whole_mode();
     }
 
     // No ship, no aliens, no projectiles, every star a dot far off the screen.
