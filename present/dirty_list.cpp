@@ -18,23 +18,26 @@ bool unrecorded_frame = false;
 
 namespace {
 
-// Whole mode. When a frame's rectangles cost more than the whole bitmap, the busy scene covers the
-// screen and the next frames will too; recording their rectangles only to learn that again is wasted
-// work. So after such a frame the frames record nothing and go whole, doing what double buffering does:
-// the back buffer cleared whole, the frame copied whole. Every PROBE_INTERVAL-th frame records again as a
-// probe. The probe still goes whole (the frame before it recorded nothing), and when its rectangles cost
-// less than a whole copy the next frame goes rectangle by rectangle again. The scene changes slowly (the
-// fire steps 25 times a second, and covers the screen for seconds), so one probe in 16 frames notices a
-// thinned scene within a quarter of a second at 60 frames a second, and costs a sixteenth of the
-// recording that whole mode saves. The title screen records always: forced tracking never enters whole
-// mode.
+// Whole mode. When a frame is copied whole and its rectangles cost more to blank than clearing the whole
+// back buffer, the busy scene covers the screen: the frame does double buffering's work and records its
+// rectangles on top, and the next frames will too. So from then on the frames record nothing (mark_dirty
+// and the presenter return at once) and go whole: the back buffer cleared whole, the frame copied whole.
+// Every PROBE_INTERVAL-th frame records again as a probe; it still goes whole (the frame before it
+// recorded nothing), and when the next frame finds the probe's rectangles cheaper to blank one by one,
+// that frame goes back to rectangles. The decision is made where the erase weighs the rectangles anyway,
+// so that a frame outside whole mode pays nothing for it.
+// The scene changes slowly (the fire steps 25 times a second and stays busy for seconds), so one probe in
+// 16 frames notices a thinned scene within a quarter of a second at 60 frames a second and costs a
+// sixteenth of the recording that whole mode saves. The title screen records always: forced tracking never
+// enters whole mode.
 constexpr int PROBE_INTERVAL = 16;
 
 struct WholeMode {
     bool on;
-    int frames_to_probe;  // unrecorded frames still to go before the next probe
+    int frames_to_probe;   // unrecorded frames still to go before the next probe
+    bool last_copy_whole;  // the last flush copied the whole bitmap
 };
-WholeMode whole_mode = {false, 0};
+WholeMode whole_mode = {false, 0, false};
 
 // mark_dirty leaves the last slot free, so that the presenter's own recordings keep one spare place.
 constexpr int MARK_DIRTY_LIMIT = DIRTY_LIST_CAPACITY - 1;
@@ -119,16 +122,14 @@ void append_new_rects()
 
 void copy_whole_bitmap_to_screen(BITMAP* bitmap) { blit(bitmap, screen, 0, 0, 0, 0, SCREEN_W, SCREEN_H); }
 
-// After a recorded frame went whole: a probe stays in whole mode unless its own rectangles now cost less
-// than a whole copy; any other frame enters it when the rectangles, not the list's capacity, sent it whole.
-void choose_whole_mode(bool rects_cost_more)
+// Called by the erase with what it chose for the previous frame's rectangles (nothing recorded counts as
+// whole). A recorded frame that enters or keeps whole mode (the first one, or a probe) starts the count to
+// the next probe.
+void choose_whole_mode(bool erase_whole)
 {
     if (force_dirty_tracking) return;
-    if (whole_mode.on)
-        whole_mode.on = whole_bitmap_is_cheaper(dirty_list, SCREEN_W, SCREEN_H, COPY_COST);
-    else
-        whole_mode.on = rects_cost_more;
-    whole_mode.frames_to_probe = PROBE_INTERVAL - 1;
+    whole_mode.on = erase_whole && whole_mode.last_copy_whole;
+    if (whole_mode.on && !unrecorded_frame) whole_mode.frames_to_probe = PROBE_INTERVAL - 1;
 }
 
 void copy_rects_to_screen(BITMAP* bitmap, const DirtyList& list)
@@ -191,7 +192,10 @@ void erase_dirty_rects(BITMAP* bitmap)
 {
     // Outside the rectangles the bitmap is blank already, so clearing all of it blanks the same pixels.
     const bool in_memory = is_memory_bitmap(bitmap);
-    if (whole_bitmap_is_cheaper(dirty_list, bitmap->w, bitmap->h, in_memory ? BLANK_MEMORY_COST : BLANK_COST)) {
+    const bool whole =
+        whole_bitmap_is_cheaper(dirty_list, bitmap->w, bitmap->h, in_memory ? BLANK_MEMORY_COST : BLANK_COST);
+    choose_whole_mode(whole);
+    if (whole) {
         clear_bitmap(bitmap);
         return;
     }
@@ -210,7 +214,7 @@ void erase_dirty_rects(BITMAP* bitmap)
 
 void leave_whole_mode()
 {
-    whole_mode = WholeMode{false, 0};
+    whole_mode = WholeMode{false, 0, false};
     unrecorded_frame = false;
 }
 
@@ -232,6 +236,7 @@ void start_dirty_frame()
 
 void flush_dirty_rects(BITMAP* bitmap)
 {
+    whole_mode.last_copy_whole = true;
     if (unrecorded_frame) {
         copy_whole_bitmap_to_screen(bitmap);
         return;
@@ -243,10 +248,9 @@ void flush_dirty_rects(BITMAP* bitmap)
     // pixels.
     if (whole_bitmap_is_cheaper(last_dirty_list, SCREEN_W, SCREEN_H, COPY_COST)) {
         copy_whole_bitmap_to_screen(bitmap);
-        choose_whole_mode(!last_dirty_list.overflowed);
         return;
     }
-    whole_mode.on = false;  // a frame that went rectangle by rectangle: whatever came before, rectangles pay
+    whole_mode.last_copy_whole = false;
     if (!gfx_driver->linear)
         std::qsort(last_dirty_list.rects, last_dirty_list.count, sizeof(DirtyRect), compare_dirty_y);
     acquire_screen();

@@ -43,7 +43,8 @@ void clear_dirty_list(DirtyList* list);
 // dirty_list_add does on a full list, so that the frame is erased and shown whole.
 void mark_dirty(int x, int y, int w, int h);
 // Blanks with colour 0 what dirty_list records: rectangle by rectangle, or by clearing the whole bitmap
-// when the list overflowed or its rectangles (with a cost for each) add up to more than the bitmap.
+// when the list overflowed or its rectangles (with a cost for each) add up to more than the bitmap. Enters,
+// keeps or leaves whole mode (see flush_dirty_rects) for the frame it begins.
 void erase_dirty_rects(BITMAP* bitmap);
 // last_dirty_list = dirty_list; dirty_list emptied. In whole mode (below) a frame between probes records
 // nothing instead: dirty_list is emptied and marked overflowed, so that the next frame erases whole.
@@ -53,10 +54,10 @@ void start_dirty_frame();
 // they do not all fit in last_dirty_list, or add up to more than the screen (with a cost for each
 // rectangle), the whole bitmap is copied with one blit instead. dirty_list keeps this frame's
 // rectangles for the next erase.
-// Whole mode: after a frame went whole because its rectangles cost more, the next 15 frames record
-// nothing and are copied whole; the 16th records as a probe (and still goes whole), and when its own
-// rectangles cost less than a whole copy the frame after it goes rectangle by rectangle again. Forced
-// tracking never enters whole mode.
+// Whole mode: when a frame was copied whole and its rectangles cost more to blank than the whole bitmap,
+// the next 15 frames record nothing and are erased and copied whole; the 16th records as a probe (and
+// still goes whole), and when the probe's rectangles cost less to blank than the whole bitmap the frame
+// after it goes rectangle by rectangle again. The erase decides. Forced tracking never enters whole mode.
 void flush_dirty_rects(BITMAP* bitmap);
 
 // ---- Frame presenter ----

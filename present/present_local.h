@@ -11,9 +11,8 @@ namespace vexmoor {
 int compare_dirty_y(const void* a, const void* b);  // ascending y, for qsort
 
 // True while the frame being composed goes whole without recording what it draws: the dirty-rectangle
-// strategy's whole mode, entered after a frame whose rectangles cost more than the whole bitmap, between
-// its probe frames. Set by start_dirty_frame; mark_dirty and the presenter record nothing meanwhile.
-// Never set while tracking is forced.
+// strategy's whole mode (see flush_dirty_rects), between its probe frames. Set by start_dirty_frame;
+// mark_dirty and the presenter record nothing meanwhile. Never set while tracking is forced.
 extern bool unrecorded_frame;
 // Leaves whole mode: the next frame records its rectangles again.
 void leave_whole_mode();

@@ -5,7 +5,6 @@
 // Built on GoogleTest.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <iterator>
@@ -32,8 +31,6 @@ enum class Heat {
     SPARK,        // one lit cell: a handful of small rectangles
     FULL,         // every cell lit: fire from edge to edge
     EVERY_OTHER,  // the first cell of every other 64-pixel block of every row: rectangles that never touch
-    BUSY,         // as EVERY_OTHER down to cell row 520: the most such rectangles the list holds at
-                  // 1920 x 1200, which cost more than the whole screen at either size
 };
 
 const char* heat_name(Heat heat)
@@ -43,7 +40,6 @@ const char* heat_name(Heat heat)
     case Heat::SPARK: return "spark";
     case Heat::FULL: return "full";
     case Heat::EVERY_OTHER: return "every other block";
-    case Heat::BUSY: return "busy";
     }
     return "";
 }
@@ -120,12 +116,9 @@ protected:
             for (int j = 0; j < fire.half_height(); j++) std::memset(fire.heat_row(j), 100, fire.half_width());
             break;
         case Heat::EVERY_OTHER:
-        case Heat::BUSY: {
-            const int rows = heat == Heat::BUSY ? std::min(fire.half_height(), 520) : fire.half_height();
-            for (int j = 0; j < rows; j++)
+            for (int j = 0; j < fire.half_height(); j++)
                 for (int k = 0; k < fire.half_width(); k += 64) fire.heat_row(j)[k] = 150;
             break;
-        }
         }
     }
 
@@ -160,9 +153,11 @@ protected:
 
 // The frames are shown one after the other, so every way of bringing a frame over is followed by every
 // other: what a whole-frame copy leaves behind must be erased by the next frame's rectangles, and the
-// other way round. A busy fire costs more than the whole screen and starts whole mode; the 15 frames
-// after it record nothing, the 16th is a probe, and a probe that finds the fire still busy stays in whole
-// mode, one that finds it out goes back to rectangles. The ship and the shot move in every frame.
+// other way round. At 1920 x 1200 fire in every other block of every row records 15 rectangles on each of
+// 600 rows, more than the list holds: the frame goes whole and starts whole mode; the 15 frames after it
+// record nothing, the 16th is a probe, and a probe that finds the fire as busy stays in whole mode, one
+// that finds it out goes back to rectangles. At 640 x 480 the same fire fits the list and costs less than
+// the screen. The ship and the shot move in every frame.
 TEST_P(DirtyFramesTest, ScreenEqualsTheComposedFrameAfterEveryFrame)
 {
     struct Frames {
@@ -170,11 +165,11 @@ TEST_P(DirtyFramesTest, ScreenEqualsTheComposedFrameAfterEveryFrame)
         int repeat;
     };
     const Frames frames[] = {
-        {Heat::SPARK, 1}, {Heat::BUSY, 1},                                           // into whole mode
-        {Heat::EVERY_OTHER, 5}, {Heat::COLD, 5}, {Heat::SPARK, 5}, {Heat::BUSY, 1},  // probe: stays
-        {Heat::COLD, 15}, {Heat::SPARK, 1},                                          // probe: leaves
-        {Heat::COLD, 1}, {Heat::SPARK, 1}, {Heat::EVERY_OTHER, 1}, {Heat::SPARK, 1},
-        {Heat::FULL, 1}, {Heat::EVERY_OTHER, 1}, {Heat::COLD, 1}, {Heat::SPARK, 1}, {Heat::FULL, 1},
+        {Heat::SPARK, 1}, {Heat::EVERY_OTHER, 1},                                           // whole mode
+        {Heat::EVERY_OTHER, 5}, {Heat::COLD, 5}, {Heat::SPARK, 5}, {Heat::EVERY_OTHER, 1},  // probe: stays
+        {Heat::COLD, 15}, {Heat::SPARK, 1},                                                 // probe: leaves
+        {Heat::COLD, 1}, {Heat::SPARK, 1}, {Heat::FULL, 1}, {Heat::SPARK, 1}, {Heat::EVERY_OTHER, 1},
+        {Heat::FULL, 1}, {Heat::COLD, 1}, {Heat::SPARK, 1}, {Heat::FULL, 1},
     };
     bool overflowed = false;
     int probes_staying = 0, probes_leaving = 0;
@@ -195,11 +190,12 @@ TEST_P(DirtyFramesTest, ScreenEqualsTheComposedFrameAfterEveryFrame)
             EXPECT_EQ(stale_pixels(), 0) << "frame " << n << ", fire " << heat_name(f.heat);
         }
     }
-    EXPECT_GE(probes_staying, 1) << "no probe found the fire still busy";
-    EXPECT_GE(probes_leaving, 1) << "no probe went back to rectangles";
-    // At 1920 x 1200, fire in every other block of every row records 15 rectangles on each of 600 rows.
     if (SCREEN_W * SCREEN_H >= 1920 * 1200) {
         EXPECT_TRUE(overflowed) << "the list's capacity was never reached";
+        EXPECT_EQ(probes_staying, 1) << "probes that found the fire as busy";
+        EXPECT_EQ(probes_leaving, 1) << "probes that went back to rectangles";
+    } else {
+        EXPECT_EQ(probes_staying + probes_leaving, 0) << "whole mode at 640 x 480";
     }
 }
 

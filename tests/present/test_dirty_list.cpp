@@ -316,15 +316,18 @@ TEST_F(DirtyListTest, FramesThatDoNotFitAreCopiedWhole)
 }
 
 // A small change goes rectangle by rectangle; two large rectangles that together cost more than the
-// screen go whole and start whole mode; the next 15 frames record nothing and go whole, however small;
-// the 16th records as a probe and goes whole; a probe whose rectangle is cheap ends whole mode, one that
-// costs more than the screen keeps it. Every way is followed by every other.
+// screen go whole, but the frame after them records, for the later one alone costs less to blank than
+// the screen. A rectangle larger than the screen goes whole and starts whole mode: the next 15 frames
+// record nothing and go whole, however small; the 16th records as a probe and goes whole; a cheap probe
+// ends whole mode, one larger than the screen keeps it. Every way is followed by every other.
 TEST_F(DirtyListTest, ScreenEqualsTheComposedFrameWhicheverWayTheFrameGoes)
 {
     const Frame frames[] = {
         {1, 100, 50, 24, 14, Way::RECTS},
         {1, 20, 20, 600, 300, Way::RECTS},
-        {1, 30, 150, 600, 300, Way::WHOLE},  // with the previous frame's, more than the screen: whole mode
+        {1, 30, 150, 600, 300, Way::WHOLE},  // with the previous frame's, more than the screen
+        {1, 200, 100, 8, 8, Way::RECTS},
+        {1, -10, -10, 700, 500, Way::WHOLE},  // more than the screen on its own: whole mode
         {1, 30, 150, 600, 300, Way::UNRECORDED},
         {1, 200, 100, 8, 8, Way::UNRECORDED},
         {1, 5, 5, 1, 1, Way::UNRECORDED},
@@ -333,14 +336,16 @@ TEST_F(DirtyListTest, ScreenEqualsTheComposedFrameWhicheverWayTheFrameGoes)
         {1, 10, 20, 50, 30, Way::WHOLE},  // the probe: cheap, so whole mode ends
         {1, 300, 200, 20, 20, Way::RECTS},
         {1, 0, 0, 400, 479, Way::RECTS},
-        {1, 0, 0, 640, 479, Way::WHOLE},  // whole mode again
+        {1, -10, -10, 700, 500, Way::WHOLE},  // whole mode again
         {15, 100, 100, 300, 200, Way::UNRECORDED},
-        {1, -10, -10, 700, 500, Way::WHOLE},  // a probe that costs more than the screen: whole mode stays
+        {1, -10, -10, 700, 500, Way::WHOLE},  // a probe larger than the screen: whole mode stays
         {15, 5, 300, 40, 40, Way::UNRECORDED},
         {1, 5, 5, 1, 1, Way::WHOLE},  // the probe: whole mode ends
         {1, 5, 6, 1, 1, Way::RECTS},
         {1, 10, 20, 500, 300, Way::RECTS},
         {1, 100, 100, 540, 379, Way::WHOLE},
+        {1, 300, 10, 2, 2, Way::RECTS},
+        {1, -10, -10, 700, 500, Way::WHOLE},
         {15, 300, 10, 2, 2, Way::UNRECORDED},
         {1, -50, -50, 100, 100, Way::WHOLE},
         {1, -40, -50, 100, 100, Way::RECTS},
@@ -349,17 +354,17 @@ TEST_F(DirtyListTest, ScreenEqualsTheComposedFrameWhicheverWayTheFrameGoes)
     expect_frames_show_exactly_the_composed_frame(frames, int(std::size(frames)));
 }
 
-// The title screen forces tracking and draws its own rectangles; a frame that goes whole for its cost
-// must not stop the next frames from recording, or the title's erase would miss what they drew.
+// The title screen forces tracking and draws its own rectangles; a frame larger than the screen must not
+// stop the next frames from recording, or the title's erase would miss what they drew.
 TEST_F(DirtyListTest, ForcedTrackingNeverEntersWholeMode)
 {
     const Frame frames[] = {
         {1, 20, 20, 600, 300, Way::RECTS},
-        {1, 30, 150, 600, 300, Way::WHOLE},
-        {1, 200, 100, 8, 8, Way::RECTS},
+        {1, -10, -10, 700, 500, Way::WHOLE},
+        {1, 200, 100, 8, 8, Way::WHOLE},  // recorded: copied whole only for the large one it erases
         {1, 0, 0, 400, 479, Way::RECTS},
         {1, -10, -10, 700, 500, Way::WHOLE},
-        {1, 5, 5, 30, 30, Way::WHOLE},  // the large rectangle it erases sends it whole
+        {1, 5, 5, 30, 30, Way::WHOLE},
         {2, 13, 5, 30, 30, Way::RECTS},
     };
     for (const AnimationMethod method : {METHOD_DIRTY_RECTANGLES, METHOD_DOUBLE_BUFFERED}) {
