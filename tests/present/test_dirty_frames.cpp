@@ -7,7 +7,6 @@
 
 #include <cstdint>
 #include <cstring>
-#include <iterator>
 #include <string>
 
 #include "effects/effects.h"
