@@ -6,9 +6,9 @@
 # Most of the end-to-end tests' time is spent waiting for what the game shows, each under an X server of its
 # own, so they run side by side, and the other steps run beside them in two lines of their own:
 #   main line:        build -> unit and end-to-end tests (ctest -j E2E_JOBS)
-#   sanitizer line:   sanitizer build of the unit tests and the game at -O1, the sanitizers' own advice,
-#                     which also builds faster (the data file copied from the main build) -> its unit
-#                     tests -> random play under the sanitizers
+#   sanitizer line:   sanitizer build of the unit tests and the game by clang at -O1, the sanitizers' own
+#                     advice (clang builds it in 60 % of GCC's processor time; the data file is copied from
+#                     the main build) -> its unit tests -> random play under the sanitizers
 #   fuzz line:        fuzz build (clang) -> every fuzz target 60 s -> killed saves
 # Each line writes its log into build/test-logs/; the command fails when any step of any line fails.
 set -euo pipefail
@@ -38,6 +38,7 @@ timed() {
 
 sanitizer_line() {
     timed "sanitizer build" configure_and_build_targets "$VEXMOOR_ROOT/build-asan" "unit_tests vexmoor e2e_hiscore_probe" \
+        -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
         -DVEXMOOR_TESTS=ON -DVEXMOOR_BENCH=OFF -DVEXMOOR_SANITIZE=ON -DVEXMOOR_DATA_FROM="$VEXMOOR_ROOT/build" \
         -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g -DNDEBUG" &&
         ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1} \
@@ -54,10 +55,11 @@ fuzz_line() {
 
 echo "== Beside the tests: the sanitizer build, its unit tests and random play ($LOGS/sanitizer.log);"
 echo "   fuzzing and killed saves ($LOGS/fuzz.log)"
-# The side lines yield the processors to the end-to-end tests, whose games must keep time.
-(set +e; renice -n 10 -p $BASHPID >/dev/null; sanitizer_line) >"$LOGS/sanitizer.log" 2>&1 &
+# The side lines yield the processors to the end-to-end tests with time limits, as the other end-to-end
+# tests do (tests/CMakeLists.txt).
+(set +e; renice -n 5 -p $BASHPID >/dev/null; sanitizer_line) >"$LOGS/sanitizer.log" 2>&1 &
 LINE_PIDS+=($!)
-(set +e; renice -n 10 -p $BASHPID >/dev/null; fuzz_line) >"$LOGS/fuzz.log" 2>&1 &
+(set +e; renice -n 5 -p $BASHPID >/dev/null; fuzz_line) >"$LOGS/fuzz.log" 2>&1 &
 LINE_PIDS+=($!)
 
 echo "== Unit and end-to-end tests"

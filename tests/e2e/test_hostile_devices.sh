@@ -11,7 +11,7 @@ e2e_setup "$@"
 begin_case "sound device, no joystick"
 start_game -jumpstart
 pass_mode_selector
-cp "$SELECTOR_SHOT" "$E2E_WORK/selector.png"
+cp "$SELECTOR_SHOT" "$E2E_WORK/selector.ppm"
 choose_strategy
 press_until_exit 0 Escape 120
 no_message "$CASE_NAME"
@@ -23,7 +23,7 @@ rm -f "$HOME/.asoundrc"
 start_game -jumpstart
 wait_first_picture
 first=$(screenshot first-autodetected)
-changed=$(pixels_differing "$first" "$E2E_WORK/selector.png")
+changed=$(pixels_differing "$first" "$E2E_WORK/selector.ppm")
 [ "$changed" -lt 500 ] || fail "something other than the mode selector came first ($changed pixels differ)"
 quit_from_title
 case_outcome "no alert (the library fell back to no sound), exit 0"
@@ -35,7 +35,7 @@ printf '[sound]\ndigi_card = ALSA\nmidi_card = ALSA\n' | tee "$HOME/allegro.cfg"
 start_game -jumpstart
 wait_first_picture
 alert=$(screenshot first-without-sound)
-changed=$(pixels_differing "$alert" "$E2E_WORK/selector.png")
+changed=$(pixels_differing "$alert" "$E2E_WORK/selector.ppm")
 [ "$changed" -gt 500 ] || fail "the first picture without sound is the mode selector: no alert was shown"
 press Return
 wait_screen_change "$alert" "$E2E_TIMEOUT" 500

@@ -12,8 +12,14 @@
 
 namespace vexmoor::test {
 
-// The sanitizers' allocators end the process on a failed allocation instead of returning null.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+// The sanitizers' allocators end the process on a failed allocation instead of returning null. GCC
+// announces them with __SANITIZE_*__, clang through __has_feature.
+#if defined(__has_feature)
+#define VEXMOOR_CLANG_SANITIZER (__has_feature(address_sanitizer) || __has_feature(thread_sanitizer))
+#else
+#define VEXMOOR_CLANG_SANITIZER 0
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__) || VEXMOOR_CLANG_SANITIZER
 constexpr bool ALLOCATOR_RETURNS_NULL = false;
 #else
 constexpr bool ALLOCATOR_RETURNS_NULL = true;

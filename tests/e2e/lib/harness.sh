@@ -76,6 +76,8 @@ STANDIN
     cat >"$HOME/.asoundrc" <<'ALSA'
 pcm.!default { type file; slave.pcm "null"; file "/dev/null"; format "raw" }
 ALSA
+    # A test that has no time limits yields the processors to those that have (see tests/CMakeLists.txt).
+    [ "${E2E_NICE:-0}" = 0 ] || renice -n "$E2E_NICE" -p $$ >/dev/null
     start_display "$E2E_SCREEN"
 }
 

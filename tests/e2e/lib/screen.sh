@@ -1,33 +1,21 @@
 # screen.sh -- screenshots of the whole X screen, what they show, and waits for the screen to be drawn, to
 # change or to stand still. Sourced by harness.sh.
 
-# screenshot NAME: the whole X screen as $E2E_WORK/NAME.png; prints the path.
+# Screenshots are binary PPM files, taken and counted by a helper program: the image tools cost a
+# hundred times as much, and waits poll the screen several times a second while other tests run.
+# screenshot NAME: the whole X screen as $E2E_WORK/NAME.ppm; prints the path.
 screenshot() {
-    local file="$E2E_WORK/$1.png"
-    xwd -root -silent | convert xwd:- "$file" || fail "screenshot $1 failed"
+    local file="$E2E_WORK/$1.ppm"
+    "$(tool e2e_screen_probe)" shot "$file" || fail "screenshot $1 failed"
     echo "$file"
 }
 
 # pixels_differing A B [GEOMETRY]: how many pixels differ between two screenshots (optionally within
 # a WxH+X+Y region).
-pixels_differing() {
-    local a=$1 b=$2 region=${3:-}
-    if [ -n "$region" ]; then
-        convert "$a" -crop "$region" +repage "$E2E_WORK/.crop_a.png"
-        convert "$b" -crop "$region" +repage "$E2E_WORK/.crop_b.png"
-        a="$E2E_WORK/.crop_a.png"
-        b="$E2E_WORK/.crop_b.png"
-    fi
-    compare -metric AE "$a" "$b" null: 2>&1 | awk '{print int($1)}'
-}
+pixels_differing() { "$(tool e2e_screen_probe)" differ "$@"; }
 
 # non_black_pixels FILE [GEOMETRY]: how many pixels are not black.
-non_black_pixels() {
-    local file=$1 region=${2:-}
-    local crop=()
-    [ -n "$region" ] && crop=(-crop "$region" +repage)
-    convert "$file" "${crop[@]}" -fill black -opaque black -threshold 0 -format '%[fx:round(mean*w*h)]' info:
-}
+non_black_pixels() { "$(tool e2e_screen_probe)" lit "$@"; }
 
 # count_colour FILE COLOUR [GEOMETRY] [FUZZ%]: how many pixels have that colour (e.g. "#ff0000").
 count_colour() {
@@ -86,8 +74,8 @@ _screen_still() {
         return
     fi
     [ "$(non_black_pixels "$shot")" -gt 0 ] || return 1
-    mv "$shot" "$E2E_WORK/.still-first.png"
-    STILL_SHOT="$E2E_WORK/.still-first.png"
+    mv "$shot" "$E2E_WORK/.still-first.ppm"
+    STILL_SHOT="$E2E_WORK/.still-first.ppm"
     _E2E_STILL_SINCE=$now
     return 1
 }

@@ -15,7 +15,7 @@ wait_first_picture() {
 SELECTOR_SHOT=
 pass_mode_selector() {
     wait_first_picture
-    SELECTOR_SHOT="$E2E_WORK/.selector.png"
+    SELECTOR_SHOT="$E2E_WORK/.selector.ppm"
     cp "$STILL_SHOT" "$SELECTOR_SHOT"
     if [ $# -eq 0 ]; then press Return; else press "$@"; fi
     # The strategy dialog replaces the selector: thousands of pixels change, not just a button's.
@@ -33,7 +33,7 @@ choose_strategy() { press "$@" Return; }
 # until the picture goes away.
 _mode_set_or_still() { picture_shown || _screen_still; }
 accept_presets() {
-    local give_up=$((SECONDS + 3 * E2E_TIMEOUT)) before="$E2E_WORK/.before_enter.png"
+    local give_up=$((SECONDS + 3 * E2E_TIMEOUT)) before="$E2E_WORK/.before_enter.ppm"
     wait_window
     until picture_shown; do
         [ $SECONDS -ge $give_up ] && fail "the game's mode was never set"

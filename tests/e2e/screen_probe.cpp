@@ -1,0 +1,209 @@
+// screen_probe.cpp -- screenshots of the X screen as plain PPM files, and the pixel counts the end-to-end
+// tests take of them. A test that waits for the screen to change or to stand still polls it several times
+// a second while other tests run beside it; one small program per poll costs a hundredth of what a pipe
+// of image tools does (a PNG written, read back and compared).
+//
+//   e2e_screen_probe shot FILE                  the whole root window into FILE (binary PPM, 8 bits)
+//   e2e_screen_probe differ A B [WxH+X+Y]       how many pixels differ between two of its shots
+//   e2e_screen_probe lit FILE [WxH+X+Y]         how many pixels are not black
+// Prints the count; exit code 2 with a message on any error (no display, unreadable or foreign file).
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Picture {
+    int w = 0;
+    int h = 0;
+    std::vector<uint8_t> rgb;  // w * h * 3 bytes, rows top to bottom
+};
+
+struct Region {
+    int x = 0;
+    int y = 0;
+    int w = 0;
+    int h = 0;
+};
+
+[[noreturn]] void fail(const std::string& message)
+{
+    std::fprintf(stderr, "e2e_screen_probe: %s\n", message.c_str());
+    std::exit(2);
+}
+
+// How far a colour mask is shifted and how wide it is, to scale its channel to 8 bits.
+int channel_8bit(unsigned long pixel, unsigned long mask)
+{
+    if (mask == 0) return 0;
+    int shift = 0;
+    while (!((mask >> shift) & 1)) shift++;
+    int bits = 0;
+    while ((mask >> (shift + bits)) & 1) bits++;
+    const unsigned long value = (pixel & mask) >> shift;
+    const unsigned long top = (1ul << bits) - 1;
+    return static_cast<int>((value * 255 + top / 2) / top);
+}
+
+Picture grab_root()
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) fail("cannot open the display");
+    const Window root = DefaultRootWindow(display);
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(display, root, &attributes);
+    XImage* image = XGetImage(display, root, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
+    if (!image) fail("cannot read the screen");
+    Picture picture;
+    picture.w = image->width;
+    picture.h = image->height;
+    picture.rgb.resize(static_cast<std::size_t>(picture.w) * picture.h * 3);
+    uint8_t* out = picture.rgb.data();
+    if (image->bits_per_pixel == 32 && image->byte_order == LSBFirst && image->red_mask == 0xff0000 &&
+        image->green_mask == 0x00ff00 && image->blue_mask == 0x0000ff) {
+        // The usual 24-bit screen: bytes blue, green, red, unused.
+        for (int y = 0; y < picture.h; y++) {
+            const auto* in = reinterpret_cast<const uint8_t*>(image->data + static_cast<std::size_t>(y) * image->bytes_per_line);
+            for (int x = 0; x < picture.w; x++, in += 4) {
+                *out++ = in[2];
+                *out++ = in[1];
+                *out++ = in[0];
+            }
+        }
+        XDestroyImage(image);
+        XCloseDisplay(display);
+        return picture;
+    }
+    for (int y = 0; y < picture.h; y++) {
+        for (int x = 0; x < picture.w; x++) {
+            const unsigned long pixel = XGetPixel(image, x, y);
+            *out++ = static_cast<uint8_t>(channel_8bit(pixel, image->red_mask));
+            *out++ = static_cast<uint8_t>(channel_8bit(pixel, image->green_mask));
+            *out++ = static_cast<uint8_t>(channel_8bit(pixel, image->blue_mask));
+        }
+    }
+    XDestroyImage(image);
+    XCloseDisplay(display);
+    return picture;
+}
+
+void write_ppm(const Picture& picture, const char* path)
+{
+    const std::string temporary = std::string(path) + ".part";
+    FILE* file = std::fopen(temporary.c_str(), "wb");
+    if (!file) fail(std::string("cannot write ") + path);
+    std::fprintf(file, "P6\n%d %d\n255\n", picture.w, picture.h);
+    const bool written = std::fwrite(picture.rgb.data(), 1, picture.rgb.size(), file) == picture.rgb.size();
+    if (std::fclose(file) != 0 || !written) fail(std::string("cannot write ") + path);
+    // A test may read the file while the next poll writes it: it is replaced whole.
+    if (std::rename(temporary.c_str(), path) != 0) fail(std::string("cannot write ") + path);
+}
+
+// Reads the next header number of a PPM file, skipping white space and comments.
+int read_header_number(FILE* file)
+{
+    int c = std::fgetc(file);
+    while (c == '#' || c == ' ' || c == '\t' || c == '\n' || c == '\r') {
+        if (c == '#')
+            while (c != '\n' && c != EOF) c = std::fgetc(file);
+        c = std::fgetc(file);
+    }
+    long value = 0;
+    int digits = 0;
+    while (c >= '0' && c <= '9' && digits < 6) {
+        value = value * 10 + (c - '0');
+        digits++;
+        c = std::fgetc(file);
+    }
+    return digits > 0 && digits < 6 ? static_cast<int>(value) : -1;
+}
+
+Picture read_ppm(const char* path)
+{
+    FILE* file = std::fopen(path, "rb");
+    if (!file) fail(std::string("cannot read ") + path);
+    char magic[2] = {};
+    Picture picture;
+    const bool is_ppm = std::fread(magic, 1, 2, file) == 2 && magic[0] == 'P' && magic[1] == '6';
+    picture.w = is_ppm ? read_header_number(file) : -1;
+    picture.h = is_ppm ? read_header_number(file) : -1;
+    const int maximum = is_ppm ? read_header_number(file) : -1;  // the single byte after it was read with it
+    if (picture.w <= 0 || picture.h <= 0 || maximum != 255) {
+        std::fclose(file);
+        fail(std::string(path) + " is not an 8-bit binary PPM file");
+    }
+    picture.rgb.resize(static_cast<std::size_t>(picture.w) * picture.h * 3);
+    const bool whole = std::fread(picture.rgb.data(), 1, picture.rgb.size(), file) == picture.rgb.size();
+    std::fclose(file);
+    if (!whole) fail(std::string(path) + " is cut short");
+    return picture;
+}
+
+// "WxH+X+Y", clipped to the picture; the whole picture without one.
+Region region_of(const Picture& picture, const char* geometry)
+{
+    Region r{0, 0, picture.w, picture.h};
+    if (geometry && std::sscanf(geometry, "%dx%d+%d+%d", &r.w, &r.h, &r.x, &r.y) != 4)
+        fail(std::string("not a region: ") + geometry);
+    const int x1 = std::min(picture.w, r.x + r.w), y1 = std::min(picture.h, r.y + r.h);
+    r.x = std::max(0, r.x);
+    r.y = std::max(0, r.y);
+    r.w = std::max(0, x1 - r.x);
+    r.h = std::max(0, y1 - r.y);
+    return r;
+}
+
+const uint8_t* pixel_at(const Picture& picture, int x, int y)
+{
+    return picture.rgb.data() + (static_cast<std::size_t>(y) * picture.w + x) * 3;
+}
+
+long count_differing(const Picture& a, const Picture& b, const char* geometry)
+{
+    if (a.w != b.w || a.h != b.h) fail("the two pictures differ in size");
+    const Region r = region_of(a, geometry);
+    long count = 0;
+    for (int y = r.y; y < r.y + r.h; y++)
+        for (int x = r.x; x < r.x + r.w; x++)
+            if (std::memcmp(pixel_at(a, x, y), pixel_at(b, x, y), 3) != 0) count++;
+    return count;
+}
+
+long count_lit(const Picture& picture, const char* geometry)
+{
+    const Region r = region_of(picture, geometry);
+    long count = 0;
+    for (int y = r.y; y < r.y + r.h; y++)
+        for (int x = r.x; x < r.x + r.w; x++) {
+            const uint8_t* p = pixel_at(picture, x, y);
+            if (p[0] | p[1] | p[2]) count++;
+        }
+    return count;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const std::string command = argc > 1 ? argv[1] : "";
+    if (command == "shot" && argc == 3) {
+        write_ppm(grab_root(), argv[2]);
+        return 0;
+    }
+    if (command == "differ" && (argc == 4 || argc == 5)) {
+        std::printf("%ld\n", count_differing(read_ppm(argv[2]), read_ppm(argv[3]), argc == 5 ? argv[4] : nullptr));
+        return 0;
+    }
+    if (command == "lit" && (argc == 3 || argc == 4)) {
+        std::printf("%ld\n", count_lit(read_ppm(argv[2]), argc == 4 ? argv[3] : nullptr));
+        return 0;
+    }
+    std::fprintf(stderr, "usage: e2e_screen_probe shot FILE | differ A B [WxH+X+Y] | lit FILE [WxH+X+Y]\n");
+    return 2;
+}
