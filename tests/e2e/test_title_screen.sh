@@ -89,7 +89,9 @@ wait_until 60 "the title's scroller" _scroller_drawn
 first=$(screenshot small_first)
 [ "$(count_colour "$first" "$GREY" "$(picture_area "$W" 8 0 $((H / 2 + 8)))" 4)" -eq 0 ] || fail "a path was shown at 320 x 240"
 second=$(shot_a_second_later small_second)
-[ "$(non_black_pixels "$second" "$(picture_area 300 20 0 4)")" -eq 0 ] || fail "credit text at 320 x 240"
+# The stars fly out from the centre and may cross that strip, a pixel each; a credited name lights dozens.
+credit_pixels=$(non_black_pixels "$second" "$(picture_area 300 20 0 4)")
+[ "$credit_pixels" -lt 10 ] || fail "credit text at 320 x 240 ($credit_pixels pixels lit)"
 # Right of the logo and above the scroller only stars are drawn.
 stars=$(non_black_pixels "$second" "$(picture_area 160 180 160 4)")
 [ "$stars" -gt 0 ] || fail "no stars at 320 x 240"
