@@ -37,7 +37,7 @@ timed() {
 }
 
 sanitizer_line() {
-    timed "sanitizer build" configure_and_build_targets "$VEXMOOR_ROOT/build-asan" "unit_tests vexmoor e2e_hiscore_probe" \
+    timed "sanitizer build" configure_and_build_targets "$VEXMOOR_ROOT/build-asan" "unit_tests vexmoor e2e_hiscore_probe e2e_screen_probe" \
         -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
         -DVEXMOOR_TESTS=ON -DVEXMOOR_BENCH=OFF -DVEXMOOR_SANITIZE=ON -DVEXMOOR_DATA_FROM="$VEXMOOR_ROOT/build" \
         -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g -DNDEBUG" &&
@@ -55,11 +55,11 @@ fuzz_line() {
 
 echo "== Beside the tests: the sanitizer build, its unit tests and random play ($LOGS/sanitizer.log);"
 echo "   fuzzing and killed saves ($LOGS/fuzz.log)"
-# The side lines yield the processors to the end-to-end tests with time limits, as the other end-to-end
-# tests do (tests/CMakeLists.txt).
-(set +e; renice -n 5 -p $BASHPID >/dev/null; sanitizer_line) >"$LOGS/sanitizer.log" 2>&1 &
+# The side lines have work to finish, while a game takes whatever processor time it gets: the end-to-end
+# tests without time limits yield to them (tests/CMakeLists.txt), those with limits share with them.
+(set +e; sanitizer_line) >"$LOGS/sanitizer.log" 2>&1 &
 LINE_PIDS+=($!)
-(set +e; renice -n 5 -p $BASHPID >/dev/null; fuzz_line) >"$LOGS/fuzz.log" 2>&1 &
+(set +e; fuzz_line) >"$LOGS/fuzz.log" 2>&1 &
 LINE_PIDS+=($!)
 
 echo "== Unit and end-to-end tests"

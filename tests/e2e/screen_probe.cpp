@@ -1,7 +1,7 @@
 // screen_probe.cpp -- screenshots of the X screen as plain PPM files, and the pixel counts the end-to-end
 // tests take of them. A test that waits for the screen to change or to stand still polls it several times
-// a second while other tests run beside it; one small program per poll costs a hundredth of what a pipe
-// of image tools does (a PNG written, read back and compared).
+// a second while other tests run beside it; one small program per poll costs a quarter of the processor
+// time of a pipe of image tools (a PNG written, read back and compared).
 //
 //   e2e_screen_probe shot FILE                  the whole root window into FILE (binary PPM, 8 bits)
 //   e2e_screen_probe differ A B [WxH+X+Y]       how many pixels differ between two of its shots

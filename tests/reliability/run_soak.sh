@@ -16,9 +16,11 @@ source "$RELIABILITY_DIR/reliability_lib.sh"
 BUILD=${VEXMOOR_BUILD:-$VEXMOOR_ROOT/build-rel-asan}
 SLACK_KB=${SOAK_RSS_SLACK_KB:-2048}
 MIN_SECONDS_FOR_GAMES=300  # from this long a share on, two finished games are required
-# The game, and the high-score probe that counts the games in "hiscore.dat" (a target of the tests).
+# The game, the high-score probe that counts the games in "hiscore.dat" and the harness's screenshot
+# probe (targets of the tests).
 build_target "$BUILD" vexmoor -DVEXMOOR_SANITIZE=ON -DVEXMOOR_TESTS=ON -DVEXMOOR_BENCH=OFF
 build_target "$BUILD" e2e_hiscore_probe
+build_target "$BUILD" e2e_screen_probe
 
 source "$VEXMOOR_ROOT/tests/e2e/lib/harness.sh"
 E2E_TIMEOUT=120  # everything is slower under the sanitizers

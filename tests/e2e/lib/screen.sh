@@ -1,8 +1,8 @@
 # screen.sh -- screenshots of the whole X screen, what they show, and waits for the screen to be drawn, to
 # change or to stand still. Sourced by harness.sh.
 
-# Screenshots are binary PPM files, taken and counted by a helper program: the image tools cost a
-# hundred times as much, and waits poll the screen several times a second while other tests run.
+# Screenshots are binary PPM files, taken and counted by a helper program: the image tools cost four
+# times as much, and waits poll the screen several times a second while other tests run.
 # screenshot NAME: the whole X screen as $E2E_WORK/NAME.ppm; prints the path.
 screenshot() {
     local file="$E2E_WORK/$1.ppm"
