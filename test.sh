@@ -3,28 +3,26 @@
 # end-to-end tests, the unit tests again built with AddressSanitizer and UndefinedBehaviorSanitizer, and
 # short runs of fuzzing, killed saves and random play.
 #
-# Most of the end-to-end tests' time is spent waiting for what the game shows, each under an X server of its
-# own, so they run side by side, and the other steps run beside them in two lines of their own:
-#   main line:        build -> unit and end-to-end tests (ctest -j E2E_JOBS)
-#   sanitizer line:   sanitizer build of the unit tests and the game by clang at -O1, the sanitizers' own
-#                     advice (clang builds it in 60 % of GCC's processor time; the data file is copied from
-#                     the main build) -> its unit tests -> random play under the sanitizers
-#   fuzz line:        fuzz build (clang) -> every fuzz target 60 s -> killed saves
+# The builds come first, side by side: the game with its tests and benchmarks (GCC), the sanitizer build of
+# the unit tests and the game (clang at -O1, the sanitizers' own advice; it copies the data file from the
+# first build, which makes it first) and the fuzz build (clang). Then most of an end-to-end test's time is
+# spent waiting for what the game shows, each under an X server of its own, so three lines run side by side:
+#   main line:        unit and end-to-end tests (ctest -j E2E_JOBS)
+#   sanitizer line:   the sanitizer build's unit tests -> random play under the sanitizers
+#   fuzz line:        every fuzz target 60 s -> killed saves
 # Each line writes its log into build/test-logs/; the command fails when any step of any line fails.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/tools/setup.sh"
 
 install_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
 
-echo "== Building"
-configure_and_build "$VEXMOOR_ROOT/build" -DVEXMOOR_TESTS=ON -DVEXMOOR_BENCH=ON
-
-start_xvfb 1920x1200x24
 LOGS="$VEXMOOR_ROOT/build/test-logs"
+mkdir -p "$VEXMOOR_ROOT/build"
 rm -rf "$LOGS"
 mkdir -p "$LOGS"
 LINE_PIDS=()
-trap 'kill "$XVFB_PID" "${LINE_PIDS[@]}" 2>/dev/null || true' EXIT
+XVFB_PID=
+trap 'kill $XVFB_PID "${LINE_PIDS[@]}" 2>/dev/null || true' EXIT
 
 # timed NAME COMMAND...: runs COMMAND and notes how long it took in $LOGS/times.
 timed() {
@@ -36,12 +34,30 @@ timed() {
     return $code
 }
 
-sanitizer_line() {
-    timed "sanitizer build" configure_and_build_targets "$VEXMOOR_ROOT/build-asan" "unit_tests vexmoor e2e_hiscore_probe e2e_screen_probe" \
+# wait_lines NAME...: waits for the jobs in LINE_PIDS, one per NAME, showing each one's log; fails when
+# any failed.
+wait_lines() {
+    local name code result=0
+    for name in "$@"; do
+        code=0
+        wait "${LINE_PIDS[0]}" || code=$?
+        LINE_PIDS=("${LINE_PIDS[@]:1}")
+        echo "== $name (exit $code):"
+        cat "$LOGS/$name.log"
+        [ "$code" = 0 ] || result=1
+    done
+    return $result
+}
+
+sanitizer_build() {
+    configure_and_build_targets "$VEXMOOR_ROOT/build-asan" "unit_tests vexmoor e2e_hiscore_probe e2e_screen_probe" \
         -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
         -DVEXMOOR_TESTS=ON -DVEXMOOR_BENCH=OFF -DVEXMOOR_SANITIZE=ON -DVEXMOOR_DATA_FROM="$VEXMOOR_ROOT/build" \
-        -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g -DNDEBUG" &&
-        ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1} \
+        -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g -DNDEBUG"
+}
+
+sanitizer_line() {
+    ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1} \
         LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$VEXMOOR_ROOT/tests/support/lsan.supp:fast_unwind_on_malloc=0} \
         UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1} \
         timed "sanitizer unit tests" ctest --test-dir "$VEXMOOR_ROOT/build-asan" --output-on-failure -j 2 -L unit &&
@@ -49,31 +65,38 @@ sanitizer_line() {
 }
 
 fuzz_line() {
-    timed "fuzz build and 60 s per target" "$VEXMOOR_ROOT/tests/reliability/run_fuzz.sh" 60 &&
+    timed "every fuzz target 60 s" "$VEXMOOR_ROOT/tests/reliability/run_fuzz.sh" 60 &&
         VEXMOOR_BUILD="$VEXMOOR_ROOT/build" timed "killed saves" "$VEXMOOR_ROOT/tests/reliability/run_kill.sh" 10
 }
 
-echo "== Beside the tests: the sanitizer build, its unit tests and random play ($LOGS/sanitizer.log);"
-echo "   fuzzing and killed saves ($LOGS/fuzz.log)"
-# The side lines have work to finish, while a game takes whatever processor time it gets: the end-to-end
-# tests without time limits yield to them (tests/CMakeLists.txt), those with limits share with them.
-(set +e; sanitizer_line) >"$LOGS/sanitizer.log" 2>&1 &
+echo "== Building: the data file first; then the game, the sanitizer build and the fuzz build side by side"
+builds_start=$SECONDS
+configure_and_build_targets "$VEXMOOR_ROOT/build" demo_data -DVEXMOOR_TESTS=ON -DVEXMOOR_BENCH=ON
+(set +e; timed "sanitizer build" sanitizer_build) >"$LOGS/sanitizer-build.log" 2>&1 &
 LINE_PIDS+=($!)
-(set +e; fuzz_line) >"$LOGS/fuzz.log" 2>&1 &
+(set +e; timed "fuzz build" "$VEXMOOR_ROOT/tests/reliability/run_fuzz.sh" build) >"$LOGS/fuzz-build.log" 2>&1 &
+LINE_PIDS+=($!)
+build_status=0
+timed "build" configure_and_build "$VEXMOOR_ROOT/build" || build_status=1
+wait_lines sanitizer-build fuzz-build || build_status=1
+echo "builds side by side: $((SECONDS - builds_start)) s" >>"$LOGS/times"
+[ "$build_status" = 0 ] || { echo "== A build failed"; exit 1; }
+
+start_xvfb 1920x1200x24
+
+echo "== Beside the tests: the sanitizer build's unit tests and random play ($LOGS/sanitizer.log);"
+echo "   fuzzing and killed saves ($LOGS/fuzz.log)"
+# A game takes whatever processor time it gets. The side lines, like the end-to-end tests without time
+# limits (tests/CMakeLists.txt), yield to the end-to-end tests that have limits.
+(set +e; renice -n 5 -p $BASHPID >/dev/null; sanitizer_line) >"$LOGS/sanitizer.log" 2>&1 &
+LINE_PIDS+=($!)
+(set +e; renice -n 5 -p $BASHPID >/dev/null; fuzz_line) >"$LOGS/fuzz.log" 2>&1 &
 LINE_PIDS+=($!)
 
 echo "== Unit and end-to-end tests"
 status=0
-timed "unit and end-to-end tests" ctest --test-dir "$VEXMOOR_ROOT/build" --output-on-failure -j "${E2E_JOBS:-4}" || status=1
-
-for line in sanitizer fuzz; do
-    code=0
-    wait "${LINE_PIDS[0]}" || code=$?
-    LINE_PIDS=("${LINE_PIDS[@]:1}")
-    echo "== $line line (exit $code):"
-    cat "$LOGS/$line.log"
-    [ "$code" = 0 ] || status=1
-done
+timed "unit and end-to-end tests" ctest --test-dir "$VEXMOOR_ROOT/build" --output-on-failure -j "${E2E_JOBS:-5}" || status=1
+wait_lines sanitizer fuzz || status=1
 echo "== Times"
 cat "$LOGS/times"
 [ "$status" = 0 ] || { echo "== Some tests failed"; exit 1; }

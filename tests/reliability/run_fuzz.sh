@@ -4,9 +4,10 @@
 # number of seconds and prints its executions. Exits non-zero when any target finds a crash; the crashing
 # input is kept in build-fuzz/crashes/<target>/.
 # Usage: tests/reliability/run_fuzz.sh SECONDS [TARGET...]   (default: every target)
+#        tests/reliability/run_fuzz.sh build [TARGET...]     builds them and stops
 set -uo pipefail
 repo="$(cd "$(dirname "$0")/../.." && pwd)"
-seconds="${1:?usage: run_fuzz.sh SECONDS [TARGET...]}"
+seconds="${1:?usage: run_fuzz.sh SECONDS|build [TARGET...]}"
 shift
 build="$repo/build-fuzz"
 targets=(fuzz_data_file fuzz_hiscore_file fuzz_hiscore_rows fuzz_credits fuzz_wipe fuzz_replay_file)
@@ -19,6 +20,8 @@ cmake --build "$build" -j2 --target "${targets[@]}" >"$build/fuzz-build.log" 2>&
     tail -n 40 "$build/fuzz-build.log"
     exit 2
 }
+
+[ "$seconds" = build ] && exit 0
 
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/vexmoor-fuzz.XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
