@@ -3,12 +3,13 @@
 # end-to-end tests, the unit tests again built with AddressSanitizer and UndefinedBehaviorSanitizer, and
 # short runs of fuzzing, killed saves and random play.
 #
-# The builds come first, side by side: the game with its tests and benchmarks (GCC), the sanitizer build of
-# the unit tests and the game (clang at -O1, the sanitizers' own advice; it copies the data file from the
-# first build, which makes it first) and the fuzz build (clang). Then most of an end-to-end test's time is
-# spent waiting for what the game shows, each under an X server of its own, so three lines run side by side:
+# The work that is bound by processor time comes first, side by side: the build of the game with its tests
+# and benchmarks (GCC); the sanitizer build of the unit tests and the game (clang at -O1, the sanitizers'
+# own advice; it copies the data file from the first build, which makes it first), then its unit tests;
+# and the fuzz build (clang). Then most of an end-to-end test's time is spent waiting for what the game
+# shows, each under an X server of its own, so three lines run side by side:
 #   main line:        unit and end-to-end tests (ctest -j E2E_JOBS)
-#   sanitizer line:   the sanitizer build's unit tests -> random play under the sanitizers
+#   sanitizer line:   random play under the sanitizers
 #   fuzz line:        every fuzz target 60 s -> killed saves
 # Each line writes its log into build/test-logs/; the command fails when any step of any line fails.
 set -euo pipefail
@@ -56,12 +57,15 @@ sanitizer_build() {
         -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g -DNDEBUG"
 }
 
-sanitizer_line() {
+sanitizer_unit_tests() {
     ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1} \
         LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$VEXMOOR_ROOT/tests/support/lsan.supp:fast_unwind_on_malloc=0} \
         UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1} \
-        timed "sanitizer unit tests" ctest --test-dir "$VEXMOOR_ROOT/build-asan" --output-on-failure -j 2 -L unit &&
-        VEXMOOR_BUILD="$VEXMOOR_ROOT/build-asan" timed "random play 120 s" "$VEXMOOR_ROOT/tests/reliability/run_soak.sh" 120
+        ctest --test-dir "$VEXMOOR_ROOT/build-asan" --output-on-failure -j 2 -L unit
+}
+
+sanitizer_line() {
+    VEXMOOR_BUILD="$VEXMOOR_ROOT/build-asan" timed "random play 120 s" "$VEXMOOR_ROOT/tests/reliability/run_soak.sh" 120
 }
 
 fuzz_line() {
@@ -69,10 +73,14 @@ fuzz_line() {
         VEXMOOR_BUILD="$VEXMOOR_ROOT/build" timed "killed saves" "$VEXMOOR_ROOT/tests/reliability/run_kill.sh" 10
 }
 
-echo "== Building: the data file first; then the game, the sanitizer build and the fuzz build side by side"
+start_xvfb 1920x1200x24
+
+echo "== Building: the data file first; then the game, the sanitizer build (and its unit tests) and the"
+echo "   fuzz build side by side"
 builds_start=$SECONDS
 configure_and_build_targets "$VEXMOOR_ROOT/build" demo_data -DVEXMOOR_TESTS=ON -DVEXMOOR_BENCH=ON
-(set +e; timed "sanitizer build" sanitizer_build) >"$LOGS/sanitizer-build.log" 2>&1 &
+(set +e; timed "sanitizer build" sanitizer_build && timed "sanitizer unit tests" sanitizer_unit_tests) \
+    >"$LOGS/sanitizer-build.log" 2>&1 &
 LINE_PIDS+=($!)
 (set +e; timed "fuzz build" "$VEXMOOR_ROOT/tests/reliability/run_fuzz.sh" build) >"$LOGS/fuzz-build.log" 2>&1 &
 LINE_PIDS+=($!)
@@ -80,11 +88,9 @@ build_status=0
 timed "build" configure_and_build "$VEXMOOR_ROOT/build" || build_status=1
 wait_lines sanitizer-build fuzz-build || build_status=1
 echo "builds side by side: $((SECONDS - builds_start)) s" >>"$LOGS/times"
-[ "$build_status" = 0 ] || { echo "== A build failed"; exit 1; }
+[ "$build_status" = 0 ] || { echo "== A build or the sanitizer unit tests failed"; exit 1; }
 
-start_xvfb 1920x1200x24
-
-echo "== Beside the tests: the sanitizer build's unit tests and random play ($LOGS/sanitizer.log);"
+echo "== Beside the tests: random play under the sanitizers ($LOGS/sanitizer.log);"
 echo "   fuzzing and killed saves ($LOGS/fuzz.log)"
 # A game takes whatever processor time it gets. The side lines, like the end-to-end tests without time
 # limits (tests/CMakeLists.txt), yield to the end-to-end tests that have limits.
