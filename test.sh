@@ -75,18 +75,18 @@ fuzz_line() {
 
 start_xvfb 1920x1200x24
 
-echo "== Building: the data file first; then the game, the sanitizer build (and its unit tests) and the"
-echo "   fuzz build side by side"
+echo "== Building side by side: the fuzz build; the data file, then the game and the sanitizer build (and"
+echo "   its unit tests)"
 builds_start=$SECONDS
+(set +e; timed "fuzz build" "$VEXMOOR_ROOT/tests/reliability/run_fuzz.sh" build) >"$LOGS/fuzz-build.log" 2>&1 &
+LINE_PIDS+=($!)
 configure_and_build_targets "$VEXMOOR_ROOT/build" demo_data -DVEXMOOR_TESTS=ON -DVEXMOOR_BENCH=ON
 (set +e; timed "sanitizer build" sanitizer_build && timed "sanitizer unit tests" sanitizer_unit_tests) \
     >"$LOGS/sanitizer-build.log" 2>&1 &
 LINE_PIDS+=($!)
-(set +e; timed "fuzz build" "$VEXMOOR_ROOT/tests/reliability/run_fuzz.sh" build) >"$LOGS/fuzz-build.log" 2>&1 &
-LINE_PIDS+=($!)
 build_status=0
 timed "build" configure_and_build "$VEXMOOR_ROOT/build" || build_status=1
-wait_lines sanitizer-build fuzz-build || build_status=1
+wait_lines fuzz-build sanitizer-build || build_status=1
 echo "builds side by side: $((SECONDS - builds_start)) s" >>"$LOGS/times"
 [ "$build_status" = 0 ] || { echo "== A build or the sanitizer unit tests failed"; exit 1; }
 
