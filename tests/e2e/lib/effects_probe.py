@@ -5,9 +5,10 @@
 #   fire LIMIT            pixels of even rows above row LIMIT lit in fire colours over a darker odd row
 #   blobs                 glowing clusters: "colour x y size" for each patch of one pure colour
 #   watch-opening FILE    takes screenshots itself (no dump on standard input) until the opening's first
-#                         picture shows alone in the middle of the screen, then until one of its pictures is wiped away step by step: at
-#                         least three screenshots in a row with less and less lit and nothing newly lit; appends "opening" and
-#                         "wiped" to FILE as it sees them
+#                         or second picture shows alone in the middle of the screen, then until one of its
+#                         pictures is wiped away step by step: at least three screenshots in a row with less
+#                         and less lit and nothing newly lit; appends "opening" and "wiped" to FILE as it
+#                         sees them
 #   watch-fall FILE       takes two screenshots in quick succession, again and again, until the clusters
 #                         of the second lie lower than the same clusters of the first; appends "falling"
 #   Both watchers append "watching" to FILE once they have their first screenshot.
@@ -152,6 +153,16 @@ def count_in(x, y, rw, rh):
     region(x, y, rw, rh)
     return count()
 
+# Whether one of the opening's pictures stands alone in the middle of a black screen, at the size it has
+# with this divisor: 2/5 of the width by 1/5 of the height for the first picture (5), 1/2 by 1/4 for the
+# second (4). The title screen never looks like that: its logo fills the left of the middle.
+def picture_alone(divisor):
+    box_w, box_h = min(GAME_W * 2 // divisor, GAME_W), GAME_H // divisor
+    left, top = (GAME_W - box_w) // 2, (GAME_H - box_h) // 2
+    return (count_in(0, 0, GAME_W, top) == 0 and count_in(0, top + box_h, GAME_W, GAME_H - top - box_h) == 0
+            and count_in(0, top, left, box_h) == 0 and count_in(left + box_w, top, GAME_W - left - box_w, box_h) == 0
+            and count_in(left, top, box_w, box_h) * 4 > box_w * box_h)
+
 def watch_opening(out):
     opening, history = False, []
     deadline = time.time() + 240
@@ -159,13 +170,7 @@ def watch_opening(out):
         load(screen_dump())
         note_once(out, "watching")
         if not opening:
-            # The first picture stands alone in the middle of a black screen: 2/5 of the width by 1/5 of
-            # the height. The title screen never looks like that: its logo fills the left of the middle.
-            box_w, box_h = GAME_W * 2 // 5, GAME_H // 5
-            left, top = (GAME_W - box_w) // 2, (GAME_H - box_h) // 2
-            opening = (count_in(0, 0, GAME_W, top) == 0 and count_in(0, top + box_h, GAME_W, GAME_H - top - box_h) == 0
-                       and count_in(0, top, left, box_h) == 0 and count_in(left + box_w, top, GAME_W - left - box_w, box_h) == 0
-                       and count_in(left, top, box_w, box_h) * 4 > box_w * box_h)
+            opening = any(picture_alone(divisor) for divisor in (5, 4))
             if opening:
                 note(out, "opening")
             continue
