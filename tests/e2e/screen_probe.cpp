@@ -7,9 +7,6 @@
 //   e2e_screen_probe differ A B [WxH+X+Y]       how many pixels differ between two of its shots
 //   e2e_screen_probe lit FILE [WxH+X+Y]         how many pixels are not black
 // Prints the count; exit code 2 with a message on any error (no display, unreadable or foreign file).
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -17,13 +14,11 @@
 #include <string>
 #include <vector>
 
+#include "screen_grab.h"
+
 namespace {
 
-struct Picture {
-    int w = 0;
-    int h = 0;
-    std::vector<uint8_t> rgb;  // w * h * 3 bytes, rows top to bottom
-};
+using Picture = e2e::ScreenPicture;
 
 struct Region {
     int x = 0;
@@ -38,58 +33,14 @@ struct Region {
     std::exit(2);
 }
 
-// How far a colour mask is shifted and how wide it is, to scale its channel to 8 bits.
-int channel_8bit(unsigned long pixel, unsigned long mask)
-{
-    if (mask == 0) return 0;
-    int shift = 0;
-    while (!((mask >> shift) & 1)) shift++;
-    int bits = 0;
-    while ((mask >> (shift + bits)) & 1) bits++;
-    const unsigned long value = (pixel & mask) >> shift;
-    const unsigned long top = (1ul << bits) - 1;
-    return static_cast<int>((value * 255 + top / 2) / top);
-}
-
-Picture grab_root()
+Picture grab_whole_screen()
 {
     Display* display = XOpenDisplay(nullptr);
     if (!display) fail("cannot open the display");
-    const Window root = DefaultRootWindow(display);
-    XWindowAttributes attributes{};
-    XGetWindowAttributes(display, root, &attributes);
-    XImage* image = XGetImage(display, root, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
-    if (!image) fail("cannot read the screen");
     Picture picture;
-    picture.w = image->width;
-    picture.h = image->height;
-    picture.rgb.resize(static_cast<std::size_t>(picture.w) * picture.h * 3);
-    uint8_t* out = picture.rgb.data();
-    if (image->bits_per_pixel == 32 && image->byte_order == LSBFirst && image->red_mask == 0xff0000 &&
-        image->green_mask == 0x00ff00 && image->blue_mask == 0x0000ff) {
-        // The usual 24-bit screen: bytes blue, green, red, unused.
-        for (int y = 0; y < picture.h; y++) {
-            const auto* in = reinterpret_cast<const uint8_t*>(image->data + static_cast<std::size_t>(y) * image->bytes_per_line);
-            for (int x = 0; x < picture.w; x++, in += 4) {
-                *out++ = in[2];
-                *out++ = in[1];
-                *out++ = in[0];
-            }
-        }
-        XDestroyImage(image);
-        XCloseDisplay(display);
-        return picture;
-    }
-    for (int y = 0; y < picture.h; y++) {
-        for (int x = 0; x < picture.w; x++) {
-            const unsigned long pixel = XGetPixel(image, x, y);
-            *out++ = static_cast<uint8_t>(channel_8bit(pixel, image->red_mask));
-            *out++ = static_cast<uint8_t>(channel_8bit(pixel, image->green_mask));
-            *out++ = static_cast<uint8_t>(channel_8bit(pixel, image->blue_mask));
-        }
-    }
-    XDestroyImage(image);
+    const bool grabbed = e2e::grab_root(display, &picture);
     XCloseDisplay(display);
+    if (!grabbed) fail("cannot read the screen");
     return picture;
 }
 
@@ -193,7 +144,7 @@ int main(int argc, char** argv)
 {
     const std::string command = argc > 1 ? argv[1] : "";
     if (command == "shot" && argc == 3) {
-        write_ppm(grab_root(), argv[2]);
+        write_ppm(grab_whole_screen(), argv[2]);
         return 0;
     }
     if (command == "differ" && (argc == 4 || argc == 5)) {

@@ -15,15 +15,18 @@
 // AREA is WxH+X+Y on the root window. Exit code 0 when the awaited thing happened, 1 when it did not, 2 on
 // a usage or display error.
 #include <X11/Xlib.h>
-#include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 #include <thread>
+
+#include "screen_grab.h"
 
 namespace {
 
@@ -51,39 +54,21 @@ bool window_exists(Display* display, Window window)
     return status != 0 && !window_lost;
 }
 
-// Every pixel of the region is black (a little noise from colour conversion allowed per channel).
+// Every pixel of the region is black (a little noise from colour conversion allowed per channel). The
+// picture is kept from one poll to the next.
 bool region_dark(Display* display, const Area& r)
 {
-    XImage* image = XGetImage(display, DefaultRootWindow(display), r.x, r.y, r.w, r.h, AllPlanes, ZPixmap);
-    if (!image) return false;
-    bool dark = true;
-    for (int y = 0; y < r.h && dark; y++) {
-        for (int x = 0; x < r.w; x++) {
-            const unsigned long pixel = XGetPixel(image, x, y);
-            const unsigned long red = (pixel & image->red_mask) >> __builtin_ctzl(image->red_mask);
-            const unsigned long green = (pixel & image->green_mask) >> __builtin_ctzl(image->green_mask);
-            const unsigned long blue = (pixel & image->blue_mask) >> __builtin_ctzl(image->blue_mask);
-            if (red > 8 || green > 8 || blue > 8) {
-                dark = false;
-                break;
-            }
-        }
-    }
-    XDestroyImage(image);
-    return dark;
+    static e2e::ScreenPicture picture;
+    if (!e2e::grab_screen(display, r.x, r.y, r.w, r.h, &picture)) return false;
+    return std::all_of(picture.rgb.begin(), picture.rgb.end(), [](std::uint8_t channel) { return channel <= 8; });
 }
 
-// The area's pixels, as the X server holds them now.
-std::vector<unsigned long> area_pixels(Display* display, const Area& r)
+// The area's pixels, as the X server holds them now; empty when it cannot be read.
+std::vector<std::uint8_t> area_pixels(Display* display, const Area& r)
 {
-    std::vector<unsigned long> pixels;
-    XImage* image = XGetImage(display, DefaultRootWindow(display), r.x, r.y, r.w, r.h, AllPlanes, ZPixmap);
-    if (!image) return pixels;
-    pixels.reserve(static_cast<size_t>(r.w) * r.h);
-    for (int y = 0; y < r.h; y++)
-        for (int x = 0; x < r.w; x++) pixels.push_back(XGetPixel(image, x, y));
-    XDestroyImage(image);
-    return pixels;
+    e2e::ScreenPicture picture;
+    e2e::grab_screen(display, r.x, r.y, r.w, r.h, &picture);
+    return std::move(picture.rgb);
 }
 
 bool acted(Display* display, Window window, const Area& r)
@@ -149,11 +134,11 @@ int wait_lit(Display* display, const Area& r, std::chrono::milliseconds timeout)
 int wait_still(Display* display, const Area& r, std::chrono::milliseconds still, std::chrono::milliseconds timeout)
 {
     const auto deadline = Clock::now() + timeout;
-    std::vector<unsigned long> last = area_pixels(display, r);
+    std::vector<std::uint8_t> last = area_pixels(display, r);
     auto since = Clock::now();
     for (;;) {
         pause_a_moment();
-        std::vector<unsigned long> now = area_pixels(display, r);
+        std::vector<std::uint8_t> now = area_pixels(display, r);
         if (now != last || now.empty()) {
             last = std::move(now);
             since = Clock::now();
