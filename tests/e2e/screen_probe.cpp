@@ -1,12 +1,20 @@
 // screen_probe.cpp -- screenshots of the X screen as plain PPM files, and the pixel counts the end-to-end
 // tests take of them. A test that waits for the screen to change or to stand still polls it several times
-// a second while other tests run beside it; one small program per poll costs a quarter of the processor
-// time of a pipe of image tools (a PNG written, read back and compared).
+// a second while other tests run beside it, so one poll is one small program: it takes the screenshot,
+// compares it with the last one in memory and writes a file only when the screen has changed.
 //
-//   e2e_screen_probe shot FILE                  the whole root window into FILE (binary PPM, 8 bits)
+//   e2e_screen_probe shot FILE [WxH+X+Y]        the root window (or that part of it) into FILE (binary
+//                                               PPM, 8 bits)
+//   e2e_screen_probe compare REF NEW [WxH+X+Y]  a screenshot of the root window, compared with the shot
+//                                               REF: prints how many pixels differ from it and how many
+//                                               are not black (within the region); writes the screenshot
+//                                               to NEW when it differs. REF "-" is no shot (every pixel
+//                                               differs); NEW "-" writes nothing.
 //   e2e_screen_probe differ A B [WxH+X+Y]       how many pixels differ between two of its shots
 //   e2e_screen_probe lit FILE [WxH+X+Y]         how many pixels are not black
-// Prints the count; exit code 2 with a message on any error (no display, unreadable or foreign file).
+// Prints the counts; exit code 2 with a message on any error (no display, unreadable or foreign file).
+#include <X11/Xlib.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -33,12 +41,15 @@ struct Region {
     std::exit(2);
 }
 
-Picture grab_whole_screen()
+// The root window, or the WxH+X+Y part of it.
+Picture grab(const char* geometry)
 {
     Display* display = XOpenDisplay(nullptr);
     if (!display) fail("cannot open the display");
     Picture picture;
-    const bool grabbed = e2e::grab_root(display, &picture);
+    int x = 0, y = 0, w = 0, h = 0;
+    if (geometry && std::sscanf(geometry, "%dx%d+%d+%d", &w, &h, &x, &y) != 4) fail(std::string("not a region: ") + geometry);
+    const bool grabbed = geometry ? e2e::grab_screen(display, x, y, w, h, &picture) : e2e::grab_root(display, &picture);
     XCloseDisplay(display);
     if (!grabbed) fail("cannot read the screen");
     return picture;
@@ -126,6 +137,12 @@ long count_differing(const Picture& a, const Picture& b, const char* geometry)
     return count;
 }
 
+long count_pixels(const Picture& picture, const char* geometry)
+{
+    const Region r = region_of(picture, geometry);
+    return static_cast<long>(r.w) * r.h;
+}
+
 long count_lit(const Picture& picture, const char* geometry)
 {
     const Region r = region_of(picture, geometry);
@@ -138,15 +155,27 @@ long count_lit(const Picture& picture, const char* geometry)
     return count;
 }
 
+// The compare command: NEW is written when the screen differs from REF.
+int compare(const char* ref, const char* new_path, const char* geometry)
+{
+    const Picture now = grab(nullptr);
+    const bool no_reference = std::strcmp(ref, "-") == 0;
+    const long differing = no_reference ? count_pixels(now, geometry) : count_differing(read_ppm(ref), now, geometry);
+    if (differing > 0 && std::strcmp(new_path, "-") != 0) write_ppm(now, new_path);
+    std::printf("%ld %ld\n", differing, count_lit(now, geometry));
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     const std::string command = argc > 1 ? argv[1] : "";
-    if (command == "shot" && argc == 3) {
-        write_ppm(grab_whole_screen(), argv[2]);
+    if (command == "shot" && (argc == 3 || argc == 4)) {
+        write_ppm(grab(argc == 4 ? argv[3] : nullptr), argv[2]);
         return 0;
     }
+    if (command == "compare" && (argc == 4 || argc == 5)) return compare(argv[2], argv[3], argc == 5 ? argv[4] : nullptr);
     if (command == "differ" && (argc == 4 || argc == 5)) {
         std::printf("%ld\n", count_differing(read_ppm(argv[2]), read_ppm(argv[3]), argc == 5 ? argv[4] : nullptr));
         return 0;
@@ -155,6 +184,7 @@ int main(int argc, char** argv)
         std::printf("%ld\n", count_lit(read_ppm(argv[2]), argc == 4 ? argv[3] : nullptr));
         return 0;
     }
-    std::fprintf(stderr, "usage: e2e_screen_probe shot FILE | differ A B [WxH+X+Y] | lit FILE [WxH+X+Y]\n");
+    std::fprintf(stderr, "usage: e2e_screen_probe shot FILE [WxH+X+Y] | compare REF NEW [WxH+X+Y] | differ A B [WxH+X+Y] | "
+                         "lit FILE [WxH+X+Y]\n");
     return 2;
 }

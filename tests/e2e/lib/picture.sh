@@ -40,23 +40,23 @@ picture_shows() {
     local shot region probe
     region=$(game_picture_region) || return 2
     probe=$(tool e2e_hiscore_probe) || return 2
-    shot=$(screenshot .probe) || return 2
-    convert "$shot" -crop "$region" +repage -depth 8 ppm:- 2>/dev/null | "$probe" shows "$@" >/dev/null
+    shot=$(screenshot .probe "$region") || return 2
+    "$probe" shows "$@" <"$shot" >/dev/null
 }
 
 # The status line of play: light blue text in the top row.
 STATUS_COLOUR="#b0e0fc"   # palette entry 7 of the game palette, (44, 56, 63) on the 0..63 scale
 status_line_shown() {
     local shot
-    shot=$(screenshot .status) || return 1
-    [ "$(count_colour "$shot" "$STATUS_COLOUR" "$(picture_area 400 8 0 0)" 4)" -ge 60 ]
+    shot=$(screenshot .status "$(picture_area 400 8 0 0)") || return 1
+    [ "$(count_colour "$shot" "$STATUS_COLOUR" "" 4)" -ge 60 ]
 }
 # status_text: the status line of the game's picture, read from the screen.
 status_text() {
     local shot reader
     reader=$(tool e2e_read_text) || return 1
-    shot=$(screenshot .status) || return 1
-    convert "$shot" -crop "$(picture_area "$GAME_W" 8 0 0)" +repage -alpha off -fuzz 4% -fill white -opaque "$STATUS_COLOUR" \
+    shot=$(screenshot .status "$(picture_area "$GAME_W" 8 0 0)") || return 1
+    convert "$shot" -alpha off -fuzz 4% -fill white -opaque "$STATUS_COLOUR" \
         -fill black +opaque white -negate -strip -compress none pbm:- | "$reader"
 }
 status_says() { status_text | grep -q -- "$1"; }

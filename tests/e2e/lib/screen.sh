@@ -3,12 +3,19 @@
 
 # Screenshots are binary PPM files, taken and counted by a helper program: the image tools cost four
 # times as much, and waits poll the screen several times a second while other tests run.
-# screenshot NAME: the whole X screen as $E2E_WORK/NAME.ppm; prints the path.
+# screenshot NAME [GEOMETRY]: the whole X screen (or its WxH+X+Y part) as $E2E_WORK/NAME.ppm; prints the
+# path.
 screenshot() {
     local file="$E2E_WORK/$1.ppm"
-    "$(tool e2e_screen_probe)" shot "$file" || fail "screenshot $1 failed"
+    "$(tool e2e_screen_probe)" shot "$file" ${2:+"$2"} || fail "screenshot $1 failed"
     echo "$file"
 }
+
+# compare_screen REFERENCE NEW: one screenshot of the whole screen compared with the screenshot REFERENCE
+# ("-": none); prints how many pixels differ and how many are lit, and keeps the screenshot as NEW (a
+# path, or "-" for none) only when it differs. A poll is then one program and, while the screen stands
+# still, writes nothing.
+compare_screen() { "$(tool e2e_screen_probe)" compare "$@"; }
 
 # pixels_differing A B [GEOMETRY]: how many pixels differ between two screenshots (optionally within
 # a WxH+X+Y region).
@@ -27,9 +34,10 @@ count_colour() {
 }
 
 _screen_drawn() {
-    local shot
-    shot=$(screenshot .poll) || return 1
-    [ "$(non_black_pixels "$shot")" -gt 0 ]
+    local counts differing lit
+    counts=$(compare_screen - -) || return 1
+    read -r differing lit <<<"$counts"
+    [ "$lit" -gt 0 ]
 }
 # wait_screen_drawn [TIMEOUT]: until something is drawn on the screen.
 wait_screen_drawn() { wait_until "${1:-$E2E_TIMEOUT}" "something on the screen" _screen_drawn; }
@@ -37,9 +45,10 @@ wait_screen_drawn() { wait_until "${1:-$E2E_TIMEOUT}" "something on the screen" 
 _E2E_REFERENCE=
 _E2E_MIN_CHANGE=1
 _screen_changed() {
-    local shot
-    shot=$(screenshot .poll) || return 1
-    [ "$(pixels_differing "$_E2E_REFERENCE" "$shot")" -ge "$_E2E_MIN_CHANGE" ]
+    local counts differing lit
+    counts=$(compare_screen "$_E2E_REFERENCE" -) || return 1
+    read -r differing lit <<<"$counts"
+    [ "$differing" -ge "$_E2E_MIN_CHANGE" ]
 }
 # wait_screen_change REFERENCE [TIMEOUT] [MIN_PIXELS]: until the screen differs from a screenshot by at
 # least MIN_PIXELS pixels (default 1).
@@ -66,15 +75,16 @@ STILL_SHOT=
 _E2E_STILL_SINCE=
 _E2E_STILL_FOR=0
 _screen_still() {
-    local shot now
-    shot=$(screenshot .still) || return 1
+    local counts differing lit now
+    counts=$(compare_screen "${STILL_SHOT:--}" "$E2E_WORK/.still.ppm") || return 1
+    read -r differing lit <<<"$counts"
     now=${EPOCHREALTIME/./}
-    if [ -n "$_E2E_STILL_SINCE" ] && [ "$(pixels_differing "$STILL_SHOT" "$shot")" = 0 ]; then
+    if [ -n "$_E2E_STILL_SINCE" ] && [ "$differing" = 0 ]; then
         [ $((now - _E2E_STILL_SINCE)) -ge "$_E2E_STILL_FOR" ]
         return
     fi
-    [ "$(non_black_pixels "$shot")" -gt 0 ] || return 1
-    mv "$shot" "$E2E_WORK/.still-first.ppm"
+    [ "$lit" -gt 0 ] || return 1
+    mv "$E2E_WORK/.still.ppm" "$E2E_WORK/.still-first.ppm"
     STILL_SHOT="$E2E_WORK/.still-first.ppm"
     _E2E_STILL_SINCE=$now
     return 1
