@@ -26,12 +26,13 @@ for game in $(seq "$GAMES"); do
     # Play can begin while the watcher still measures its last screenshots of a wipe.
     for _ in $(seq 50); do watch_saw wiped && break; sleep 0.1; done
     watch_saw wiped && break
-    [ "$game" -lt "$GAMES" ] || fail "in $GAMES games, no picture of the opening was seen to be wiped away step by step"
-    echo "game $game: $(watch_saw opening && echo "an opening picture" || echo "no opening picture") seen, no step-by-step wipe; another game"
+    seen="$(watch_saw opening && echo "an opening picture" || echo "no opening picture") seen alone, no step-by-step wipe"
+    [ "$game" -lt "$GAMES" ] || fail "in each of $GAMES games the opening went by unseen; in the last, $seen"
+    echo "game $game: $seen; another game"
     stop_watch
     hold Escape 80
 done
-watch_saw opening || fail "no picture of the opening was seen alone in the middle of the screen before its wipe"
+# The watcher looks for a wipe only once it has seen one of the first two pictures alone in the middle.
 
 # The opening ends in play: the status line appears in the top-left corner.
 wait_until 120 "the game to start after the opening" status_line_shown
