@@ -5,11 +5,11 @@
 //
 //   e2e_screen_probe shot FILE [WxH+X+Y]        the root window (or that part of it) into FILE (binary
 //                                               PPM, 8 bits)
-//   e2e_screen_probe compare REF NEW [WxH+X+Y]  a screenshot of the root window, compared with the shot
+//   e2e_screen_probe compare REF NEW            a screenshot of the root window, compared with the shot
 //                                               REF: prints how many pixels differ from it and how many
-//                                               are not black (within the region); writes the screenshot
-//                                               to NEW when it differs. REF "-" is no shot (every pixel
-//                                               differs); NEW "-" writes nothing.
+//                                               are not black; writes the screenshot to NEW when it
+//                                               differs. REF "-" is no shot (every pixel differs); NEW "-"
+//                                               writes nothing.
 //   e2e_screen_probe differ A B [WxH+X+Y]       how many pixels differ between two of its shots
 //   e2e_screen_probe lit FILE [WxH+X+Y]         how many pixels are not black
 // Prints the counts; exit code 2 with a message on any error (no display, unreadable or foreign file).
@@ -41,11 +41,15 @@ struct Region {
     std::exit(2);
 }
 
+// A request the server refuses (an area off the screen) makes the grab fail instead of ending the program.
+int ignore_x_error(Display*, XErrorEvent*) { return 0; }
+
 // The root window, or the WxH+X+Y part of it.
 Picture grab(const char* geometry)
 {
     Display* display = XOpenDisplay(nullptr);
     if (!display) fail("cannot open the display");
+    XSetErrorHandler(ignore_x_error);
     Picture picture;
     int x = 0, y = 0, w = 0, h = 0;
     if (geometry && std::sscanf(geometry, "%dx%d+%d+%d", &w, &h, &x, &y) != 4) fail(std::string("not a region: ") + geometry);
@@ -137,12 +141,6 @@ long count_differing(const Picture& a, const Picture& b, const char* geometry)
     return count;
 }
 
-long count_pixels(const Picture& picture, const char* geometry)
-{
-    const Region r = region_of(picture, geometry);
-    return static_cast<long>(r.w) * r.h;
-}
-
 long count_lit(const Picture& picture, const char* geometry)
 {
     const Region r = region_of(picture, geometry);
@@ -156,13 +154,13 @@ long count_lit(const Picture& picture, const char* geometry)
 }
 
 // The compare command: NEW is written when the screen differs from REF.
-int compare(const char* ref, const char* new_path, const char* geometry)
+int compare(const char* ref, const char* new_path)
 {
     const Picture now = grab(nullptr);
     const bool no_reference = std::strcmp(ref, "-") == 0;
-    const long differing = no_reference ? count_pixels(now, geometry) : count_differing(read_ppm(ref), now, geometry);
+    const long differing = no_reference ? long(now.w) * now.h : count_differing(read_ppm(ref), now, nullptr);
     if (differing > 0 && std::strcmp(new_path, "-") != 0) write_ppm(now, new_path);
-    std::printf("%ld %ld\n", differing, count_lit(now, geometry));
+    std::printf("%ld %ld\n", differing, count_lit(now, nullptr));
     return 0;
 }
 
@@ -175,7 +173,7 @@ int main(int argc, char** argv)
         write_ppm(grab(argc == 4 ? argv[3] : nullptr), argv[2]);
         return 0;
     }
-    if (command == "compare" && (argc == 4 || argc == 5)) return compare(argv[2], argv[3], argc == 5 ? argv[4] : nullptr);
+    if (command == "compare" && argc == 4) return compare(argv[2], argv[3]);
     if (command == "differ" && (argc == 4 || argc == 5)) {
         std::printf("%ld\n", count_differing(read_ppm(argv[2]), read_ppm(argv[3]), argc == 5 ? argv[4] : nullptr));
         return 0;
@@ -184,7 +182,7 @@ int main(int argc, char** argv)
         std::printf("%ld\n", count_lit(read_ppm(argv[2]), argc == 4 ? argv[3] : nullptr));
         return 0;
     }
-    std::fprintf(stderr, "usage: e2e_screen_probe shot FILE [WxH+X+Y] | compare REF NEW [WxH+X+Y] | differ A B [WxH+X+Y] | "
+    std::fprintf(stderr, "usage: e2e_screen_probe shot FILE [WxH+X+Y] | compare REF NEW | differ A B [WxH+X+Y] | "
                          "lit FILE [WxH+X+Y]\n");
     return 2;
 }
