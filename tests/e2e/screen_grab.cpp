@@ -4,6 +4,8 @@
 
 #include <X11/Xutil.h>
 
+#include <bit>
+
 namespace e2e {
 
 namespace {
@@ -12,8 +14,8 @@ namespace {
 std::uint8_t channel_8bit(unsigned long pixel, unsigned long mask)
 {
     if (mask == 0) return 0;
-    const int shift = __builtin_ctzl(mask);
-    const int bits = __builtin_popcountl(mask);
+    const int shift = std::countr_zero(mask);
+    const int bits = std::popcount(mask);
     const unsigned long value = (pixel & mask) >> shift;
     const unsigned long top = (1ul << bits) - 1;
     return static_cast<std::uint8_t>((value * 255 + top / 2) / top);
