@@ -5,6 +5,7 @@
 #include <X11/Xutil.h>
 
 #include <bit>
+#include <cstdio>
 
 namespace e2e {
 
@@ -29,11 +30,16 @@ bool usual_24_bit(const XImage* image)
 
 }  // namespace
 
-bool grab_screen(Display* display, int x, int y, int w, int h, ScreenPicture* picture)
+bool parse_area(const char* text, ScreenArea* area)
+{
+    return std::sscanf(text, "%dx%d+%d+%d", &area->w, &area->h, &area->x, &area->y) == 4;
+}
+
+bool grab_screen(Display* display, const ScreenArea& area, ScreenPicture* picture)
 {
     picture->w = picture->h = 0;
     picture->rgb.clear();
-    XImage* image = XGetImage(display, DefaultRootWindow(display), x, y, w, h, AllPlanes, ZPixmap);
+    XImage* image = XGetImage(display, DefaultRootWindow(display), area.x, area.y, area.w, area.h, AllPlanes, ZPixmap);
     if (!image) return false;
     picture->w = image->width;
     picture->h = image->height;
@@ -67,7 +73,7 @@ bool grab_root(Display* display, ScreenPicture* picture)
 {
     XWindowAttributes attributes{};
     XGetWindowAttributes(display, DefaultRootWindow(display), &attributes);
-    return grab_screen(display, 0, 0, attributes.width, attributes.height, picture);
+    return grab_screen(display, ScreenArea{0, 0, attributes.width, attributes.height}, picture);
 }
 
 }  // namespace e2e

@@ -28,12 +28,7 @@ namespace {
 
 using Picture = e2e::ScreenPicture;
 
-struct Region {
-    int x = 0;
-    int y = 0;
-    int w = 0;
-    int h = 0;
-};
+using Region = e2e::ScreenArea;
 
 [[noreturn]] void fail(const std::string& message)
 {
@@ -51,9 +46,9 @@ Picture grab(const char* geometry)
     if (!display) fail("cannot open the display");
     XSetErrorHandler(ignore_x_error);
     Picture picture;
-    int x = 0, y = 0, w = 0, h = 0;
-    if (geometry && std::sscanf(geometry, "%dx%d+%d+%d", &w, &h, &x, &y) != 4) fail(std::string("not a region: ") + geometry);
-    const bool grabbed = geometry ? e2e::grab_screen(display, x, y, w, h, &picture) : e2e::grab_root(display, &picture);
+    Region area;
+    if (geometry && !e2e::parse_area(geometry, &area)) fail(std::string("not a region: ") + geometry);
+    const bool grabbed = geometry ? e2e::grab_screen(display, area, &picture) : e2e::grab_root(display, &picture);
     XCloseDisplay(display);
     if (!grabbed) fail("cannot read the screen");
     return picture;
@@ -115,8 +110,7 @@ Picture read_ppm(const char* path)
 Region region_of(const Picture& picture, const char* geometry)
 {
     Region r{0, 0, picture.w, picture.h};
-    if (geometry && std::sscanf(geometry, "%dx%d+%d+%d", &r.w, &r.h, &r.x, &r.y) != 4)
-        fail(std::string("not a region: ") + geometry);
+    if (geometry && !e2e::parse_area(geometry, &r)) fail(std::string("not a region: ") + geometry);
     const int x1 = std::min(picture.w, r.x + r.w), y1 = std::min(picture.h, r.y + r.h);
     r.x = std::max(0, r.x);
     r.y = std::max(0, r.y);

@@ -32,9 +32,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-struct Area {
-    int w, h, x, y;
-};
+using Area = e2e::ScreenArea;
 
 bool window_lost = false;
 
@@ -59,7 +57,7 @@ bool window_exists(Display* display, Window window)
 bool region_dark(Display* display, const Area& r)
 {
     static e2e::ScreenPicture picture;
-    if (!e2e::grab_screen(display, r.x, r.y, r.w, r.h, &picture)) return false;
+    if (!e2e::grab_screen(display, r, &picture)) return false;
     return std::all_of(picture.rgb.begin(), picture.rgb.end(), [](std::uint8_t channel) { return channel <= 8; });
 }
 
@@ -67,7 +65,7 @@ bool region_dark(Display* display, const Area& r)
 std::vector<std::uint8_t> area_pixels(Display* display, const Area& r)
 {
     e2e::ScreenPicture picture;
-    e2e::grab_screen(display, r.x, r.y, r.w, r.h, &picture);
+    e2e::grab_screen(display, r, &picture);
     return std::move(picture.rgb);
 }
 
@@ -75,9 +73,6 @@ bool acted(Display* display, Window window, const Area& r)
 {
     return !window_exists(display, window) || region_dark(display, r);
 }
-
-
-bool parse_area(const char* text, Area* r) { return std::sscanf(text, "%dx%d+%d+%d", &r->w, &r->h, &r->x, &r->y) == 4; }
 
 void pause_a_moment() { std::this_thread::sleep_for(std::chrono::milliseconds(2)); }
 
@@ -167,9 +162,9 @@ int main(int argc, char** argv)
 {
     Area r{};
     const char* command = argc > 1 ? argv[1] : "";
-    const bool tapping = std::strcmp(command, "tap") == 0 && argc == 7 && parse_area(argv[6], &r);
-    const bool lighting = std::strcmp(command, "lit") == 0 && argc == 4 && parse_area(argv[2], &r);
-    const bool standing = std::strcmp(command, "still") == 0 && argc == 5 && parse_area(argv[2], &r);
+    const bool tapping = std::strcmp(command, "tap") == 0 && argc == 7 && e2e::parse_area(argv[6], &r);
+    const bool lighting = std::strcmp(command, "lit") == 0 && argc == 4 && e2e::parse_area(argv[2], &r);
+    const bool standing = std::strcmp(command, "still") == 0 && argc == 5 && e2e::parse_area(argv[2], &r);
     if (!tapping && !lighting && !standing) return usage(argv[0]);
     Display* display = XOpenDisplay(nullptr);
     if (!display) {
