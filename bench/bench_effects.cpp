@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "bench/bench_support.h"
+#include "effects/diffuse_cell_by_cell.h"
 #include "effects/effects.h"
 #include "effects/particle_system.h"
 #include "shell/shell.h"
@@ -177,21 +178,6 @@ BENCHMARK(BM_ParticleDrawClearOnly)->Args({640, 480})->Args({1920, 1080})->Unit(
 
 namespace {
 
-// One diffusion pass over the steady-state map, restored before every pass: the map's own pass against
-// the same pass written one cell at a time.
-void diffuse_cell_by_cell(std::vector<std::uint8_t>& map, int w, int h)
-{
-    auto cell = [&](int k, int j) -> std::uint8_t& { return map[static_cast<std::size_t>(j) * w + k]; };
-    for (int j = 1; j <= h - 2; ++j) {
-        cell(0, j - 1) = cell(0, j) = cell(0, j + 1) = 0;
-        for (int k = 1; k <= w - 2; ++k) {
-            const int value = (cell(k, j - 1) + cell(k, j + 1) + cell(k - 1, j) + cell(k + 1, j)) / 4 - 2;
-            cell(k, j) = static_cast<std::uint8_t>(value < 0 ? 0 : value);
-        }
-        cell(w - 1, j - 1) = cell(w - 1, j) = cell(w - 1, j + 1) = 0;
-    }
-}
-
 std::vector<std::uint8_t> copy_map(ParticleSystem& fire)
 {
     const int w = fire.half_width(), h = fire.half_height();
@@ -200,6 +186,8 @@ std::vector<std::uint8_t> copy_map(ParticleSystem& fire)
     return map;
 }
 
+// One diffusion pass over the steady-state map, restored before every pass: the map's own pass against
+// the same pass written one cell at a time.
 void BM_DiffuseFast(benchmark::State& state)
 {
     if (!vexmoor::bench::use_mode(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)))) {
@@ -228,7 +216,7 @@ void BM_DiffuseCellByCell(benchmark::State& state)
     std::vector<std::uint8_t> map = saved;
     for (auto _ : state) {
         std::memcpy(map.data(), saved.data(), saved.size());
-        diffuse_cell_by_cell(map, busy.fire.half_width(), busy.fire.half_height());
+        vexmoor::diffuse_cell_by_cell(map, busy.fire.half_width(), busy.fire.half_height());
         benchmark::ClobberMemory();
     }
     vexmoor::bench::use_mode(640, 480);
