@@ -57,29 +57,22 @@ void ignore_rect(int, int, int, int) {}
 
 void BM_ParticleUpdate(benchmark::State& state)
 {
-    const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
-    if (!vexmoor::bench::use_mode(w, h)) {
-        state.SkipWithError("mode not available");
-        return;
-    }
+    const vexmoor::bench::RangeMode mode(state);
+    if (!mode.ok()) return;
     BusyFire busy;
     for (auto _ : state) {
         busy.tick_once();
         benchmark::ClobberMemory();
     }
-    vexmoor::bench::use_mode(640, 480);
 }
 BENCHMARK(BM_ParticleUpdate)->Args({640, 480})->Args({1920, 1080})->Unit(benchmark::kMicrosecond);
 
 void BM_ParticleDraw(benchmark::State& state)
 {
-    const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
-    if (!vexmoor::bench::use_mode(w, h)) {
-        state.SkipWithError("mode not available");
-        return;
-    }
+    const vexmoor::bench::RangeMode mode(state);
+    if (!mode.ok()) return;
     BusyFire busy;
-    BITMAP* frame = create_bitmap_ex(16, w, h);
+    BITMAP* frame = create_bitmap_ex(16, SCREEN_W, SCREEN_H);
     for (auto _ : state) {
         clear_bitmap(frame);
         busy.fire.draw(frame, ignore_rect);
@@ -90,7 +83,6 @@ void BM_ParticleDraw(benchmark::State& state)
         for (int k = 0; k < busy.fire.half_width(); ++k) lit += busy.fire.heat_row(j)[k] != 0;
     state.counters["lit_cells"] = lit;
     destroy_bitmap(frame);
-    vexmoor::bench::use_mode(640, 480);
 }
 BENCHMARK(BM_ParticleDraw)->Args({640, 480})->Args({1920, 1080})->Unit(benchmark::kMicrosecond);
 
@@ -133,14 +125,11 @@ enum class LibraryFire { TRANS_SPRITE, TRANS_PIXELS };
 
 void BM_ParticleDrawLibrary(benchmark::State& state, LibraryFire how)
 {
-    const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
-    if (!vexmoor::bench::use_mode(w, h)) {
-        state.SkipWithError("mode not available");
-        return;
-    }
+    const vexmoor::bench::RangeMode mode(state);
+    if (!mode.ok()) return;
     BusyFire busy;
-    BITMAP* frame = create_bitmap_ex(16, w, h);
-    BITMAP* sprite = create_bitmap_ex(16, w, h);
+    BITMAP* frame = create_bitmap_ex(16, SCREEN_W, SCREEN_H);
+    BITMAP* sprite = create_bitmap_ex(16, SCREEN_W, SCREEN_H);
     set_add_blender(0, 0, 0, 255);
     for (auto _ : state) {
         clear_bitmap(frame);
@@ -154,7 +143,6 @@ void BM_ParticleDrawLibrary(benchmark::State& state, LibraryFire how)
     }
     destroy_bitmap(sprite);
     destroy_bitmap(frame);
-    vexmoor::bench::use_mode(640, 480);
 }
 BENCHMARK_CAPTURE(BM_ParticleDrawLibrary, trans_sprite, LibraryFire::TRANS_SPRITE)
     ->Args({640, 480})->Args({1920, 1080})->Unit(benchmark::kMicrosecond);
@@ -190,10 +178,8 @@ std::vector<std::uint8_t> copy_map(ParticleSystem& fire)
 // the same pass written one cell at a time.
 void BM_DiffuseFast(benchmark::State& state)
 {
-    if (!vexmoor::bench::use_mode(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)))) {
-        state.SkipWithError("mode not available");
-        return;
-    }
+    const vexmoor::bench::RangeMode mode(state);
+    if (!mode.ok()) return;
     BusyFire busy;
     const std::vector<std::uint8_t> saved = copy_map(busy.fire);
     for (auto _ : state) {
@@ -201,16 +187,13 @@ void BM_DiffuseFast(benchmark::State& state)
         busy.fire.diffuse_and_cool();
         benchmark::ClobberMemory();
     }
-    vexmoor::bench::use_mode(640, 480);
 }
 BENCHMARK(BM_DiffuseFast)->Args({640, 480})->Args({1920, 1080})->Unit(benchmark::kMicrosecond);
 
 void BM_DiffuseCellByCell(benchmark::State& state)
 {
-    if (!vexmoor::bench::use_mode(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)))) {
-        state.SkipWithError("mode not available");
-        return;
-    }
+    const vexmoor::bench::RangeMode mode(state);
+    if (!mode.ok()) return;
     BusyFire busy;
     const std::vector<std::uint8_t> saved = copy_map(busy.fire);
     std::vector<std::uint8_t> map = saved;
@@ -219,7 +202,6 @@ void BM_DiffuseCellByCell(benchmark::State& state)
         vexmoor::diffuse_cell_by_cell(map, busy.fire.half_width(), busy.fire.half_height());
         benchmark::ClobberMemory();
     }
-    vexmoor::bench::use_mode(640, 480);
 }
 BENCHMARK(BM_DiffuseCellByCell)->Args({640, 480})->Args({1920, 1080})->Unit(benchmark::kMicrosecond);
 
