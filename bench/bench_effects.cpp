@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "bench/bench_support.h"
+#include "effects/diffuse_cell_by_cell.h"
 #include "effects/effects.h"
 #include "effects/particle_system.h"
 #include "shell/shell.h"
@@ -56,29 +57,22 @@ void ignore_rect(int, int, int, int) {}
 
 void BM_ParticleUpdate(benchmark::State& state)
 {
-    const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
-    if (!vexmoor::bench::use_mode(w, h)) {
-        state.SkipWithError("mode not available");
-        return;
-    }
+    const vexmoor::bench::RangeMode mode(state);
+    if (!mode.ok()) return;
     BusyFire busy;
     for (auto _ : state) {
         busy.tick_once();
         benchmark::ClobberMemory();
     }
-    vexmoor::bench::use_mode(640, 480);
 }
 BENCHMARK(BM_ParticleUpdate)->Args({640, 480})->Args({1920, 1080})->Unit(benchmark::kMicrosecond);
 
 void BM_ParticleDraw(benchmark::State& state)
 {
-    const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
-    if (!vexmoor::bench::use_mode(w, h)) {
-        state.SkipWithError("mode not available");
-        return;
-    }
+    const vexmoor::bench::RangeMode mode(state);
+    if (!mode.ok()) return;
     BusyFire busy;
-    BITMAP* frame = create_bitmap_ex(16, w, h);
+    BITMAP* frame = create_bitmap_ex(16, SCREEN_W, SCREEN_H);
     for (auto _ : state) {
         clear_bitmap(frame);
         busy.fire.draw(frame, ignore_rect);
@@ -89,7 +83,6 @@ void BM_ParticleDraw(benchmark::State& state)
         for (int k = 0; k < busy.fire.half_width(); ++k) lit += busy.fire.heat_row(j)[k] != 0;
     state.counters["lit_cells"] = lit;
     destroy_bitmap(frame);
-    vexmoor::bench::use_mode(640, 480);
 }
 BENCHMARK(BM_ParticleDraw)->Args({640, 480})->Args({1920, 1080})->Unit(benchmark::kMicrosecond);
 
@@ -132,14 +125,11 @@ enum class LibraryFire { TRANS_SPRITE, TRANS_PIXELS };
 
 void BM_ParticleDrawLibrary(benchmark::State& state, LibraryFire how)
 {
-    const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
-    if (!vexmoor::bench::use_mode(w, h)) {
-        state.SkipWithError("mode not available");
-        return;
-    }
+    const vexmoor::bench::RangeMode mode(state);
+    if (!mode.ok()) return;
     BusyFire busy;
-    BITMAP* frame = create_bitmap_ex(16, w, h);
-    BITMAP* sprite = create_bitmap_ex(16, w, h);
+    BITMAP* frame = create_bitmap_ex(16, SCREEN_W, SCREEN_H);
+    BITMAP* sprite = create_bitmap_ex(16, SCREEN_W, SCREEN_H);
     set_add_blender(0, 0, 0, 255);
     for (auto _ : state) {
         clear_bitmap(frame);
@@ -153,7 +143,6 @@ void BM_ParticleDrawLibrary(benchmark::State& state, LibraryFire how)
     }
     destroy_bitmap(sprite);
     destroy_bitmap(frame);
-    vexmoor::bench::use_mode(640, 480);
 }
 BENCHMARK_CAPTURE(BM_ParticleDrawLibrary, trans_sprite, LibraryFire::TRANS_SPRITE)
     ->Args({640, 480})->Args({1920, 1080})->Unit(benchmark::kMicrosecond);
@@ -177,21 +166,6 @@ BENCHMARK(BM_ParticleDrawClearOnly)->Args({640, 480})->Args({1920, 1080})->Unit(
 
 namespace {
 
-// One diffusion pass over the steady-state map, restored before every pass: the map's own pass against
-// the same pass written one cell at a time.
-void diffuse_cell_by_cell(std::vector<std::uint8_t>& map, int w, int h)
-{
-    auto cell = [&](int k, int j) -> std::uint8_t& { return map[static_cast<std::size_t>(j) * w + k]; };
-    for (int j = 1; j <= h - 2; ++j) {
-        cell(0, j - 1) = cell(0, j) = cell(0, j + 1) = 0;
-        for (int k = 1; k <= w - 2; ++k) {
-            const int value = (cell(k, j - 1) + cell(k, j + 1) + cell(k - 1, j) + cell(k + 1, j)) / 4 - 2;
-            cell(k, j) = static_cast<std::uint8_t>(value < 0 ? 0 : value);
-        }
-        cell(w - 1, j - 1) = cell(w - 1, j) = cell(w - 1, j + 1) = 0;
-    }
-}
-
 std::vector<std::uint8_t> copy_map(ParticleSystem& fire)
 {
     const int w = fire.half_width(), h = fire.half_height();
@@ -200,12 +174,12 @@ std::vector<std::uint8_t> copy_map(ParticleSystem& fire)
     return map;
 }
 
+// One diffusion pass over the steady-state map, restored before every pass: the map's own pass against
+// the same pass written one cell at a time.
 void BM_DiffuseFast(benchmark::State& state)
 {
-    if (!vexmoor::bench::use_mode(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)))) {
-        state.SkipWithError("mode not available");
-        return;
-    }
+    const vexmoor::bench::RangeMode mode(state);
+    if (!mode.ok()) return;
     BusyFire busy;
     const std::vector<std::uint8_t> saved = copy_map(busy.fire);
     for (auto _ : state) {
@@ -213,25 +187,21 @@ void BM_DiffuseFast(benchmark::State& state)
         busy.fire.diffuse_and_cool();
         benchmark::ClobberMemory();
     }
-    vexmoor::bench::use_mode(640, 480);
 }
 BENCHMARK(BM_DiffuseFast)->Args({640, 480})->Args({1920, 1080})->Unit(benchmark::kMicrosecond);
 
 void BM_DiffuseCellByCell(benchmark::State& state)
 {
-    if (!vexmoor::bench::use_mode(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)))) {
-        state.SkipWithError("mode not available");
-        return;
-    }
+    const vexmoor::bench::RangeMode mode(state);
+    if (!mode.ok()) return;
     BusyFire busy;
     const std::vector<std::uint8_t> saved = copy_map(busy.fire);
     std::vector<std::uint8_t> map = saved;
     for (auto _ : state) {
         std::memcpy(map.data(), saved.data(), saved.size());
-        diffuse_cell_by_cell(map, busy.fire.half_width(), busy.fire.half_height());
+        vexmoor::diffuse_cell_by_cell(map, busy.fire.half_width(), busy.fire.half_height());
         benchmark::ClobberMemory();
     }
-    vexmoor::bench::use_mode(640, 480);
 }
 BENCHMARK(BM_DiffuseCellByCell)->Args({640, 480})->Args({1920, 1080})->Unit(benchmark::kMicrosecond);
 

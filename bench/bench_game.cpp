@@ -17,10 +17,6 @@
 namespace vexmoor::bench {
 namespace {
 
-int silent_play(const SAMPLE*, int, int, int, int) { return 0; }
-void silent_adjust(const SAMPLE*, int, int, int, int) {}
-void silent_stop(const SAMPLE*) {}
-
 enum class Shown { ON_MEMORY_SCREEN, ON_REAL_SCREEN };
 
 bool flips_pages(AnimationMethod method)
@@ -34,22 +30,18 @@ bool flips_pages(AnimationMethod method)
 class BusyScene {
 public:
     BusyScene(int w, int h, AnimationMethod method, Shown shown = Shown::ON_MEMORY_SCREEN)
+        : pages_(shown == Shown::ON_REAL_SCREEN && flips_pages(method) ? 2 : 1), world_(w, h, pages_)
     {
-        const int pages = shown == Shown::ON_REAL_SCREEN && flips_pages(method) ? 2 : 1;
-        ok_ = use_mode(w, h, 16, pages) && use_datafile() && build_glow_sprite();
+        ok_ = world_.ok() && build_glow_sprite();
         if (!ok_) return;
-        saved_sound_ = game_sound;
-        game_sound = GameSound{silent_play, silent_adjust, silent_stop};
         saved_method_ = animation_method;
         animation_method = method;
         real_screen_ = screen;
         back_buffer = create_bitmap(w, h);
-        if (pages > 1) {
-            for (int i = 0; i < pages; i++) video_page[i] = create_video_bitmap(w, h);
+        if (pages_ > 1) {
+            for (int i = 0; i < pages_; i++) video_page[i] = create_video_bitmap(w, h);
             ok_ = video_page[0] && video_page[1];
         }
-        particle_system = new ParticleSystem(PARTICLE_COUNT);
-        metaball_pool = new MetaballPool();
         if (shown == Shown::ON_MEMORY_SCREEN) {
             memory_screen_ = create_bitmap(w, h);
             screen = memory_screen_;
@@ -65,20 +57,12 @@ public:
             if (page) destroy_bitmap(page);
             page = nullptr;
         }
-        delete metaball_pool;
-        metaball_pool = nullptr;
-        delete particle_system;
-        particle_system = nullptr;
         destroy_bitmap(back_buffer);
         back_buffer = nullptr;
         if (memory_screen_) destroy_bitmap(memory_screen_);
         destroy_bitmap(glow_sprite);
         glow_sprite = nullptr;
         animation_method = saved_method_;
-        game_sound = saved_sound_;
-        for (int i = 0; i < KEY_MAX; i++) key[i] = 0;
-        cheat_flag = 0;
-        turbo_flag = 0;
     }
     BusyScene(const BusyScene&) = delete;
     BusyScene& operator=(const BusyScene&) = delete;
@@ -122,8 +106,9 @@ public:
     }
 
 private:
+    int pages_;  // video pages: two for the flipping strategies on the real screen, else the screen alone
+    PlayWorld world_;
     bool ok_ = false;
-    GameSound saved_sound_{};
     AnimationMethod saved_method_{};
     BITMAP* real_screen_ = nullptr;
     BITMAP* memory_screen_ = nullptr;
@@ -153,7 +138,6 @@ BENCHMARK_CAPTURE(BM_PresentFrame, dirty_rectangles, METHOD_DIRTY_RECTANGLES)
     ->Args({640, 480})->Args({1024, 768})->Args({1920, 1080})->Unit(benchmark::kMicrosecond);
 
 constexpr int FRAMES_PER_SECOND = 60;
-constexpr int EFFECTS_TICKS_PER_SECOND = 25;
 constexpr int SCENE_FRAMES = 120;  // two seconds of play, then the scene starts over
 
 // How many ticks of a counter running at `per_second` fall into frame n of a 60 Hz display.
@@ -171,7 +155,6 @@ void BM_GameFrame(benchmark::State& state, AnimationMethod method)
 {
     BusyScene scene(int(state.range(0)), int(state.range(1)), method, Shown::ON_REAL_SCREEN);
     if (!scene.ok()) return state.SkipWithError("no mode, video pages or data file");
-    const int game_ticks_per_second = 1000 / (6400 / SCREEN_W);
     long frame = 0;
     for (auto _ : state) {
         if (frame == SCENE_FRAMES) {
@@ -180,8 +163,8 @@ void BM_GameFrame(benchmark::State& state, AnimationMethod method)
             frame = 0;
             state.ResumeTiming();
         }
-        effects_ticks += ticks_in_frame(frame, EFFECTS_TICKS_PER_SECOND);
-        for (int tick = ticks_in_frame(frame, game_ticks_per_second); tick > 0; tick--) update_world();
+        effects_ticks += ticks_in_frame(frame, EFFECTS_STEPS_PER_SECOND);
+        for (int tick = ticks_in_frame(frame, world_ticks_per_second()); tick > 0; tick--) update_world();
         present_frame();
         frame++;
     }

@@ -5,7 +5,6 @@
 
 #include "bench/bench_support.h"
 #include "effects/effects.h"
-#include "effects/particle_system.h"
 #include "game/game.h"
 #include "game/game_local.h"
 #include "game/metaball_pool.h"
@@ -16,48 +15,21 @@ namespace vexmoor::bench {
 namespace {
 
 constexpr int RESTART_TICKS = 20000;  // the scene and the recording start over this often
-constexpr int EFFECTS_STEPS_PER_SECOND = 25;
-
-// World ticks in a second of play: one every 6400 / SCREEN_W ms (100 at 640 wide, 333 at 1920).
-int world_ticks_per_second() { return 1000 / (6400 / SCREEN_W); }
 // An effects step comes with every this many world ticks (4 at 640 wide, 13 at 1920).
 int effects_every() { return world_ticks_per_second() / EFFECTS_STEPS_PER_SECOND; }
-
-int silent_play(const SAMPLE*, int, int, int, int) { return 0; }
-void silent_adjust(const SAMPLE*, int, int, int, int) {}
-void silent_stop(const SAMPLE*) {}
 
 // A game in full swing: all aliens in play, full thrust, fire and nukes held, a lit fire and the
 // metaball clusters falling. The ship cannot be wrecked.
 class RecordedScene {
 public:
-    RecordedScene(int w, int h, bool record)
+    RecordedScene(int w, int h, bool record) : world_(w, h, 1)
     {
-        ok_ = use_mode(w, h, 16, 1) && use_datafile();
-        if (!ok_) return;
-        saved_sound_ = game_sound;
-        game_sound = GameSound{silent_play, silent_adjust, silent_stop};
-        particle_system = new ParticleSystem(PARTICLE_COUNT);
-        metaball_pool = new MetaballPool();
+        if (!world_.ok()) return;
         replay_record_games(record);
         restart();
     }
-    ~RecordedScene()
-    {
-        if (!ok_) return;
-        delete metaball_pool;
-        metaball_pool = nullptr;
-        delete particle_system;
-        particle_system = nullptr;
-        game_sound = saved_sound_;
-        for (int i = 0; i < KEY_MAX; i++) key[i] = 0;
-        cheat_flag = 0;
-        turbo_flag = 0;
-    }
-    RecordedScene(const RecordedScene&) = delete;
-    RecordedScene& operator=(const RecordedScene&) = delete;
 
-    bool ok() const { return ok_; }
+    bool ok() const { return world_.ok(); }
 
     // The next tick's number; every RESTART_TICKS ticks the scene starts over outside the measurement.
     long next_tick(benchmark::State& state)
@@ -87,9 +59,8 @@ public:
     }
 
 private:
-    bool ok_ = false;
+    PlayWorld world_;
     long tick_ = 0;
-    GameSound saved_sound_{};
 };
 
 // One world tick as play runs it, with the effects steps and timer points of the screen width's pace.

@@ -8,19 +8,10 @@ build=$(dirname "$GAME")
 root="$E2E_WORK/root"
 DESTDIR="$root" cmake --install "$build" --prefix /usr >"$E2E_WORK/install.log" 2>&1 || fail "install failed: $(tail "$E2E_WORK/install.log")"
 
-for file in usr/bin/vexmoor usr/libexec/vexmoor/bin/vexmoor usr/libexec/vexmoor/bin/demo.dat \
-            usr/libexec/vexmoor/docs/src/thanks._tx usr/libexec/vexmoor/shell/startup/main.cpp \
-            usr/share/applications/vexmoor.desktop usr/share/man/man6/vexmoor.6 \
-            usr/share/icons/hicolor/48x48/apps/vexmoor.png; do
-    [ -e "$root/$file" ] || fail "$file was not installed"
-done
+expect_files "$root" usr/bin/vexmoor usr/libexec/vexmoor/bin/vexmoor usr/libexec/vexmoor/bin/demo.dat \
+    usr/libexec/vexmoor/docs/src/thanks._tx usr/libexec/vexmoor/shell/startup/main.cpp \
+    usr/share/applications/vexmoor.desktop usr/share/man/man6/vexmoor.6 usr/share/icons/hicolor/48x48/apps/vexmoor.png
 grep -q '^Categories=Game;ArcadeGame;$' "$root/usr/share/applications/vexmoor.desktop" || fail "desktop categories"
 
-export XDG_DATA_HOME="$E2E_WORK/xdg"
-GAME="$root/usr/bin/vexmoor"
-start_game -jumpstart
-accept_presets
-press_until_exit 0 Escape
-[ -f "$XDG_DATA_HOME/vexmoor/hiscore.dat" ] || fail "no hiscore.dat in the per-user folder"
-[ -e "$E2E_WORK/hiscore.dat" ] && fail "the launcher left hiscore.dat in the starting folder"
+run_launcher "$root/usr/bin/vexmoor"
 pass

@@ -14,11 +14,12 @@
 #include <utility>
 #include <vector>
 
+#include "effects/diffuse_cell_by_cell.h"
 #include "effects/effects.h"
-#include "tests/support/test_support.h"
 #include "effects/particle_system.h"
 #include "shell/shell.h"
 #include "tests/support/out_of_memory.h"
+#include "tests/support/test_support.h"
 
 namespace vexmoor::test {
 namespace {
@@ -273,34 +274,34 @@ TEST_F(Fire, DiffusingOneHotCellSpreadsDownAndRight)
     EXPECT_EQ(fire.heat_row(98)[100], 0);
 }
 
-// The pass as written cell by cell, to hold the map's own pass to.
-void diffuse_cell_by_cell(std::vector<std::uint8_t>& map, int w, int h)
+// Fills the fire's map with random heat (about one cell in density^2 lit), runs the map's own pass on it
+// and the cell-by-cell pass on a copy, and compares the two maps; a failure names the first cell that
+// differs.
+testing::AssertionResult diffuses_as_cell_by_cell(ParticleSystem& fire, std::mt19937& generator, unsigned density)
 {
-    auto cell = [&](int k, int j) -> std::uint8_t& { return map[static_cast<std::size_t>(j) * w + k]; };
-    for (int j = 1; j <= h - 2; ++j) {
-        cell(0, j - 1) = cell(0, j) = cell(0, j + 1) = 0;
-        for (int k = 1; k <= w - 2; ++k) {
-            const int value = (cell(k, j - 1) + cell(k, j + 1) + cell(k - 1, j) + cell(k + 1, j)) / 4 - 2;
-            cell(k, j) = static_cast<std::uint8_t>(value < 0 ? 0 : value);
-        }
-        cell(w - 1, j - 1) = cell(w - 1, j) = cell(w - 1, j + 1) = 0;
+    const int w = fire.half_width(), h = fire.half_height();
+    std::vector<std::uint8_t> map(static_cast<std::size_t>(w) * h);
+    for (std::uint8_t& c : map) c = (generator() % (density * density) == 0) ? generator() % 256 : 0;
+    for (int j = 0; j < h; ++j) std::memcpy(fire.heat_row(j), &map[static_cast<std::size_t>(j) * w], w);
+    diffuse_cell_by_cell(map, w, h);
+    fire.diffuse_and_cool();
+    for (int j = 0; j < h; ++j) {
+        const std::uint8_t* pass = fire.heat_row(j);
+        const std::uint8_t* cell_by_cell = &map[static_cast<std::size_t>(j) * w];
+        for (int k = 0; k < w; ++k)
+            if (pass[k] != cell_by_cell[k])
+                return testing::AssertionFailure() << w << " x " << h << " cells, cell (" << k << ", " << j << "): "
+                                                   << int(pass[k]) << " from the map's pass, " << int(cell_by_cell[k])
+                                                   << " cell by cell";
     }
+    return testing::AssertionSuccess();
 }
 
 TEST_F(Fire, DiffusionMatchesTheCellByCellPassOnRandomMaps)
 {
     std::mt19937 generator(7);
-    const int w = fire.half_width(), h = fire.half_height();
-    for (int round = 0; round < 40; ++round) {
-        const unsigned density = 1 + round % 8;  // from nearly full to sparse maps
-        std::vector<std::uint8_t> map(static_cast<std::size_t>(w) * h);
-        for (std::uint8_t& c : map) c = (generator() % (density * density) == 0) ? generator() % 256 : 0;
-        for (int j = 0; j < h; ++j) std::memcpy(fire.heat_row(j), &map[static_cast<std::size_t>(j) * w], w);
-        diffuse_cell_by_cell(map, w, h);
-        fire.diffuse_and_cool();
-        for (int j = 0; j < h; ++j)
-            ASSERT_EQ(std::memcmp(fire.heat_row(j), &map[static_cast<std::size_t>(j) * w], w), 0) << round << " row " << j;
-    }
+    for (int round = 0; round < 40; ++round)  // from nearly full to sparse maps
+        ASSERT_TRUE(diffuses_as_cell_by_cell(fire, generator, 1 + round % 8)) << "round " << round;
 }
 
 // The pass goes two rows at a time with one row left over when the number of inner rows is odd, and
@@ -316,18 +317,8 @@ TEST(FireShapes, DiffusionMatchesTheCellByCellPassOnMapsOfOtherSizes)
     for (const Size& size : sizes) {
         ASSERT_TRUE(set_test_mode(size.w, size.h)) << size.w << " x " << size.h << ": " << allegro_error;
         ParticleSystem fire(PARTICLE_COUNT);
-        const int w = fire.half_width(), h = fire.half_height();
-        for (int round = 0; round < 24; ++round) {
-            const unsigned density = 1 + round % 12;
-            std::vector<std::uint8_t> map(static_cast<std::size_t>(w) * h);
-            for (std::uint8_t& c : map) c = (generator() % (density * density) == 0) ? generator() % 256 : 0;
-            for (int j = 0; j < h; ++j) std::memcpy(fire.heat_row(j), &map[static_cast<std::size_t>(j) * w], w);
-            diffuse_cell_by_cell(map, w, h);
-            fire.diffuse_and_cool();
-            for (int j = 0; j < h; ++j)
-                ASSERT_EQ(std::memcmp(fire.heat_row(j), &map[static_cast<std::size_t>(j) * w], w), 0)
-                    << w << " x " << h << " cells, round " << round << ", row " << j;
-        }
+        for (int round = 0; round < 24; ++round)
+            ASSERT_TRUE(diffuses_as_cell_by_cell(fire, generator, 1 + round % 12)) << "round " << round;
     }
     restore_default_mode();
 }

@@ -19,6 +19,7 @@
 #   hostile.sh   a small copy of the game's tree that each hostile case damages
 #   disk.sh      small mounted folders for a full disk and a read-only folder, the kill driver
 #   replay.sh    games played with random keys for recordings, and what a recording's header says
+#   installed.sh an installed or unpacked copy: its files, and the game started through its launcher
 # The helper programs (tap probe, close button, high-score probe, ...) are CMake targets in tests/; the
 # harness takes them from the "tests" folder beside the game binary.
 #
@@ -198,3 +199,4 @@ source "$E2E_LIB/effects.sh"
 source "$E2E_LIB/hostile.sh"
 source "$E2E_LIB/disk.sh"
 source "$E2E_LIB/replay.sh"
+source "$E2E_LIB/installed.sh"
