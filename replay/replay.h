@@ -18,8 +18,10 @@ constexpr int CONTROL_NUKE = 16;
 // ---- Start-up ----
 
 // Reads "-replay FILE", "-record FILE" and "-verify" (without regard to case); other arguments are left
-// to the shell. With -replay the file is read at once: false (and a message on stderr naming the file
-// and what is wrong with it) when it cannot be played. Without -replay every game is recorded.
+// to the shell. FILE must be there, not empty and not start with '-' (another switch): false and a
+// message on stderr otherwise. With -replay the file is read at once: false (and a message on stderr
+// naming the file and what is wrong with it) when it cannot be played. Without -replay every game is
+// recorded.
 bool replay_parse_command_line(int argc, const char* const* argv);
 // Whether the next games are recorded (the command line turns it on unless it plays a recording back);
 // off, no recording is under way from the next game on.

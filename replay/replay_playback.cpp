@@ -18,6 +18,23 @@ char refusal[512];
 
 bool is_switch(const char* arg, const char* name) { return strcasecmp(arg, name) == 0; }
 
+// Whether the word after a switch at argv[i] that takes a file name can be one; when it cannot (there is
+// none, it is empty, or it is another switch, which the shell would apply as well), says so on stderr.
+// A file whose name starts with '-' is still reachable as ./-name.
+bool file_name_follows(int argc, const char* const* argv, int i)
+{
+    const char* next = i + 1 < argc ? argv[i + 1] : nullptr;
+    if (next && next[0] != '\0' && next[0] != '-') return true;
+    if (!next)
+        std::fprintf(stderr, "%s needs the name of a replay file after it.\n", argv[i]);
+    else if (next[0] == '\0')
+        std::fprintf(stderr, "%s needs the name of a replay file after it, not an empty word.\n", argv[i]);
+    else
+        std::fprintf(stderr, "%s needs the name of a replay file after it, not the switch %s (write ./%s for a file "
+                             "of that name).\n", argv[i], next, next);
+    return false;
+}
+
 }  // namespace
 
 bool replay_parse_command_line(int argc, const char* const* argv)
@@ -28,10 +45,7 @@ bool replay_parse_command_line(int argc, const char* const* argv)
         const bool record = is_switch(argv[i], "-record");
         if (is_switch(argv[i], "-verify")) s.verify = true;
         if (!replay && !record) continue;
-        if (i + 1 >= argc) {
-            std::fprintf(stderr, "%s needs the name of a replay file after it.\n", argv[i]);
-            return false;
-        }
+        if (!file_name_follows(argc, argv, i)) return false;
         (replay ? s.replay_path : s.record_path) = argv[++i];
     }
     s.record_games = s.replay_path.empty();
