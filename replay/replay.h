@@ -41,7 +41,8 @@ const char* replay_refuse_screen(int width, int height);
 // end line on stdout. Returns the exit code: 0 when it matches the recording, 1 otherwise.
 int replay_watch();
 // The quick check: runs the recording's ticks as fast as they go, presenting a frame now and then, and
-// prints the end line. Returns the exit code as replay_watch does.
+// prints the end line. Returns the exit code as replay_watch does. A quit request (close_requested) ends
+// it early with a line that says so (and any difference found by then) and exit code 1.
 int replay_verify();
 
 // ---- One game, as play_game runs it ----
@@ -67,6 +68,9 @@ int replay_second_points(int live_points);
 int replay_tick_controls(int live_controls);
 // How many effects steps run after the tick's world update.
 int replay_effects_steps(int pending_steps);
+// A quit request stopped the tick's effects steps after `ran` of them: a recording keeps the steps that
+// ran; a playback neither counts the tick nor compares the world after it.
+void replay_effects_cut_short(int ran);
 // The tick is done: counted, and at every checkpoint the state hash kept or compared.
 void replay_end_tick();
 // True during playback once every recorded tick has run: the game must stop there.

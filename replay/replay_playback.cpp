@@ -76,7 +76,13 @@ const char* replay_refuse_screen(int width, int height)
 int report_playback()
 {
     const ReplaySession& s = replay_session;
-    if (s.stopped_early && s.first_difference == 0)
+    if (s.interrupted) {
+        char verdict[64] = "not checked to the end";
+        if (s.first_difference != 0)
+            std::snprintf(verdict, sizeof verdict, "differs from the recording at tick %u", s.first_difference);
+        std::printf("replay %s: interrupted at tick %u of %u by a request to quit, %s\n", s.replay_path.c_str(),
+                    s.ticks_run, s.recording.header.ticks, verdict);
+    } else if (s.stopped_early && s.first_difference == 0)
         std::printf("replay %s: stopped at tick %u of %u, matches the recording until then\n", s.replay_path.c_str(),
                     s.ticks_run, s.recording.header.ticks);
     else if (s.first_difference == 0)
@@ -98,6 +104,7 @@ int replay_watch()
 int replay_verify()
 {
     play_game_unpaced(VERIFY_FRAME_TICKS);
+    replay_session.interrupted = replay_session.stopped_early && close_requested;
     return report_playback();
 }
 
