@@ -18,9 +18,9 @@ namespace vexmoor {
 
 namespace {
 
-// The temporary file of the replacement under way. Only the main thread replaces files, one at a time;
-// the name is written only while unfinished is false, so a signal handler that sees it true reads a
-// name that stands still.
+// The temporary file of the replacement under way. Only the main thread replaces files, one at a time, and
+// it writes the name only while unfinished is false: a signal handler that sees it true reads the name of
+// the file being written.
 char temporary[PATH_MAX];
 std::atomic<bool> unfinished{false};
 static_assert(std::atomic<bool>::is_always_lock_free);
