@@ -114,13 +114,13 @@ TEST(QuitSignals, ASecondSignalDuringASaveLeavesTheLastWholeFileAndNoTemporaryOn
 
     std::vector<std::string> files;
     for (const fs::directory_entry& entry : fs::directory_iterator(folder)) files.push_back(entry.path().filename());
-    EXPECT_EQ(files, std::vector<std::string>{"saved"}) << "a temporary file was left beside the save";
     std::ifstream in(folder + "/saved", std::ios::binary);
     const std::vector<char> saved{std::istreambuf_iterator<char>(in), {}};
+    fs::remove_all(folder);
+    EXPECT_EQ(files, std::vector<std::string>{"saved"}) << "a temporary file was left beside the save";
     ASSERT_EQ(saved.size(), SAVE_BYTES);
     EXPECT_EQ(std::count(saved.begin(), saved.end(), saved[0]), static_cast<long>(SAVE_BYTES))
         << "the file is not one whole save";
-    fs::remove_all(folder);
 }
 
 TEST(StartupPause, AQuitRequestEndsItBeforeItsHundredAndTwentyRetraces)
