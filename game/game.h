@@ -71,6 +71,7 @@ void play_game();
 void run_world_tick();
 // Plays a recorded game back as fast as its ticks go: no sound, no opening, no waiting on the timers; a
 // frame is shown every frame_ticks ticks and at the end. The recording hands every tick what it consumed.
+// A quit request (close_requested) stops it between two ticks, as Escape would have left the game.
 void play_game_unpaced(int frame_ticks);
 // Mixes everything of the world a recording must reproduce into hash h: GameState (the star pictures by
 // their object, the pause flag left out) and the metaball clusters.

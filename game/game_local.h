@@ -74,7 +74,7 @@ int control_divider_for_width(int screen_width);
 // countdown has run out.
 void update_world();
 // Runs one particle and one metaball step for every pending effects tick (as a recording has it during
-// playback); scroll is 16.16 pixels.
+// playback); scroll is 16.16 pixels. A quit request (close_requested) stops the steps where they are.
 void run_effects_ticks(fixed scroll);
 // One effects step of the metaball pool; scroll is the world's, 16.16 pixels.
 void update_metaballs(fixed scroll);

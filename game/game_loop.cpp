@@ -67,7 +67,8 @@ bool play_until_over()
             game.game_over = -1;
             return true;
         }
-        while (game_ticks > 0 && !game.game_over) {
+        // After a stall the ticks pile up; a quit request cuts their catch-up short between two ticks.
+        while (game_ticks > 0 && !game.game_over && !close_requested) {
             if (replay_ticks_exhausted()) {  // a playback ends where its recording ends, as Escape did there
                 game.game_over = -1;
                 return true;
@@ -89,7 +90,7 @@ bool play_until_over()
 void leave_by_escape()
 {
     realign_pages();
-    while (key[KEY_ESC]) {
+    while (key[KEY_ESC] && !close_requested) {  // a key held for good cannot keep the program from quitting
         poll_keyboard();
         rest(1);
     }
@@ -120,7 +121,7 @@ void play_game_unpaced(int frame_ticks)
     reset_game();
     replay_opening_done();
     effects_ticks = 0;
-    for (long tick = 1; !game.game_over && !replay_ticks_exhausted(); tick++) {
+    for (long tick = 1; !game.game_over && !replay_ticks_exhausted() && !close_requested; tick++) {
         run_world_tick();
         if (tick % frame_ticks == 0) present_frame();
     }

@@ -385,10 +385,12 @@ int control_divider_for_width(int screen_width)
 void run_effects_ticks(fixed scroll)
 {
     const int steps = replay_effects_steps(effects_ticks.exchange(0));
-    for (int i = 0; i < steps; i++) {
+    int ran = 0;
+    for (; ran < steps && !close_requested; ran++) {  // after a stall the steps pile up: a quit cuts them short
         update_particles(scroll);
         update_metaballs(scroll);
     }
+    if (ran < steps) replay_effects_cut_short(ran);
 }
 
 void update_world()

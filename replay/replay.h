@@ -18,8 +18,10 @@ constexpr int CONTROL_NUKE = 16;
 // ---- Start-up ----
 
 // Reads "-replay FILE", "-record FILE" and "-verify" (without regard to case); other arguments are left
-// to the shell. With -replay the file is read at once: false (and a message on stderr naming the file
-// and what is wrong with it) when it cannot be played. Without -replay every game is recorded.
+// to the shell. FILE must be there, not empty and not start with '-' (another switch): false and a
+// message on stderr otherwise. With -replay the file is read at once: false (and a message on stderr
+// naming the file and what is wrong with it) when it cannot be played. Without -replay every game is
+// recorded.
 bool replay_parse_command_line(int argc, const char* const* argv);
 // Whether the next games are recorded (the command line turns it on unless it plays a recording back);
 // off, no recording is under way from the next game on.
@@ -39,7 +41,8 @@ const char* replay_refuse_screen(int width, int height);
 // end line on stdout. Returns the exit code: 0 when it matches the recording, 1 otherwise.
 int replay_watch();
 // The quick check: runs the recording's ticks as fast as they go, presenting a frame now and then, and
-// prints the end line. Returns the exit code as replay_watch does.
+// prints the end line. Returns the exit code as replay_watch does. A quit request (close_requested) ends
+// it early with a line that says so (and any difference found by then) and exit code 1.
 int replay_verify();
 
 // ---- One game, as play_game runs it ----
@@ -65,6 +68,9 @@ int replay_second_points(int live_points);
 int replay_tick_controls(int live_controls);
 // How many effects steps run after the tick's world update.
 int replay_effects_steps(int pending_steps);
+// A quit request stopped the tick's effects steps after `ran` of them: a recording keeps the steps that
+// ran; a playback neither counts the tick nor compares the world after it.
+void replay_effects_cut_short(int ran);
 // The tick is done: counted, and at every checkpoint the state hash kept or compared.
 void replay_end_tick();
 // True during playback once every recorded tick has run: the game must stop there.

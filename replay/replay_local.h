@@ -119,6 +119,8 @@ struct ReplaySession {
     std::uint32_t ticks_run = 0;      // ticks of this game so far
     std::uint32_t first_difference = 0;  // playback: the first tick found to differ, 0 while none
     bool stopped_early = false;       // playback: the player left it before the recording's end
+    bool tick_cut_short = false;      // playback: a quit request stopped the tick under way part-way
+    bool interrupted = false;         // the quick check was stopped early by a quit request
 };
 
 extern ReplaySession replay_session;

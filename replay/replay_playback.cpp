@@ -18,6 +18,23 @@ char refusal[512];
 
 bool is_switch(const char* arg, const char* name) { return strcasecmp(arg, name) == 0; }
 
+// Whether the word after a switch at argv[i] that takes a file name can be one; when it cannot (there is
+// none, it is empty, or it is another switch, which the shell would apply as well), says so on stderr.
+// A file whose name starts with '-' is still reachable as ./-name.
+bool file_name_follows(int argc, const char* const* argv, int i)
+{
+    const char* next = i + 1 < argc ? argv[i + 1] : nullptr;
+    if (next && next[0] != '\0' && next[0] != '-') return true;
+    if (!next)
+        std::fprintf(stderr, "%s needs the name of a replay file after it.\n", argv[i]);
+    else if (next[0] == '\0')
+        std::fprintf(stderr, "%s needs the name of a replay file after it, not an empty word.\n", argv[i]);
+    else
+        std::fprintf(stderr, "%s needs the name of a replay file after it, not the switch %s (write ./%s for a file "
+                             "of that name).\n", argv[i], next, next);
+    return false;
+}
+
 }  // namespace
 
 bool replay_parse_command_line(int argc, const char* const* argv)
@@ -28,10 +45,7 @@ bool replay_parse_command_line(int argc, const char* const* argv)
         const bool record = is_switch(argv[i], "-record");
         if (is_switch(argv[i], "-verify")) s.verify = true;
         if (!replay && !record) continue;
-        if (i + 1 >= argc) {
-            std::fprintf(stderr, "%s needs the name of a replay file after it.\n", argv[i]);
-            return false;
-        }
+        if (!file_name_follows(argc, argv, i)) return false;
         (replay ? s.replay_path : s.record_path) = argv[++i];
     }
     s.record_games = s.replay_path.empty();
@@ -62,7 +76,13 @@ const char* replay_refuse_screen(int width, int height)
 int report_playback()
 {
     const ReplaySession& s = replay_session;
-    if (s.stopped_early && s.first_difference == 0)
+    if (s.interrupted) {
+        char verdict[64] = "not checked to the end";
+        if (s.first_difference != 0)
+            std::snprintf(verdict, sizeof verdict, "differs from the recording at tick %u", s.first_difference);
+        std::printf("replay %s: interrupted at tick %u of %u by a request to quit, %s\n", s.replay_path.c_str(),
+                    s.ticks_run, s.recording.header.ticks, verdict);
+    } else if (s.stopped_early && s.first_difference == 0)
         std::printf("replay %s: stopped at tick %u of %u, matches the recording until then\n", s.replay_path.c_str(),
                     s.ticks_run, s.recording.header.ticks);
     else if (s.first_difference == 0)
@@ -84,6 +104,7 @@ int replay_watch()
 int replay_verify()
 {
     play_game_unpaced(VERIFY_FRAME_TICKS);
+    replay_session.interrupted = replay_session.stopped_early && close_requested;
     return report_playback();
 }
 

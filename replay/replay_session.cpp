@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <utility>
 
 #include "effects/effects.h"
 #include "game/game.h"
@@ -87,6 +88,8 @@ void begin_playback()
     replay_session.ticks_run = 0;
     replay_session.first_difference = 0;
     replay_session.stopped_early = false;
+    replay_session.tick_cut_short = false;
+    replay_session.interrupted = false;
     const ReplayHeader& h = replay_session.recording.header;
     cheat_flag = (h.switches & SWITCH_CHEAT) ? 1 : 0;
     turbo_flag = (h.switches & SWITCH_TURBO) ? 1 : 0;
@@ -153,9 +156,16 @@ int replay_effects_steps(int pending_steps)
     return pending_steps;
 }
 
+void replay_effects_cut_short(int ran)
+{
+    if (recording()) replay_session.tick.steps = ran;
+    if (playing()) replay_session.tick_cut_short = true;
+}
+
 void replay_end_tick()
 {
     if (replay_session.mode == ReplayMode::OFF) return;
+    if (std::exchange(replay_session.tick_cut_short, false)) return;  // a world the recording never had
     Recording& r = replay_session.recording;
     if (recording()) append_tick(&r.records, replay_session.tick);
     const std::uint32_t tick = ++replay_session.ticks_run;

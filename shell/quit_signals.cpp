@@ -1,9 +1,14 @@
 // quit_signals.cpp -- a polite request to quit from outside the window (SIGTERM at logout or shutdown,
 // SIGINT from Ctrl+C, SIGHUP when the terminal closes) ends the game as the window's close button does,
-// through the normal shutdown, instead of through the library's handler, which aborts.
+// through the normal shutdown, instead of through the library's handler, which aborts. A second request
+// within two seconds of the one before it ends the program at once, for a user who will not wait.
 #include <allegro.h>
+#include <pthread.h>
+#include <unistd.h>
 
 #include <csignal>
+#include <ctime>
+#include <limits>
 
 #include "shell/shell_local.h"
 
@@ -15,14 +20,48 @@ namespace {
 
 constexpr int QUIT_SIGNALS[] = {SIGTERM, SIGINT, SIGHUP};
 constexpr int WATCH_MS = 20;  // how soon a caught signal reaches the screens that wait for keys
+constexpr long long IMPATIENCE_MS = 2000;  // a second request this soon after the last one ends it at once
+constexpr long long NO_REQUEST_YET = std::numeric_limits<long long>::min();
 
 // Only lock-free atomics may be touched from a signal handler.
 static_assert(std::atomic<int>::is_always_lock_free);
+static_assert(std::atomic<long long>::is_always_lock_free);
 std::atomic<int> quit_signal_caught{0};
+std::atomic<long long> last_request_ms{NO_REQUEST_YET};
 
-// Runs in whichever thread the signal lands on: two atomic stores and nothing else.
-void quit_signal_handler(int)
+// The monotonic clock in milliseconds; clock_gettime may be called from a signal handler.
+long long monotonic_ms()
 {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+// Ends the process the way the signal does by default, so that the shell sees it was ended by that
+// signal (exit status 128 + the signal's number). The temporary file of a replacement under way goes
+// first; every file already replaced stays whole.
+[[noreturn]] void end_at_once(int signal_number)
+{
+    remove_unfinished_replacement();
+    struct sigaction fallback = {};
+    fallback.sa_handler = SIG_DFL;
+    sigemptyset(&fallback.sa_mask);
+    sigaction(signal_number, &fallback, nullptr);
+    sigset_t unblock;
+    sigemptyset(&unblock);
+    sigaddset(&unblock, signal_number);
+    pthread_sigmask(SIG_UNBLOCK, &unblock, nullptr);
+    raise(signal_number);
+    _exit(128 + signal_number);
+}
+
+// Runs in whichever thread the signal lands on: atomics, the clock, and for a second request in a hurry
+// the end of the process; nothing that is not safe in a signal handler.
+void quit_signal_handler(int signal_number)
+{
+    const long long now = monotonic_ms();
+    const long long before = last_request_ms.exchange(now);
+    if (before != NO_REQUEST_YET && now - before <= IMPATIENCE_MS) end_at_once(signal_number);
     close_requested = 1;
     quit_signal_caught = 1;
 }

@@ -12,15 +12,21 @@ void install_desktop_hooks();
 // up. Safe in the library's input and timer contexts, not in a signal handler.
 void request_close();
 
-// SIGTERM, SIGINT and SIGHUP quit like the close button. Install the handlers right after allegro_init
-// (which installs the library's own, which abort). The watch, started once the timer module is installed,
-// passes a caught signal on to the start-up dialogs as an Escape; stop it before the game's mode is set,
-// since every later screen reads close_requested itself.
+// SIGTERM, SIGINT and SIGHUP quit like the close button; a second one within two seconds of the one
+// before it ends the process at once, as that signal does by default (a file being replaced keeps its
+// old contents). Install the handlers right after allegro_init (which installs the library's own, which
+// abort). The watch, started once the timer module is installed, passes a caught signal on to the
+// start-up dialogs as an Escape; stop it before the game's mode is set, since every later screen reads
+// close_requested itself.
 void install_quit_signal_handlers();
 void watch_quit_signals();
 void stop_watching_quit_signals();
 // True once one of those signals has arrived: a cancel in the start-up dialogs is then a quit, not a
 // refusal of the choices offered.
 bool quit_signal_received();
+
+// Removes the temporary file of a replace_file under way, if there is one, leaving the file it was to
+// replace as it was. Only calls that are safe in a signal handler: it is for a process ended at once.
+void remove_unfinished_replacement();
 
 }  // namespace vexmoor

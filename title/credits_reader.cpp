@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "shell/shell.h"
 #include "title/credits_scanner.h"
 
 namespace vexmoor {
@@ -85,15 +86,17 @@ void append_description(Credit* credit, const char* text)
 
 bool read_line(PACKFILE* file, char* buffer, bool* closes_comment)
 {
+    buffer[0] = '\0';
     int c = pack_getc(file);
-    if (c == EOF) {
-        buffer[0] = '\0';
-        return false;
-    }
+    if (c == EOF || close_requested) return false;
     int kept = 0;
     int previous = 0;
     bool closed = false;
     for (; c != EOF && c != '\n' && c != '\r'; c = pack_getc(file)) {
+        if (close_requested) {  // a line as long as the file cannot hold a quit up
+            buffer[0] = '\0';
+            return false;
+        }
         if (previous == '*' && c == '/') closed = true;
         if (kept < LINE_READ_LIMIT - 1) buffer[kept++] = static_cast<char>(c);
         previous = c;

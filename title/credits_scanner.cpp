@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "shell/shell.h"
 #include "title/credits_scanner.h"
 
 namespace vexmoor {
@@ -45,10 +46,12 @@ bool bubble_pass(Node** head, Key key)
     return swapped;
 }
 
+// Passes until one moves nothing, or a quit request: the passes grow with the square of a list as long as
+// the contributors file makes it. Every pass leaves a whole list.
 template <typename Node, typename Key>
 void bubble_sort(Node** head, Key key)
 {
-    while (bubble_pass(head, key)) {
+    while (!close_requested && bubble_pass(head, key)) {
     }
 }
 

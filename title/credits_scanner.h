@@ -15,7 +15,8 @@ constexpr int LINE_READ_LIMIT = 255;   // at most LINE_READ_LIMIT - 1 characters
 // Reads one line without its end ("\n", "\r\n" or "\r") into buffer, keeping at most LINE_READ_LIMIT - 1
 // characters; the rest of a longer line is read and dropped, so the next call starts on the next line.
 // When closes_comment is given it is set to whether the whole line, dropped part included, holds "*/".
-// Returns false at the end of the file, when no character was left.
+// Returns false at the end of the file, when no character was left, and on a quit request
+// (close_requested), which ends the reading of every file where it stands.
 bool read_line(PACKFILE* file, char* buffer, bool* closes_comment);
 
 // Reads the contributors file: every name line puts a new Credit at the front of credit_list, the lines
@@ -38,6 +39,7 @@ void scan_source_entry(const char* path, int attrib, int prefix_length);
 void search_source_file(const char* path, const char* relative);
 
 // The whole scan on a given tree and contributors file: read, walk (only when the file was read), sort.
+// Every step stops early on a quit request (close_requested), leaving whole lists behind.
 void scan_credits_in(const char* root, const char* thanks_path);
 
 void sort_credits();                     // more files first, then by name ignoring case

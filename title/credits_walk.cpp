@@ -3,6 +3,7 @@
 // Built on the Allegro 4 game library.
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -143,12 +144,18 @@ void search_source_file(const char* path, const char* relative)
 
 void scan_source_entry(const char* path, int attrib, int prefix_length)
 {
+    if (close_requested) {
+        // The library stops listing a directory when a callback leaves an error behind: a quit request
+        // ends the listing of every directory under way, from the innermost out.
+        *allegro_errno = EINTR;
+        return;
+    }
     if (attrib & FA_DIREC)
         enter_directory(path, prefix_length);
     else
         visit_source_file(path, prefix_length);
-    // The library stops listing a directory when a callback leaves an error behind; a file that could
-    // not be opened or a link that could not be resolved has been dealt with here.
+    // A file that could not be opened or a link that could not be resolved has been dealt with here: the
+    // listing goes on.
     *allegro_errno = 0;
 }
 
@@ -166,6 +173,7 @@ void walk_source_tree(const char* root)
     walk.depth = 1;
     walk_pattern(pattern, static_cast<int>(std::strlen(pattern)) - 3);
     walk.depth = 0;
+    *allegro_errno = 0;  // what a walk cut short by a quit request left behind
 }
 
 }  // namespace vexmoor

@@ -78,7 +78,7 @@ extern TitleState title;
 // ---- One visit ----
 
 void start_title_visit();      // dirty tracking on, music and sound, stars reset, palette set
-void zoom_logo();              // the logo grows in on a 5 ms timer, then stands
+void zoom_logo();              // the logo grows in on a 5 ms timer (cut short by a quit request), then stands
 // Creates title.buffer and title.scroller_strip with make (the library's create_bitmap in the game) and
 // clears those it got; false when either is missing (what was made stays for stop_title_animation to free).
 using BitmapMaker = BITMAP* (*)(int width, int height);

@@ -31,7 +31,7 @@ void unhook_animation_ticks() { unhook_tick_counter(anim_timer_proc); }
 
 void run_due_ticks()
 {
-    while (anim_ticks > 0) {
+    while (anim_ticks > 0 && !close_requested) {  // after a stall the ticks pile up
         title_tick();
         anim_ticks--;
     }
@@ -56,7 +56,7 @@ void zoom_logo()
     BITMAP* logo = data_bitmap(OBJ_TITLE_LOGO);
     anim_ticks = 1;
     install_int(anim_timer_proc, ZOOM_TICK_MS);
-    for (int e = anim_ticks; e < ZOOM_END; e = anim_ticks) {
+    for (int e = anim_ticks; e < ZOOM_END && !close_requested; e = anim_ticks) {  // a stalled clock holds it
         stretch_blit(logo, screen, 0, 0, LOGO_W, LOGO_H, SCREEN_W / 2 - e - 160,
                      SCREEN_H / 2 - LOGO_H / 2 * e / ZOOM_END - 32, 2 * e, LOGO_H * e / ZOOM_END);
         give_input_a_turn();

@@ -12,6 +12,14 @@
 
 using namespace vexmoor;
 
+namespace {
+
+// The exit code of a start-up left before the game's mode is set: a cancel (the close button too) refuses
+// the choices offered, 1; a quit signal is an ordinary quit, 0.
+int start_abandoned() { return quit_signal_received() ? 0 : 1; }
+
+}  // namespace
+
 int main(int argc, char** argv)
 {
     int card = GFX_AUTODETECT;
@@ -51,16 +59,17 @@ int main(int argc, char** argv)
         animation_method = METHOD_DOUBLE_BUFFERED;
     } else {
         startup_pause();
+        if (close_requested) return start_abandoned();  // no dialog after a quit request in the pause
         clear_bitmap(screen);
         setup_gui_colours();
         set_mouse_sprite(nullptr);
 
         recall_start_choices(&card, &width, &height, &depth);  // the two dialogs open on the last choices
-        // A cancel ends the program with exit code 1; a quit signal cancels too, but is an ordinary quit.
-        if (!gfx_mode_select_ex(&card, &width, &height, &depth)) return quit_signal_received() ? 0 : 1;
+        // A quit signal cancels the dialogs too, but is an ordinary quit.
+        if (!gfx_mode_select_ex(&card, &width, &height, &depth)) return start_abandoned();
         if (depth != 15 && depth != 16) fail_startup("Sorry, only 15 and 16 bpp are supported ;)\n");
         if (const char* refusal = replay_refuse_screen(width, height)) fail_startup("%s", refusal);
-        if (choose_animation_method(&animation_method) < 0) return quit_signal_received() ? 0 : 1;
+        if (choose_animation_method(&animation_method) < 0) return start_abandoned();
     }
     stop_watching_quit_signals();
 

@@ -41,7 +41,7 @@ void startup_pause()
 {
     if (jumpstart_flag) return;
     const int start = retrace_count;
-    while (retrace_count - start < 120) rest(1);
+    while (retrace_count - start < 120 && !close_requested) rest(1);
 }
 
 namespace {

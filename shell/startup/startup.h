@@ -24,7 +24,7 @@ int choose_animation_method(AnimationMethod* out);
 
 // Sound and joystick; a missing device is reported with an alert and the game runs without it.
 void install_devices();
-// Waits for 120 retraces unless -jumpstart was given.
+// Waits for 120 retraces unless -jumpstart was given; a quit request (close_requested) ends the wait.
 void startup_pause();
 // Sets the game mode. The paging strategies ask first for a virtual screen two or three pages tall, which
 // is where X11 drivers find their video pages, and fall back to the plain mode. False when neither works.

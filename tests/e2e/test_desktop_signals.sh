@@ -2,7 +2,9 @@
 # SIGHUP when the terminal closes) ends the game the way the close button does, never with the library's
 # abort: on the title screen and during play the program quits through the normal shutdown (exit code 0,
 # "hiscore.dat" written); in the name entry the name typed so far goes in with the score first; in the
-# mode selector it is a quit too (exit code 0, no message).
+# mode selector it is a quit too (exit code 0, no message). A long quick check of a recording stops on one
+# and says so (exit code 1, no "matches"). A second request within two seconds of the first ends the game at
+# once, as the signal does by default, with every file it had saved whole and no temporary file left.
 source "$(dirname "$0")/lib/harness.sh"
 e2e_setup "$@"
 
@@ -47,4 +49,28 @@ start_game -jumpstart
 wait_first_picture
 signal_game TERM
 no_message "SIGTERM in the mode selector"
+
+# Ctrl+C during a quick check that would run for many minutes: it stops and says so.
+ticks=4000000
+"$(tool e2e_long_recording)" "$E2E_WORK/long.vxr" $ticks || fail "could not write the long recording"
+start_game -replay "$E2E_WORK/long.vxr" -verify
+wait_window
+wait_screen_drawn  # the check is under way: its frames show
+kill -s INT "$GAME_PID" || fail "could not send INT"
+wait_exit 1
+grep -q "^replay .*long.vxr: interrupted at tick [0-9]* of $ticks by a request to quit" "$E2E_WORK/game.out" ||
+    fail "the quick check did not say it was interrupted"
+grep -q "matches" "$E2E_WORK/game.out" && fail "an interrupted quick check said it matches"
+
+# Two requests during play, one right after the other: the game ends at once, killed by the signal it took
+# second (either, as two threads may take them side by side); what it had saved stays as it was and no
+# temporary file is left. Two of a kind sent back to back would reach it as one, since a signal still
+# pending takes no second copy: SIGINT, then SIGTERM.
+start_playing -cheat
+cp "$E2E_WORK/hiscore.dat" "$E2E_WORK/hiscore.before"
+kill -s INT "$GAME_PID" && kill -s TERM "$GAME_PID" || fail "could not send INT and TERM"
+wait_exit "$((128 + $(kill -l INT)))|$((128 + $(kill -l TERM)))"
+cmp -s "$E2E_WORK/hiscore.dat" "$E2E_WORK/hiscore.before" || fail "hiscore.dat changed though nothing was saved"
+leftovers=$(find "$E2E_WORK" "$E2E_WORK/replays" -maxdepth 1 \( -name 'hiscore.dat.*' -o -name '*.vxr.*' \))
+[ -z "$leftovers" ] || fail "temporary files were left: $leftovers"
 pass

@@ -305,5 +305,27 @@ TEST_F(ObjectsTest, AliensRampUpToFiftyAndNoFurther)
     EXPECT_EQ(game.alien_ramp, 2 * 601);
 }
 
+// After a long stall the effects steps pile up (25 a second); a quit request must not wait for all of them.
+TEST_F(ObjectsTest, AQuitRequestCutsTheEffectsCatchUpShort)
+{
+    struct Case {
+        const char* what;
+        int quit;
+        bool fire_moves;
+    };
+    const Case cases[] = {{"without a quit request", 0, true}, {"with a quit request", 1, false}};
+    for (const Case& c : cases) {
+        reset_particles();
+        burst_particles(320, 240, 200, 3.0f);  // a fire that every step changes
+        const std::uint64_t before = hash_particle_state(HASH_START);
+        effects_ticks = 1000;  // forty seconds' worth
+        close_requested = c.quit;
+        run_effects_ticks(0);
+        close_requested = 0;
+        EXPECT_EQ(effects_ticks, 0) << c.what << ": the steps are taken, none left for later";
+        EXPECT_EQ(hash_particle_state(HASH_START) != before, c.fire_moves) << c.what;
+    }
+}
+
 }  // namespace
 }  // namespace vexmoor::test

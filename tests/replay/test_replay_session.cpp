@@ -80,9 +80,9 @@ protected:
         replay_play_done(abandoned);
     }
 
-    // Records a game of at most `ticks` ticks with a random player, uneven effects ticks and a point now
-    // and then; returns the file written.
-    std::vector<std::uint8_t> record_game(int ticks)
+    // Records a game of at most `ticks` ticks with a random player, uneven effects ticks (extra_steps more
+    // in every tick) and a point now and then; returns the file written.
+    std::vector<std::uint8_t> record_game(int ticks, int extra_steps = 0)
     {
         replay_session.record_games = true;
         set_rand_state(777);
@@ -93,7 +93,7 @@ protected:
         Player player;
         for (int t = 0; t < ticks && !game.game_over; t++) {
             player.press_keys();
-            effects_ticks = (t % 4 == 0) + (t % 97 == 0 ? 6 : 0);
+            effects_ticks = extra_steps + (t % 4 == 0) + (t % 97 == 0 ? 6 : 0);
             game.second_points = t % 100 == 50;
             run_world_tick();
         }
@@ -103,12 +103,22 @@ protected:
         return replay_session.file;
     }
 
-    // Plays bytes back with other live input than the recording had; the session tells the outcome.
-    void play_back(const std::vector<std::uint8_t>& bytes, int tampered_tick = -1, std::uint32_t stop_at = 0)
+    // Takes bytes as the recording to play back, named test.vxr.
+    static void load_playback(const std::vector<std::uint8_t>& bytes)
     {
         replay_session = ReplaySession{};
         std::string why;
         ASSERT_TRUE(decode_recording(bytes.data(), bytes.size(), &replay_session.recording, &why)) << why;
+        replay_session.replay_path = "test.vxr";
+    }
+
+    // Plays bytes back with other live input than the recording had, left (as by Escape) after stop_at
+    // ticks, or as the game loop leaves it on a quit request that arrives during tick quit_at, before its
+    // effects steps; the session tells the outcome.
+    void play_back(const std::vector<std::uint8_t>& bytes, int tampered_tick = -1, std::uint32_t stop_at = 0,
+                   std::uint32_t quit_at = 0)
+    {
+        load_playback(bytes);
         if (tampered_tick >= 0) {
             std::vector<std::uint8_t> records;
             std::size_t pos = 0;
@@ -121,7 +131,6 @@ protected:
             }
             replay_session.recording.records = records;
         }
-        replay_session.replay_path = "test.vxr";
         set_rand_state(1);  // wherever the title screen left it
         replay_start_game();
         reset_game();
@@ -129,12 +138,15 @@ protected:
         replay_opening_done();
         Player other;
         other.state = 999;
-        while (!game.game_over && !replay_ticks_exhausted() && (stop_at == 0 || replay_session.ticks_run < stop_at)) {
+        while (!game.game_over && !replay_ticks_exhausted() && (stop_at == 0 || replay_session.ticks_run < stop_at) &&
+               !close_requested) {
             other.press_keys();
             effects_ticks = other.next() & 7;
             game.second_points = other.next() & 1;
+            close_requested = replay_session.ticks_run + 1 == quit_at;
             run_world_tick();
         }
+        close_requested = 0;
         finish_play();
     }
 
@@ -193,6 +205,53 @@ TEST_F(ReplaySessionTest, TheEndLineAndExitCodeTellHowThePlaybackWent)
         EXPECT_EQ(printed, std::string("replay test.vxr: ") + expected) << c.what;
         EXPECT_EQ(code, c.exit_code) << c.what;
     }
+}
+
+// A quit request stops the effects steps of the tick under way (after a stall they can be many).
+TEST_F(ReplaySessionTest, AQuitThatCutsATicksEffectsShortKeepsRecordingsTrue)
+{
+    // Recorded while a quit request stood, every tick's steps were cut to none: the recording says so,
+    // and plays back to the same world.
+    close_requested = 1;
+    const std::vector<std::uint8_t> cut = record_game(300, 2);
+    close_requested = 0;
+    const std::uint32_t cut_ticks = replay_session.recording.header.ticks;
+    const std::vector<std::uint8_t> stepped = record_game(300, 2);
+    play_back(cut);
+    EXPECT_EQ(replay_session.first_difference, 0u) << "the recording kept steps that never ran";
+    EXPECT_EQ(replay_session.ticks_run, cut_ticks);
+
+    // Played back, the tick whose steps were cut is another world than the recorded one: it is neither
+    // counted nor compared, though it is a checkpoint's.
+    play_back(stepped, -1, 0, 64);
+    EXPECT_TRUE(replay_session.stopped_early);
+    EXPECT_EQ(replay_session.ticks_run, 63u);
+    EXPECT_EQ(replay_session.first_difference, 0u) << "the cut tick was compared with the recording";
+}
+
+TEST_F(ReplaySessionTest, AQuitRequestEndsTheQuickCheckWithALineThatSaysSo)
+{
+    const std::vector<std::uint8_t> bytes = record_game(1000);
+    const std::uint32_t ticks = replay_session.recording.header.ticks;
+    load_playback(bytes);
+    const AnimationMethod saved_method = animation_method;
+    animation_method = METHOD_DOUBLE_BUFFERED;
+    back_buffer = create_bitmap(SCREEN_W, SCREEN_H);
+    glow_sprite = create_bitmap_ex(32, 64, 64);  // the frames show the nukes the player fired
+    clear_to_color(glow_sprite, 0);
+    close_requested = 1;
+    testing::internal::CaptureStdout();
+    const int code = replay_verify();
+    const std::string printed = testing::internal::GetCapturedStdout();
+    close_requested = 0;
+    destroy_bitmap(glow_sprite);
+    glow_sprite = nullptr;
+    destroy_bitmap(back_buffer);
+    back_buffer = nullptr;
+    animation_method = saved_method;
+    EXPECT_EQ(printed, "replay test.vxr: interrupted at tick 0 of " + std::to_string(ticks) +
+                           " by a request to quit, not checked to the end\n");
+    EXPECT_NE(code, 0);
 }
 
 TEST_F(ReplaySessionTest, TheGameWritesItsLastRecordingAndTheNamedOne)

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "shell/shell.h"
 #include "title/credits_scanner.h"
 
 namespace vexmoor {
@@ -119,6 +120,67 @@ TEST_F(CreditsScanner, OverLongLineIsCutAndTheNextLinesKeepTheirMeaning)
     read_thanks();
     const CreditSummary expected{{"Cid Dee", "abc"}, {"Ann Bee", std::string(LINE_READ_LIMIT - 1, 'x')}};
     EXPECT_EQ(summary(), expected);
+}
+
+// Text read through the library, during which a quit request arrives: close_requested is set as character
+// quit_at is read.
+struct QuittingText {
+    std::string text;
+    std::size_t quit_at;
+    std::size_t pos = 0;
+
+    static int getc(void* data)
+    {
+        auto* t = static_cast<QuittingText*>(data);
+        if (t->pos == t->quit_at) close_requested = 1;
+        return t->pos < t->text.size() ? static_cast<unsigned char>(t->text[t->pos++]) : EOF;
+    }
+    static int ungetc(int c, void* data)
+    {
+        static_cast<QuittingText*>(data)->pos--;
+        return c;
+    }
+    static int feof(void* data)
+    {
+        auto* t = static_cast<QuittingText*>(data);
+        return t->pos >= t->text.size();
+    }
+    static int nothing(void*) { return 0; }
+    static long read(void*, long, void*) { return 0; }
+    static int put(int, void*) { return EOF; }
+    static long write(const void*, long, void*) { return 0; }
+    static int seek(void*, int) { return -1; }
+};
+
+constexpr PACKFILE_VTABLE QUITTING_TEXT = {QuittingText::nothing, QuittingText::getc,  QuittingText::ungetc,
+                                           QuittingText::read,    QuittingText::put,   QuittingText::write,
+                                           QuittingText::seek,    QuittingText::feof,  QuittingText::nothing};
+
+// A line as long as the file, or a file of nothing but line ends, must not hold a quit up.
+TEST(CreditsLineReader, AQuitRequestEndsTheReadingWhereItStands)
+{
+    struct Case {
+        const char* what;
+        std::string text;
+        int lines;  // read before the quit request ends the reading
+    };
+    const Case cases[] = {
+        {"one line as long as the file", std::string(100000, 'x'), 0},
+        {"a long line after a short one", "abc\n" + std::string(100000, 'x') + "\nabc\n", 1},
+        {"nothing but line ends", std::string(100000, '\n'), 10},
+    };
+    for (const Case& c : cases) {
+        QuittingText text{c.text, 10};
+        PACKFILE* file = pack_fopen_vtable(&QUITTING_TEXT, &text);
+        ASSERT_NE(file, nullptr);
+        char line[LINE_BUFFER_SIZE];
+        int lines = 0;
+        while (read_line(file, line, nullptr)) lines++;
+        pack_fclose(file);
+        close_requested = 0;
+        EXPECT_EQ(lines, c.lines) << c.what;
+        EXPECT_LE(text.pos, text.quit_at + 1) << c.what << ": the reading went on after the quit request";
+    }
 }
 
 TEST_F(CreditsScanner, MissingContributorsFileGivesNoCreditsAndNoWalk)
@@ -250,6 +312,43 @@ TEST_F(CreditsScanner, SkipsPathsThatDoNotFitTheBuffers)
     const std::vector<std::string> found = files_of("Ann Bee");
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(tree_ + "/" + found[0], fits + "/a.c");
+}
+
+// The lit pixels of the line where the walk shows the file it searches.
+int progress_line_pixels()
+{
+    int lit = 0;
+    for (int y = SCREEN_H / 2 + 8; y < SCREEN_H / 2 + 16; y++)
+        for (int x = 0; x < SCREEN_W; x++) lit += getpixel(screen, x, y) != 0;
+    return lit;
+}
+
+// The scan's work grows with the contributors file and the tree (a huge file, a deep tree, a thousand names to
+// sort): a quit request stops each step where it stands.
+TEST_F(CreditsScanner, AQuitRequestStopsEveryStepOfTheScan)
+{
+    write_thanks("Ann Bee (<email>a</a>)\nZed (<email>z</a>)\n");
+    write_source("a.c", "// Ann Bee\n");
+    write_source("sub/b.c", "// Zed\n");
+
+    close_requested = 1;
+    EXPECT_TRUE(read_thanks_file(thanks().c_str()));
+    EXPECT_EQ(credit_list, nullptr) << "the contributors file was read";
+    close_requested = 0;
+
+    read_thanks();
+    const int old_background = text_mode(0);  // as start-up shows the progress
+    clear_bitmap(screen);
+    close_requested = 1;
+    walk_source_tree(tree_.c_str());
+    text_mode(old_background);
+    EXPECT_EQ(*allegro_errno, 0) << "the stopped walk left the library an error";
+    EXPECT_EQ(progress_line_pixels(), 0) << "the walk went from file to file";
+    EXPECT_TRUE(files_of("Ann Bee").empty()) << "the tree was searched";
+    EXPECT_TRUE(files_of("Zed").empty()) << "the tree was searched";
+    sort_credits();
+    close_requested = 0;
+    EXPECT_EQ(summary(), (CreditSummary{{"Zed", "-"}, {"Ann Bee", "-"}})) << "the names were sorted";
 }
 
 TEST_F(CreditsScanner, FreeCreditsEmptiesTheList)

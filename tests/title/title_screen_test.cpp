@@ -463,6 +463,21 @@ TEST(TitleVisit, ButtonDownPlaysAfterOneFrameAndLeavesNothingBehind)
     fs::remove_all(folder);
 }
 
+// The zoom waits on a 5 ms timer for 160 ticks; a quit request does not wait for them (nor for a clock
+// that has stopped).
+TEST(TitleVisit, AQuitRequestCutsTheLogoZoomShort)
+{
+    ASSERT_NE(test::load_test_datafile(), nullptr);
+    close_requested = 1;
+    zoom_logo();
+    const int zoomed = anim_ticks;
+    close_requested = 0;
+    EXPECT_LT(zoomed, 160);
+    BITMAP* logo = data_bitmap(OBJ_TITLE_LOGO);
+    EXPECT_EQ(getpixel(screen, SCREEN_W / 2 - 320 + 160, SCREEN_H / 2 - 96 + 40), getpixel(logo, 160, 40))
+        << "the logo stands in its place all the same";
+}
+
 // The logo is stored in 8 bits, so each visit's tint recolours it: after every visit the loaded logo
 // shows, pixel for pixel, the stored entries through that visit's tinted palette.
 TEST(TitleVisit, EachVisitRedrawsTheLogoInItsTint)

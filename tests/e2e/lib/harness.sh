@@ -172,14 +172,15 @@ wait_until() {
 }
 
 _game_ended() { ! game_running; }
-# wait_exit EXPECTED_CODE [TIMEOUT]: until the game ends; fails unless its exit code is the expected one.
+# wait_exit EXPECTED_CODE [TIMEOUT]: until the game ends; fails unless its exit code is the expected one
+# (or one of several, written "130|143").
 wait_exit() {
     local expected=$1
     wait_until "${2:-$E2E_TIMEOUT}" "the game to exit" _game_ended
     local code=0
     wait "$GAME_PID" || code=$?
     GAME_PID=
-    [ "$code" = "$expected" ] || fail "exit code $code, expected $expected"
+    [[ "|$expected|" == *"|$code|"* ]] || fail "exit code $code, expected $expected"
 }
 
 _message_shown() { grep -q . "$XMESSAGE_LOG"; }
