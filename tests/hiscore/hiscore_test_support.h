@@ -78,10 +78,12 @@ inline bool table_is_empty(const HiscoreTable& table)
 {
     for (const HiscoreEntry& row : table.entries)
         if (row.score != 0 || row.name[0] != '\0') return false;
+    for (std::uint64_t recording : table.recordings)
+        if (recording != 0) return false;
     return true;
 }
 
-// Every test runs in a fresh folder of its own. A small packed file written without a password lies
+// Every test runs in a fresh folder of its own, with the system's own file calls. A small packed file written without a password lies
 // there, so a test can tell that the packfile password was cleared: while it is set, that file will not
 // open or reads wrongly.
 class HiscoreFolderTest : public testing::Test {
@@ -103,6 +105,7 @@ protected:
 
     void TearDown() override
     {
+        hiscore_file_calls = SYSTEM_HISCORE_FILE_CALLS;
         packfile_password(nullptr);
         std::filesystem::current_path(previous_folder_);
         std::filesystem::remove_all(folder_);
