@@ -9,7 +9,7 @@
 #include <cerrno>
 #include <cinttypes>
 #include <cstdio>
-#include <cstring>
+#include <string_view>
 #include <utility>
 
 #include "hiscore/hiscore.h"
@@ -41,7 +41,7 @@ bool named(std::uint64_t id, const std::uint64_t (&rows)[HISCORE_ROWS])
 }
 
 // The id of the recording at path: 0 when there is no file; *unreadable when it is there but the system
-// will not read it.
+// will not read it. A file too big to be a recording gets the id of its start, which no row names.
 std::uint64_t file_id(const std::string& path, bool* unreadable)
 {
     std::vector<std::uint8_t> bytes;
@@ -51,12 +51,10 @@ std::uint64_t file_id(const std::string& path, bool* unreadable)
     return read == WholeFile::READ || read == WholeFile::TOO_BIG ? recording_id(bytes) : 0;
 }
 
-bool is_parked_name(const char* name)
+bool is_parked_name(std::string_view name)
 {
-    const std::size_t length = std::strlen(name);
-    const std::size_t fixed = sizeof PARKED_PREFIX - 1 + sizeof RECORDING_SUFFIX - 1;
-    return length > fixed && std::strncmp(name, PARKED_PREFIX, sizeof PARKED_PREFIX - 1) == 0 &&
-           std::strcmp(name + length - (sizeof RECORDING_SUFFIX - 1), RECORDING_SUFFIX) == 0;
+    return name.size() > std::string_view(PARKED_PREFIX).size() + std::string_view(RECORDING_SUFFIX).size() &&
+           name.starts_with(PARKED_PREFIX) && name.ends_with(RECORDING_SUFFIX);
 }
 
 // Parked recordings go by what they hold, whatever their names say.

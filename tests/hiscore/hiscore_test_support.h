@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstring>
 #include <filesystem>
 #include <optional>
@@ -66,6 +67,19 @@ inline Bytes read_raw_file(const char* path)
 }
 
 inline bool file_exists(const char* path) { return std::filesystem::exists(path); }
+
+// Names each case of a parameterized test after its description (`what`), every character but letters
+// and digits made '_'.
+struct CaseName {
+    template <typename Case>
+    std::string operator()(const testing::TestParamInfo<Case>& info) const
+    {
+        std::string name = info.param.what;
+        for (char& c : name)
+            if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+        return name;
+    }
+};
 
 inline void set_row(HiscoreTable& table, int r, const char* name, int score)
 {

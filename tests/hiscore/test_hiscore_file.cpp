@@ -233,13 +233,7 @@ TEST_P(HiscoreBadFileTest, GivesAnEmptyTableAndClearsThePassword)
     EXPECT_TRUE(plain_file_reads());
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, HiscoreBadFileTest, testing::ValuesIn(BAD_FILES),
-                         [](const testing::TestParamInfo<BadFileCase>& info) {
-                             std::string name = info.param.what;
-                             for (char& c : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Files, HiscoreBadFileTest, testing::ValuesIn(BAD_FILES), CaseName());
 
 // ---- Files that exist but do not load are kept, never overwritten ----
 
@@ -283,13 +277,7 @@ TEST_P(HiscoreKeptFileTest, IsMovedAsideWithAMessageAndNeverOverwritten)
     EXPECT_EQ(reloaded.entries[0].score, 500);
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, HiscoreKeptFileTest, testing::ValuesIn(FILES_KEPT_ASIDE),
-                         [](const testing::TestParamInfo<BadFileCase>& info) {
-                             std::string name = info.param.what;
-                             for (char& c : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Files, HiscoreKeptFileTest, testing::ValuesIn(FILES_KEPT_ASIDE), CaseName());
 
 TEST_F(HiscoreFileTest, EachUnreadableFileGetsANameOfItsOwn)
 {
@@ -403,6 +391,7 @@ struct RefusedCase {
     Injected inject;
     int error;  // what the message names
 };
+void PrintTo(const RefusedCase& c, std::ostream* out) { *out << c.what; }
 
 const RefusedCase REFUSED_FILES[] = {
     {"permission denied (a shared folder)", make_saved_sample, {.open_errno = EACCES}, EACCES},
@@ -444,13 +433,7 @@ TEST_P(HiscoreRefusedFileTest, IsLeftInPlaceWithAMessageAndNeverSavedOver)
     EXPECT_FALSE(file_exists(hiscore_temp_name().c_str()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, HiscoreRefusedFileTest, testing::ValuesIn(REFUSED_FILES),
-                         [](const testing::TestParamInfo<RefusedCase>& info) {
-                             std::string name = info.param.what;
-                             for (char& c : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Files, HiscoreRefusedFileTest, testing::ValuesIn(REFUSED_FILES), CaseName());
 
 TEST_F(HiscoreInjectedTest, ReadsInterruptedBySignalsAreTriedAgain)
 {
@@ -467,6 +450,7 @@ struct MoveCase {
     Injected inject;
     bool gone;  // the file is gone: a missing file, saved over; otherwise it stays and nothing is saved
 };
+void PrintTo(const MoveCase& c, std::ostream* out) { *out << c.what; }
 
 const MoveCase FAILED_MOVES[] = {
     {"another copy moved it first", {.moved_by_another_copy = true}, true},
@@ -509,13 +493,7 @@ TEST_P(HiscoreFailedMoveTest, AGoneFileIsMissingAnyOtherStaysUntouched)
     EXPECT_EQ(read_raw_file(HISCORE_FILE_NAME), old_bytes);
 }
 
-INSTANTIATE_TEST_SUITE_P(Moves, HiscoreFailedMoveTest, testing::ValuesIn(FAILED_MOVES),
-                         [](const testing::TestParamInfo<MoveCase>& info) {
-                             std::string name = info.param.what;
-                             for (char& c : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Moves, HiscoreFailedMoveTest, testing::ValuesIn(FAILED_MOVES), CaseName());
 
 TEST_F(HiscoreFileTest, NameWithoutTerminatorIsCutTo63Bytes)
 {
@@ -588,13 +566,7 @@ TEST_P(HiscoreFailedSaveTest, LeavesThePreviousFileWhole)
     EXPECT_FALSE(std::filesystem::is_regular_file(hiscore_temp_name())) << "the temporary file is removed";
 }
 
-INSTANTIATE_TEST_SUITE_P(Saves, HiscoreFailedSaveTest, testing::ValuesIn(FAILED_SAVES),
-                         [](const testing::TestParamInfo<FailedSaveCase>& info) {
-                             std::string name = info.param.what;
-                             for (char& c : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Saves, HiscoreFailedSaveTest, testing::ValuesIn(FAILED_SAVES), CaseName());
 
 TEST_F(HiscoreFileTest, DestructionSavesTheTable)
 {

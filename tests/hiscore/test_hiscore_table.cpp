@@ -75,13 +75,7 @@ TEST_P(HiscoreInsertTest, EntersOnlyAboveRow9AndKeepsTheRowsSorted)
     EXPECT_TRUE(plain_file_reads());
 }
 
-INSTANTIATE_TEST_SUITE_P(Scores, HiscoreInsertTest, testing::ValuesIn(INSERT_CASES),
-                         [](const testing::TestParamInfo<InsertCase>& info) {
-                             std::string name = info.param.what;
-                             for (char& c : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Scores, HiscoreInsertTest, testing::ValuesIn(INSERT_CASES), CaseName());
 
 // ---- Rows with equal scores ----
 
@@ -93,6 +87,7 @@ struct TieCase {
     const char* order;         // the names of the rows afterwards, one letter each ('N': the new row)
     int landing_row;
 };
+void PrintTo(const TieCase& c, std::ostream* out) { *out << c.what; }
 
 const TieCase TIE_CASES[] = {
     {"a tie lands below the equal rows, which keep their order",
@@ -131,13 +126,7 @@ TEST_P(HiscoreTieTest, TiedRowsKeepTheirOrderAndTheNewRowIsTheOneFollowed)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Ties, HiscoreTieTest, testing::ValuesIn(TIE_CASES),
-                         [](const testing::TestParamInfo<TieCase>& info) {
-                             std::string name = info.param.what;
-                             for (char& c : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Ties, HiscoreTieTest, testing::ValuesIn(TIE_CASES), CaseName());
 
 using HiscoreTableTest = HiscoreFolderTest;
 
@@ -260,13 +249,7 @@ TEST_P(HiscoreDrawTest, DrawsRowsDownToTheFirstEmptyOneInFadingGreys)
     if (!tracking) GTEST_SKIP() << "pixels checked; mark_dirty records nothing in this build, rectangles unchecked";
 }
 
-INSTANTIATE_TEST_SUITE_P(Tables, HiscoreDrawTest, testing::ValuesIn(DRAW_CASES),
-                         [](const testing::TestParamInfo<DrawCase>& info) {
-                             std::string name = info.param.what;
-                             for (char& c : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Tables, HiscoreDrawTest, testing::ValuesIn(DRAW_CASES), CaseName());
 
 TEST_F(HiscoreTableTest, DrawHiscoresDrawsTheSharedTable)
 {

@@ -261,6 +261,7 @@ struct KillCase {
     int unrecorded;  // the score of the row entered without a recording, 0 for none
     bool kill_the_next_start_too;
 };
+void PrintTo(const KillCase& c, std::ostream* out) { *out << c.what; }
 
 const KillCase KILL_CASES[] = {
     {"entering the middle", 750, 0, true},
@@ -314,6 +315,7 @@ protected:
         recordings_["New"] = file_bytes(last_replay_path());  // the new game's, written before its entry
         expect_recordings_follow_rows(when);
         EXPECT_EQ(parked_files(), 0) << when;
+        fs::create_directory(hiscore_temp_name());  // the run is thrown away: no disk sync for its last save
         shut_down();
     }
 
@@ -362,13 +364,7 @@ TEST_P(BestReplaysKillTest, AtTheNextStartEveryRecordingFollowsItsRow)
     fs::current_path(home_);
 }
 
-INSTANTIATE_TEST_SUITE_P(Games, BestReplaysKillTest, testing::ValuesIn(KILL_CASES),
-                         [](const testing::TestParamInfo<KillCase>& info) {
-                             std::string name = info.param.what;
-                             for (char& c : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Games, BestReplaysKillTest, testing::ValuesIn(KILL_CASES), CaseName());
 
 // ---- Start-up beside tables that did not load, and tables of the earlier layout ----
 
@@ -462,6 +458,7 @@ struct FolderCase {
     const char* expected_ranks;  // what best-1.vxr ... hold afterwards, '.' for none
     const char* expected_parked;  // the recordings left parked
 };
+void PrintTo(const FolderCase& c, std::ostream* out) { *out << c.what; }
 
 const FolderCase FOLDER_CASES[] = {
     {"two recordings swapped", "best-1=b best-2=a", "ab", "", "ab", ""},
@@ -519,13 +516,7 @@ TEST_P(BestReplaysFolderTest, EveryRankEndsWithItsRowsRecording)
     EXPECT_EQ(file_bytes(last_replay_path()), last_before);
 }
 
-INSTANTIATE_TEST_SUITE_P(Folders, BestReplaysFolderTest, testing::ValuesIn(FOLDER_CASES),
-                         [](const testing::TestParamInfo<FolderCase>& info) {
-                             std::string name = info.param.what;
-                             for (char& c : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Folders, BestReplaysFolderTest, testing::ValuesIn(FOLDER_CASES), CaseName());
 
 }  // namespace
 }  // namespace vexmoor::test
