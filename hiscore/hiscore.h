@@ -43,6 +43,7 @@ struct HiscoreRecordings {
     std::uint64_t in_table[HISCORE_ROWS];  // as the table holds them: other than in_file after a failed save
     std::string set_aside_as;  // the name a damaged "hiscore.dat" was moved to at start-up, or empty
 };
+// The table's (not followed while there is none).
 HiscoreRecordings hiscore_recordings();
 // Gives the rows of a file written before rows kept recordings the ones found for them (as if the file
 // held them); the next save writes them.

@@ -183,7 +183,7 @@ void draw_hiscores(BITMAP* bitmap) { hiscore_table->draw(bitmap); }
 
 void create_hiscore_table() { hiscore_table = new HiscoreTable(); }
 
-HiscoreRecordings hiscore_recordings() { return hiscore_table->recordings_state(); }
+HiscoreRecordings hiscore_recordings() { return hiscore_table ? hiscore_table->recordings_state() : HiscoreRecordings{}; }
 
 void hiscore_adopt_recordings(const std::uint64_t (&recordings)[HISCORE_ROWS])
 {

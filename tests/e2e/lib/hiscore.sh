@@ -1,6 +1,6 @@
-# hiscore.sh -- the high-score file as the game reads it, and a game played to its name entry. Sourced by
-# harness.sh. The file is read by the high-score probe (tests/e2e/hiscore_probe.cpp), built with the game's
-# own password.
+# hiscore.sh -- the high-score file as the game reads it, the recordings of its rows, and a game played to
+# its name entry. Sourced by harness.sh. The file is read by the high-score probe
+# (tests/e2e/hiscore_probe.cpp), built with the game's own password.
 
 # hiscore_dump FILE: the unpacked size ("bytes N") and the ten rows ("row INDEX SCORE NAME") of FILE;
 # "unreadable" and a non-zero exit code when the game could not read it.
