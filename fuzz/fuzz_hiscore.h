@@ -18,7 +18,8 @@ inline BITMAP* hiscore_canvas()
     return canvas;
 }
 
-// Runs the round and leaves the 680 bytes the table saved in saved; aborts when they cannot be read back.
+// Runs the round and leaves the unpacked bytes the table saved in saved; aborts when they cannot be read
+// back whole.
 inline void hiscore_round(unsigned char (&saved)[vexmoor::HISCORE_FILE_BYTES])
 {
     {
@@ -29,7 +30,8 @@ inline void hiscore_round(unsigned char (&saved)[vexmoor::HISCORE_FILE_BYTES])
     // An input that did not load was moved aside; the next round must find that name free again, or the
     // names run out and the table rightly stops saving.
     std::remove(vexmoor::HISCORE_UNREADABLE_NAME);
-    if (!vexmoor::read_hiscore_file(saved)) std::abort();
+    const vexmoor::HiscoreReadResult read = vexmoor::read_hiscore_file(saved);
+    if (read.outcome != vexmoor::HiscoreRead::LOADED || read.size != vexmoor::HISCORE_FILE_BYTES) std::abort();
 }
 
 }  // namespace fuzz

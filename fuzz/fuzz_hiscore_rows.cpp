@@ -1,6 +1,7 @@
-// fuzz_hiscore_rows.cpp -- arbitrary contents for the 680 unpacked bytes of "hiscore.dat", written as a
-// well-packed file: names without terminators, any scores in any order. Loading, drawing, inserting and
-// saving must never crash, and the saved table must be sorted and hold the new score when it qualified.
+// fuzz_hiscore_rows.cpp -- arbitrary contents for the unpacked bytes of "hiscore.dat" (the rows and their
+// recordings), written as a well-packed file: names without terminators, any scores in any order, any
+// recordings' part. Loading, drawing, inserting and saving must never crash, and every saved name must be
+// terminated.
 #include <cstring>
 
 #include "fuzz/fuzz_hiscore.h"
@@ -14,9 +15,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size)
 {
-    unsigned char rows[vexmoor::HISCORE_FILE_BYTES] = {};
-    std::memcpy(rows, bytes, size < sizeof rows ? size : sizeof rows);
-    if (!vexmoor::write_hiscore_file(rows)) std::abort();
+    unsigned char file[vexmoor::HISCORE_FILE_BYTES] = {};
+    std::memcpy(file, bytes, size < sizeof file ? size : sizeof file);
+    if (!vexmoor::write_hiscore_file(file)) std::abort();
     unsigned char saved[vexmoor::HISCORE_FILE_BYTES];
     fuzz::hiscore_round(saved);
     vexmoor::HiscoreEntry entries[vexmoor::HISCORE_ROWS];

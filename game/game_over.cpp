@@ -60,7 +60,7 @@ void spin_box(BITMAP* text, BITMAP* box)
 void run_name_entry()
 {
     if (replay_playing()) return;
-    start_hiscore_entry(game.score);
+    start_hiscore_entry(game.score, replay_game_recording());
     while (hiscore_entry_frame(back_buffer)) blit(back_buffer, screen, 0, 0, 0, 0, SCREEN_W, SCREEN_H);
     replay_table_row(hiscore_last_entry_row());
 }

@@ -1,6 +1,6 @@
-// hiscore_file.cpp -- reading and writing "hiscore.dat": the row layout, the packed and scrambled file, the
-// replace-by-rename that keeps the previous file whole when a save fails half-way, and moving a file that
-// does not load out of the way of the next save.
+// hiscore_file.cpp -- reading and writing "hiscore.dat": the row and recording layout, the packed and
+// scrambled file, why a read failed, the replace-by-rename that keeps the previous file whole when a save
+// fails half-way, and moving a file that does not load out of the way of the next save.
 // Built on the Allegro 4 game library.
 #include "hiscore/hiscore_file.h"
 
@@ -11,9 +11,8 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
-
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace vexmoor {
@@ -39,6 +38,18 @@ void put_le32(unsigned char* p, std::int32_t value)
     p[3] = static_cast<unsigned char>(v >> 24);
 }
 
+void put_le64(unsigned char* p, std::uint64_t value)
+{
+    for (int b = 0; b < 8; b++) p[b] = static_cast<unsigned char>(value >> (8 * b));
+}
+
+std::uint64_t get_le64(const unsigned char* p)
+{
+    std::uint64_t value = 0;
+    for (int b = 7; b >= 0; b--) value = value << 8 | p[b];
+    return value;
+}
+
 std::int32_t get_le32(const unsigned char* p)
 {
     const std::uint32_t v = std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16 |
@@ -46,8 +57,8 @@ std::int32_t get_le32(const unsigned char* p)
     return static_cast<std::int32_t>(v);
 }
 
-// Reads the packed file at path with the password already set; true when exactly 680 bytes came out of
-// it without an error (longer files are read up to their first 680 bytes).
+// Reads the packed file at path with the password already set; true when exactly HISCORE_FILE_BYTES came
+// out of it without an error. What a save checks its new file with.
 bool read_packed(const char* path, unsigned char* bytes)
 {
     PACKFILE* f = pack_fopen(path, "rp");
@@ -120,6 +131,21 @@ void decode_hiscore_rows(const unsigned char* bytes, HiscoreEntry* entries)
     }
 }
 
+void encode_hiscore_recordings(const std::uint64_t* recordings, unsigned char* bytes)
+{
+    std::memcpy(bytes, HISCORE_RECORDINGS_TAG, sizeof HISCORE_RECORDINGS_TAG);
+    for (int r = 0; r < HISCORE_ROWS; r++) put_le64(bytes + sizeof HISCORE_RECORDINGS_TAG + 8 * r, recordings[r]);
+}
+
+bool decode_hiscore_recordings(const unsigned char* bytes, long size, std::uint64_t* recordings)
+{
+    const bool tagged = size >= HISCORE_RECORDINGS_BYTES &&
+                        std::memcmp(bytes, HISCORE_RECORDINGS_TAG, sizeof HISCORE_RECORDINGS_TAG) == 0;
+    for (int r = 0; r < HISCORE_ROWS; r++)
+        recordings[r] = tagged ? get_le64(bytes + sizeof HISCORE_RECORDINGS_TAG + 8 * r) : 0;
+    return tagged;
+}
+
 std::string hiscore_temp_name()
 {
     return std::string(HISCORE_FILE_NAME) + "." + std::to_string(getpid()) + ".new";
@@ -148,12 +174,6 @@ void remove_stale_hiscore_temps()
     closedir(folder);
 }
 
-bool hiscore_file_present()
-{
-    struct stat status;
-    return lstat(HISCORE_FILE_NAME, &status) == 0 && !S_ISDIR(status.st_mode);
-}
-
 namespace {
 
 // Renames from to to unless something already holds to: 0 when moved, else the reason (EEXIST when the
@@ -170,27 +190,82 @@ int rename_without_replacing(const char* from, const char* to)
     return std::rename(from, to) == 0 ? 0 : errno;
 }
 
+int open_file(const char* path, int flags) { return ::open(path, flags | O_CLOEXEC); }
+
+// More than the library ever reads to unpack the table: bytes past it are not read at all.
+constexpr long MOST_BYTES_READ = 64 * 1024;
+
+// Reads the file at path from its start with the system calls: 0 when every byte up to its end (or up to
+// MOST_BYTES_READ) came, otherwise the errno of the refusal (ENOENT: there is no such file).
+int read_through(const char* path)
+{
+    const int fd = hiscore_file_calls.open(path, O_RDONLY);
+    if (fd < 0) return errno;
+    unsigned char chunk[4096];
+    long total = 0;
+    int failure = 0;
+    while (total < MOST_BYTES_READ) {
+        const ssize_t got = hiscore_file_calls.read(fd, chunk, sizeof chunk);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) failure = errno;
+        if (got <= 0) break;
+        total += got;
+    }
+    close(fd);
+    return failure;
+}
+
+// Where the library's open failed: the file vanished since it was read through, the system refused it this
+// time, or (EDOM) it is not a packed file under this password.
+HiscoreReadResult library_open_failure(int error)
+{
+    if (error == ENOENT) return {HiscoreRead::MISSING, 0, 0};
+    if (error == EDOM || error == 0) return {HiscoreRead::DAMAGED, 0, 0};
+    return {HiscoreRead::REFUSED, error, 0};
+}
+
+// Unpacks the file at path with the password set: the library reads only as far as the table goes.
+HiscoreReadResult unpack_file(const char* path, unsigned char* bytes)
+{
+    HiscorePasswordScope password;
+    *allegro_errno = 0;
+    PACKFILE* f = pack_fopen(path, "rp");
+    if (!f) return library_open_failure(*allegro_errno);
+    const long got = pack_fread(bytes, HISCORE_FILE_BYTES, f);
+    const bool failed = pack_ferror(f) != 0;  // a read error; damaged contents only come out short
+    pack_fclose(f);
+    if (failed) return {HiscoreRead::REFUSED, EIO, 0};
+    if (got < HISCORE_ROWS_BYTES) return {HiscoreRead::DAMAGED, 0, 0};
+    return {HiscoreRead::LOADED, 0, got};
+}
+
 }  // namespace
 
-std::string set_aside_unreadable_hiscore_file()
+const HiscoreFileCalls SYSTEM_HISCORE_FILE_CALLS = {open_file, ::read, rename_without_replacing};
+HiscoreFileCalls hiscore_file_calls = SYSTEM_HISCORE_FILE_CALLS;
+
+int set_aside_damaged_hiscore_file(std::string* kept)
 {
     for (int n = 0; n < HISCORE_UNREADABLE_NAMES; n++) {
         std::string name = HISCORE_UNREADABLE_NAME;
         if (n > 0) name += "." + std::to_string(n);
-        const int failure = rename_without_replacing(HISCORE_FILE_NAME, name.c_str());
+        const int failure = hiscore_file_calls.rename_noreplace(HISCORE_FILE_NAME, name.c_str());
         if (failure == 0) {
             sync_working_folder();
-            return name;
+            *kept = name;
+            return 0;
         }
-        if (failure != EEXIST) return std::string();
+        if (failure != EEXIST) return failure;
     }
-    return std::string();
+    return EEXIST;
 }
 
-bool read_hiscore_file(unsigned char* bytes)
+HiscoreReadResult read_hiscore_file(unsigned char* bytes)
 {
-    HiscorePasswordScope password;
-    return read_packed(HISCORE_FILE_NAME, bytes);
+    const int refusal = read_through(HISCORE_FILE_NAME);
+    if (refusal == ENOENT) return {HiscoreRead::MISSING, 0, 0};
+    if (refusal != 0) return {HiscoreRead::REFUSED, refusal, 0};
+    return unpack_file(HISCORE_FILE_NAME, bytes);
 }
 
 bool write_hiscore_file(const unsigned char* bytes)

@@ -1,13 +1,14 @@
-// hiscore_table.cpp -- the ten best scores: loaded at start-up, saved whenever a score enters and at
-// shutdown, drawn in fading greys on the title screen.
+// hiscore_table.cpp -- the ten best scores and their recordings: loaded at start-up, saved whenever a
+// score enters and at shutdown, drawn in fading greys on the title screen.
 // Built on the Allegro 4 game library.
 #include "hiscore/hiscore_table.h"
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -29,15 +30,6 @@ constexpr int FIRST_GREY = 255;
 constexpr int GREY_STEP = 20;
 constexpr int LAST_GREY = 75;  // the tenth row; the list never goes darker
 
-// Descending score for qsort. The sign is taken by comparison rather than by subtracting, so scores far
-// apart (a damaged file can hold any value) cannot overflow.
-int compare_rows(const void* a, const void* b)
-{
-    const std::int32_t first = static_cast<const HiscoreEntry*>(a)->score;
-    const std::int32_t second = static_cast<const HiscoreEntry*>(b)->score;
-    return (second > first) - (second < first);
-}
-
 // Name right-aligned 8 pixels left of an 8-character score column that ends at the screen's right edge.
 void draw_row(BITMAP* bitmap, const HiscoreEntry& row, int y, int colour)
 {
@@ -50,11 +42,13 @@ void draw_row(BITMAP* bitmap, const HiscoreEntry& row, int y, int colour)
 }  // namespace
 
 HiscoreTable::HiscoreTable()
-    : entries{}, dialog_player(nullptr), name_buffer{}, pending_score(-1), file_must_stay_(false)
+    : entries{}, recordings{}, dialog_player(nullptr), name_buffer{}, pending_score(-1), file_must_stay_(false)
 {
-    if (load()) return;
-    clear_entries();
-    keep_unreadable_file();
+    const HiscoreReadResult read = read_file();
+    if (read.outcome == HiscoreRead::LOADED) return;
+    clear_rows();
+    if (read.outcome == HiscoreRead::DAMAGED) keep_damaged_file();
+    if (read.outcome == HiscoreRead::REFUSED) leave_refused_file(read.error);
 }
 
 HiscoreTable::~HiscoreTable()
@@ -63,62 +57,115 @@ HiscoreTable::~HiscoreTable()
     save();
 }
 
-void HiscoreTable::clear_entries() { std::memset(entries, 0, sizeof entries); }
-
-// A file that is there but did not load (another copy's password, or damage) holds someone's scores: it
-// is moved aside before anything can be saved over it. A missing file is a first run and says nothing.
-void HiscoreTable::keep_unreadable_file()
+void HiscoreTable::clear_rows()
 {
-    if (!hiscore_file_present()) return;
+    std::memset(entries, 0, sizeof entries);
+    std::memset(recordings, 0, sizeof recordings);
+}
+
+namespace {
+
+std::string working_folder()
+{
     char folder[PATH_MAX];
-    if (!getcwd(folder, sizeof folder)) std::strcpy(folder, ".");
-    const std::string kept = set_aside_unreadable_hiscore_file();
-    if (!kept.empty()) {
+    return getcwd(folder, sizeof folder) ? folder : ".";
+}
+
+}  // namespace
+
+// A file whose contents did not load (another copy's password, or damage) holds someone's scores: it is
+// moved aside before anything can be saved over it. One that is gone by now was moved by another copy of
+// the game started at the same time: it is a missing file, which says nothing.
+void HiscoreTable::keep_damaged_file()
+{
+    const std::string folder = working_folder();
+    const int failure = set_aside_damaged_hiscore_file(&set_aside_as_);
+    if (failure == ENOENT) return;
+    if (failure == 0) {
         std::fprintf(stderr,
                      "%s could not be read (damaged, or written under another password); it was kept as %s/%s "
                      "and the high-score table starts empty\n",
-                     HISCORE_FILE_NAME, folder, kept.c_str());
+                     HISCORE_FILE_NAME, folder.c_str(), set_aside_as_.c_str());
         return;
     }
     std::fprintf(stderr,
                  "%s could not be read (damaged, or written under another password) and could not be moved "
-                 "aside; it is left in place in %s and no scores are saved over it in this run\n",
-                 HISCORE_FILE_NAME, folder);
+                 "aside (%s); it is left in place in %s and no scores are saved over it in this run\n",
+                 HISCORE_FILE_NAME, std::strerror(failure), folder.c_str());
+    file_must_stay_ = true;
+}
+
+// A file the system would not read may be whole (a shared folder's permissions, a passing disk error): it
+// stays as it is, and no save may replace it while its scores are unknown.
+void HiscoreTable::leave_refused_file(int error)
+{
+    std::fprintf(stderr,
+                 "%s could not be read (%s); it is left in place in %s, the high-score table starts empty and "
+                 "no scores are saved over it in this run\n",
+                 HISCORE_FILE_NAME, std::strerror(error), working_folder().c_str());
     file_must_stay_ = true;
 }
 
 bool HiscoreTable::qualifies(int score) const { return score > entries[HISCORE_ROWS - 1].score; }
 
-bool HiscoreTable::load()
+HiscoreReadResult HiscoreTable::read_file()
 {
     unsigned char bytes[HISCORE_FILE_BYTES];
-    if (!read_hiscore_file(bytes)) return false;
+    const HiscoreReadResult read = read_hiscore_file(bytes);
+    if (read.outcome != HiscoreRead::LOADED) return read;
     decode_hiscore_rows(bytes, entries);
-    return true;
+    recordings_known_ = decode_hiscore_recordings(bytes + HISCORE_ROWS_BYTES, read.size - HISCORE_ROWS_BYTES, recordings);
+    std::memcpy(saved_recordings_, recordings, sizeof recordings);
+    return read;
 }
+
+bool HiscoreTable::load() { return read_file().outcome == HiscoreRead::LOADED; }
 
 bool HiscoreTable::save()
 {
     if (file_must_stay_) return false;
     unsigned char bytes[HISCORE_FILE_BYTES];
     encode_hiscore_rows(entries, bytes);
-    return write_hiscore_file(bytes);
+    encode_hiscore_recordings(recordings, bytes + HISCORE_ROWS_BYTES);
+    if (!write_hiscore_file(bytes)) return false;
+    std::memcpy(saved_recordings_, recordings, sizeof recordings);
+    return true;
 }
 
-void HiscoreTable::insert(const char* name, int score)
+void HiscoreTable::insert(const char* name, int score, std::uint64_t recording)
 {
     last_insert_row = -1;
     if (!qualifies(score)) return;
-    HiscoreEntry& last = entries[HISCORE_ROWS - 1];
-    ustrzcpy(last.name, HISCORE_NAME_SIZE, name);
-    last.score = score;
-    const HiscoreEntry inserted = last;
-    std::qsort(entries, HISCORE_ROWS, sizeof(HiscoreEntry), compare_rows);
-    for (int r = 0; r < HISCORE_ROWS && last_insert_row < 0; r++) {
-        if (entries[r].score == score && std::memcmp(entries[r].name, inserted.name, HISCORE_NAME_SIZE) == 0)
-            last_insert_row = r;
-    }
+    int row = HISCORE_ROWS - 1;  // row 9 drops out; the new row rises above every lower one
+    while (row > 0 && entries[row - 1].score < score) row--;
+    std::copy_backward(entries + row, entries + HISCORE_ROWS - 1, entries + HISCORE_ROWS);
+    std::copy_backward(recordings + row, recordings + HISCORE_ROWS - 1, recordings + HISCORE_ROWS);
+    HiscoreEntry& entry = entries[row];
+    std::memset(entry.name, 0, sizeof entry.name);
+    ustrzcpy(entry.name, HISCORE_NAME_SIZE, name);
+    entry.score = score;
+    recordings[row] = recording;
+    last_insert_row = row;
     save();  // at once, so that a run which never reaches shutdown keeps the score
+}
+
+HiscoreRecordings HiscoreTable::recordings_state() const
+{
+    HiscoreRecordings state{};
+    state.followed = !file_must_stay_;
+    state.known = recordings_known_;
+    for (int r = 0; r < HISCORE_ROWS; r++) state.scores[r] = entries[r].score;
+    std::memcpy(state.in_file, saved_recordings_, sizeof state.in_file);
+    std::memcpy(state.in_table, recordings, sizeof state.in_table);
+    state.set_aside_as = set_aside_as_;
+    return state;
+}
+
+void HiscoreTable::adopt_recordings(const std::uint64_t (&found)[HISCORE_ROWS])
+{
+    std::memcpy(recordings, found, sizeof recordings);
+    std::memcpy(saved_recordings_, found, sizeof saved_recordings_);
+    recordings_known_ = true;
 }
 
 void HiscoreTable::draw(BITMAP* bitmap)
@@ -135,6 +182,13 @@ void HiscoreTable::draw(BITMAP* bitmap)
 void draw_hiscores(BITMAP* bitmap) { hiscore_table->draw(bitmap); }
 
 void create_hiscore_table() { hiscore_table = new HiscoreTable(); }
+
+HiscoreRecordings hiscore_recordings() { return hiscore_table ? hiscore_table->recordings_state() : HiscoreRecordings{}; }
+
+void hiscore_adopt_recordings(const std::uint64_t (&recordings)[HISCORE_ROWS])
+{
+    hiscore_table->adopt_recordings(recordings);
+}
 
 void destroy_hiscore_table()
 {

@@ -6,10 +6,12 @@
 #include <allegro.h>
 
 #include <cstdint>
+#include <string>
+
+#include "hiscore/hiscore.h"
 
 namespace vexmoor {
 
-constexpr int HISCORE_ROWS = 10;
 constexpr int HISCORE_NAME_SIZE = 64;  // bytes of a row's name field, terminator included
 constexpr int NAME_ENTRY_MAX_CHARS = HISCORE_NAME_SIZE - 1;
 // Room for the longest name the edit field accepts in the widest text encoding the library knows
@@ -26,47 +28,67 @@ struct HiscoreEntry {
 // HiscoreTable::begin_entry.
 extern DIALOG name_entry_dialog[3];
 
+struct HiscoreReadResult;  // how reading "hiscore.dat" ended (hiscore_file.h)
+
 class HiscoreTable {
 public:
-    // Loads the file. A file that is there but does not load gives an empty table and is moved aside (said
-    // on stderr), or, when it cannot be moved, left in place and never saved over in this run.
+    // Loads the file; when it does not load the table starts empty. A file whose contents do not load is
+    // moved aside (said on stderr); one the system refuses to read (EACCES, EIO, a folder of that name), or
+    // a damaged one that cannot be moved, is left in place, said on stderr, and never saved over in this
+    // run. A file that is gone by the time it is moved is a missing file.
     HiscoreTable();
     ~HiscoreTable();  // saves the file (ignoring failure) and closes a running name entry
     HiscoreTable(const HiscoreTable&) = delete;
     HiscoreTable& operator=(const HiscoreTable&) = delete;
 
-    // Fills entries from "hiscore.dat"; false (entries untouched) when the file is missing, short or damaged.
+    // Fills entries and recordings from "hiscore.dat"; false (both untouched) when the file is missing,
+    // short, damaged or cannot be read.
     bool load();
-    // Replaces "hiscore.dat" with entries; false (the old file left as it was) when anything fails or the
-    // file there could not be read and had to stay.
+    // Replaces "hiscore.dat" with entries and recordings; false (the old file left as it was) when anything
+    // fails or the file there could not be read and had to stay.
     bool save();
-    // Puts score with name (at most 63 bytes of whole characters are kept) into the table when it beats
-    // row 9, sorts the rows by descending score and saves the file at once.
-    void insert(const char* name, int score);
+    // When score beats row 9: row 9 drops out, score with name (at most 63 bytes of whole characters are
+    // kept) and recording takes the place below every row scoring as much or more, the rows below it move
+    // one down, and the file is saved at once. Rows with equal scores keep their order.
+    void insert(const char* name, int score, std::uint64_t recording = 0);
     // Draws the rows down to the first empty one onto bitmap (screen-sized), recording each with mark_dirty.
     void draw(BITMAP* bitmap);
 
-    // Opens the name entry when score beats row 9; otherwise the entry stays idle.
-    void begin_entry(int score);
+    // Opens the name entry when score beats row 9, for a game whose recording is `recording`; otherwise the
+    // entry stays idle.
+    void begin_entry(int score, std::uint64_t recording = 0);
     // One frame of the name entry drawn onto bitmap: at most two dialog updates. True while it runs; when
     // the dialog ends the name typed so far goes into the table. False at once when idle.
     bool entry_frame(BITMAP* bitmap);
 
-    HiscoreEntry entries[HISCORE_ROWS];  // best first
-    DIALOG_PLAYER* dialog_player;        // the running name entry, or null
-    char name_buffer[NAME_BUFFER_SIZE];  // the name entry's edit buffer
-    int pending_score;                   // the score waiting for its name; -1 when no entry is pending
-    int last_insert_row = -1;            // where insert put its score, -1 when it put none
+    // The fields a caller sees through hiscore_recordings.
+    HiscoreRecordings recordings_state() const;
+    // Takes recordings for rows whose file did not hold any, as if it had.
+    void adopt_recordings(const std::uint64_t (&found)[HISCORE_ROWS]);
+
+    HiscoreEntry entries[HISCORE_ROWS];      // best first
+    std::uint64_t recordings[HISCORE_ROWS];  // the recording of each row (an id of the replays), 0 for none
+    DIALOG_PLAYER* dialog_player;            // the running name entry, or null
+    char name_buffer[NAME_BUFFER_SIZE];      // the name entry's edit buffer
+    int pending_score;                       // the score waiting for its name; -1 when no entry is pending
+    std::uint64_t pending_recording = 0;     // the recording of the game waiting for its name
+    int last_insert_row = -1;                // where insert put its score, -1 when it put none
 
 private:
-    void clear_entries();
-    void keep_unreadable_file();
+    HiscoreReadResult read_file();
+    void clear_rows();
+    void keep_damaged_file();
+    void leave_refused_file(int error);
     bool qualifies(int score) const;
     bool update_entry_dialog(BITMAP* bitmap);
     void finish_entry();
     void close_entry_dialog();
 
-    bool file_must_stay_;  // "hiscore.dat" did not load and could not be moved aside: it is never replaced
+    // "hiscore.dat" could not be read, or did not load and could not be moved aside: it is never replaced.
+    bool file_must_stay_;
+    bool recordings_known_ = true;  // false while the rows come from a file without recordings
+    std::uint64_t saved_recordings_[HISCORE_ROWS] = {};  // as "hiscore.dat" holds them (loaded or saved)
+    std::string set_aside_as_;  // where a damaged "hiscore.dat" was moved at start-up
 };
 
 }  // namespace vexmoor

@@ -28,7 +28,7 @@ DIALOG name_entry_dialog[3] = {
     {nullptr, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr},
 };
 
-void HiscoreTable::begin_entry(int score)
+void HiscoreTable::begin_entry(int score, std::uint64_t recording)
 {
     close_entry_dialog();  // a second entry replaces one left open
     if (!qualifies(score)) return;
@@ -43,7 +43,9 @@ void HiscoreTable::begin_entry(int score)
     edit.dp = name_buffer;
 
     dialog_player = init_dialog(name_entry_dialog, EDIT_FIELD);
-    if (dialog_player) pending_score = score;
+    if (!dialog_player) return;
+    pending_score = score;
+    pending_recording = recording;
 }
 
 bool HiscoreTable::entry_frame(BITMAP* bitmap)
@@ -73,8 +75,9 @@ bool HiscoreTable::update_entry_dialog(BITMAP* bitmap)
 void HiscoreTable::finish_entry()
 {
     const int score = pending_score;
+    const std::uint64_t recording = pending_recording;
     close_entry_dialog();
-    insert(name_buffer, score);
+    insert(name_buffer, score, recording);
 }
 
 void HiscoreTable::close_entry_dialog()
@@ -82,13 +85,14 @@ void HiscoreTable::close_entry_dialog()
     if (dialog_player) shutdown_dialog(dialog_player);
     dialog_player = nullptr;
     pending_score = -1;
+    pending_recording = 0;
 }
 
-void start_hiscore_entry(int score)
+void start_hiscore_entry(int score, std::uint64_t recording)
 {
     clear_key_buffer();
     hiscore_table->last_insert_row = -1;
-    hiscore_table->begin_entry(score);
+    hiscore_table->begin_entry(score, recording);
 }
 
 int hiscore_entry_frame(BITMAP* bitmap) { return hiscore_table->entry_frame(bitmap) ? -1 : 0; }

@@ -56,9 +56,20 @@ void replay_opening_done();
 // After play: recording finishes the file and writes it (replays/last.vxr and the -record file); playback
 // compares the end state. abandoned: play was left by Escape rather than the death countdown.
 void replay_play_done(bool abandoned);
+// The id the high-score row of the game just recorded keeps for its recording (what the name entry is
+// given); 0 when the game was not recorded.
+std::uint64_t replay_game_recording();
 // After the name entry: the row (0..9) the game's score took in the high-score table, or -1. Recording
-// keeps its file as replays/best-<row + 1>.vxr, moving the files of the rows below down with them.
+// keeps its file beside the table, and every replays/best-<rank>.vxr follows "hiscore.dat" as it now is.
 void replay_table_row(int row);
+
+// ---- The recordings of the high-score table's rows ----
+
+// Start-up, once the high-score table is loaded: makes every replays/best-<rank>.vxr the recording of that
+// row of "hiscore.dat" or removes it, finishing whatever a run killed half-way left. Recordings of a damaged
+// table that was moved aside go with it into replays/<its new name>/; a table that could not be read leaves
+// them all alone. Files written before rows named their recordings keep the recordings of their scores.
+void replay_follow_table();
 
 // ---- One world tick ----
 

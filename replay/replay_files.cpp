@@ -1,57 +1,54 @@
-// replay_files.cpp -- recordings on disk: reading a file whole, replacing one in a single step, and the
-// replays folder with last.vxr and the best-<rank>.vxr files that follow the high-score table's rows.
-#include <sys/stat.h>
-#include <unistd.h>
-
+// replay_files.cpp -- recordings on disk: reading a file whole, and where the replays folder keeps
+// last.vxr and the best-<rank>.vxr files that follow the high-score table's rows.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 
 #include "replay/replay_local.h"
-#include "shell/shell.h"
 
 namespace vexmoor {
 
 namespace {
 
 constexpr long MAX_FILE_BYTES = 64L << 20;  // far beyond a day of play; anything bigger is not ours
-constexpr int BEST_RANKS = 10;
-
-bool file_exists(const std::string& path)
-{
-    struct stat info;
-    return stat(path.c_str(), &info) == 0;
-}
 
 }  // namespace
 
-bool read_recording_file(const char* path, Recording* recording, std::string* why)
+WholeFile read_whole_file(const char* path, std::vector<std::uint8_t>* bytes, int* error)
 {
+    bytes->clear();
     std::FILE* f = std::fopen(path, "rb");
     if (!f) {
-        *why = std::string("cannot be opened (") + std::strerror(errno) + ")";
-        return false;
+        *error = errno;
+        return WholeFile::CANNOT_OPEN;
     }
-    std::vector<std::uint8_t> bytes;
     std::uint8_t chunk[4096];
     std::size_t n;
-    bool too_big = false;
+    WholeFile result = WholeFile::READ;
     while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) {
-        bytes.insert(bytes.end(), chunk, chunk + n);
-        if (bytes.size() > static_cast<std::size_t>(MAX_FILE_BYTES)) {
-            too_big = true;
+        bytes->insert(bytes->end(), chunk, chunk + n);
+        if (bytes->size() > static_cast<std::size_t>(MAX_FILE_BYTES)) {
+            result = WholeFile::TOO_BIG;
             break;
         }
     }
-    const bool read_error = std::ferror(f) != 0;
-    std::fclose(f);
-    if (read_error) {
-        *why = "cannot be read (is it a folder?)";
-        return false;
+    if (result == WholeFile::READ && std::ferror(f)) {
+        *error = errno;
+        result = WholeFile::CANNOT_READ;
     }
-    if (too_big) {
-        *why = "is not a replay of this game (far too big)";
-        return false;
+    std::fclose(f);
+    return result;
+}
+
+bool read_recording_file(const char* path, Recording* recording, std::string* why)
+{
+    std::vector<std::uint8_t> bytes;
+    int error = 0;
+    switch (read_whole_file(path, &bytes, &error)) {
+    case WholeFile::CANNOT_OPEN: *why = std::string("cannot be opened (") + std::strerror(error) + ")"; return false;
+    case WholeFile::CANNOT_READ: *why = "cannot be read (is it a folder?)"; return false;
+    case WholeFile::TOO_BIG: *why = "is not a replay of this game (far too big)"; return false;
+    case WholeFile::READ: break;
     }
     return decode_recording(bytes.data(), bytes.size(), recording, why);
 }
@@ -59,20 +56,5 @@ bool read_recording_file(const char* path, Recording* recording, std::string* wh
 std::string last_replay_path() { return std::string(REPLAY_FOLDER) + "/last.vxr"; }
 
 std::string best_replay_path(int rank) { return std::string(REPLAY_FOLDER) + "/best-" + std::to_string(rank) + ".vxr"; }
-
-bool keep_best_replay(int row, const std::vector<std::uint8_t>& bytes)
-{
-    if (row < 0 || row >= BEST_RANKS) return false;
-    const int rank = row + 1;
-    for (int below = BEST_RANKS; below > rank; below--) {
-        const std::string from = best_replay_path(below - 1);
-        const std::string to = best_replay_path(below);
-        if (file_exists(from))
-            std::rename(from.c_str(), to.c_str());
-        else
-            std::remove(to.c_str());  // the row moving here has no recording: none may stay beside it
-    }
-    return replace_file(best_replay_path(rank).c_str(), bytes.data(), bytes.size(), 0644);
-}
 
 }  // namespace vexmoor

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "hiscore/hiscore.h"
 #include "replay/replay.h"
 
 namespace vexmoor {
@@ -90,16 +91,48 @@ bool decode_recording(const std::uint8_t* data, std::size_t size, Recording* rec
 
 // ---- Files on disk ----
 
+// Reads the whole file at path into bytes, refusing anything far bigger than a recording; the errno in
+// *error when it cannot be opened or read.
+enum class WholeFile { READ, CANNOT_OPEN, CANNOT_READ, TOO_BIG };
+WholeFile read_whole_file(const char* path, std::vector<std::uint8_t>* bytes, int* error);
 // Reads and decodes path; false with the reason in why.
 bool read_recording_file(const char* path, Recording* recording, std::string* why);
 // Where the game keeps its recordings, relative to the working directory.
 constexpr const char REPLAY_FOLDER[] = "replays";
 std::string last_replay_path();
 std::string best_replay_path(int rank);  // rank 1..10
-// Writes the recording of a game that took table row `row` (0..9) as best-<row + 1>: the files of the
-// rows from there down move one rank down first (the tenth's is dropped), a row without a file leaves
-// none below it.
-bool keep_best_replay(int row, const std::vector<std::uint8_t>& bytes);
+
+// ---- The recordings of the high-score rows ----
+//
+// "hiscore.dat" names each row's recording by its id. replays/best-<rank>.vxr is the recording of that row
+// or absent. On its way there a recording is parked as replays/.best-<id>.vxr; last.vxr may hold it too.
+
+// The id of a recording: a hash of its file's bytes, never 0 (which stands for no recording).
+std::uint64_t recording_id(const std::vector<std::uint8_t>& bytes);
+std::string parked_replay_path(std::uint64_t id);
+
+// The file changes the best recordings are made by: the system's, replaced by tests to stop or fail them.
+// rename and remove return 0 or -1 as the C library's do; replace is replace_file.
+struct BestReplayCalls {
+    int (*rename)(const char* from, const char* to);
+    int (*remove)(const char* path);
+    bool (*replace)(const char* path, const void* data, std::size_t size, unsigned mode);
+};
+extern BestReplayCalls best_replay_calls;
+extern const BestReplayCalls SYSTEM_BEST_REPLAY_CALLS;
+
+// Writes bytes as the parked recording of their id.
+bool park_best_replay(const std::vector<std::uint8_t>& bytes);
+// Makes each best-<rank>.vxr the recording rows[rank - 1] names (absent for 0), from the best, parked and
+// last files, and removes every best or parked recording that neither rows nor keep names. A file the
+// system will not read is left where it is.
+void arrange_best_replays(const std::uint64_t (&rows)[HISCORE_ROWS], const std::uint64_t (&keep)[HISCORE_ROWS]);
+// For a table from a file that named no recordings: each row's id is that of a best-<rank>.vxr recording
+// its score, its own rank's first; 0 where none does.
+void find_best_replays_by_score(const std::int32_t (&scores)[HISCORE_ROWS], std::uint64_t (&ids)[HISCORE_ROWS]);
+// Moves every best and parked recording into replays/<name>/ under the same file names: how many, or -1
+// when some could not be moved.
+int set_aside_best_replays(const std::string& name);
 
 // ---- The recording or playback under way ----
 
@@ -113,6 +146,7 @@ struct ReplaySession {
     std::string record_path;          // -record FILE, for the next game only
     Recording recording;              // being made, or being played back
     std::vector<std::uint8_t> file;   // the last recording finished, as written
+    std::uint64_t file_id = 0;        // its recording_id
     bool file_ready = false;          // file holds the game just played
     TickRecord tick{};                // the tick under way
     std::size_t read_pos = 0;         // playback: the next record

@@ -45,6 +45,7 @@ void finish_recording(bool abandoned)
     r.header.score = game.score;
     r.end_hash = world_state_hash();
     encode_recording(r, &replay_session.file);
+    replay_session.file_id = recording_id(replay_session.file);
     replay_session.file_ready = true;
     mkdir(REPLAY_FOLDER, 0755);
     write_replay(last_replay_path());
@@ -120,15 +121,7 @@ void replay_play_done(bool abandoned)
     if (playing()) finish_playback(abandoned);
 }
 
-void replay_table_row(int row)
-{
-    if (recording() && replay_session.file_ready && row >= 0) {
-        mkdir(REPLAY_FOLDER, 0755);
-        if (!keep_best_replay(row, replay_session.file))
-            std::fprintf(stderr, "The replay of table row %d could not be written.\n", row + 1);
-    }
-    if (recording()) replay_session.mode = ReplayMode::OFF;
-}
+std::uint64_t replay_game_recording() { return recording() && replay_session.file_ready ? replay_session.file_id : 0; }
 
 int replay_second_points(int live_points)
 {

@@ -4,6 +4,7 @@
 #include "effects/effects.h"
 #include "game/game.h"
 #include "hiscore/hiscore.h"
+#include "replay/replay.h"
 #include "shell/shell.h"
 #include "shell/startup/startup.h"
 
@@ -12,6 +13,7 @@ namespace vexmoor {
 void create_shell_objects()
 {
     create_hiscore_table();
+    replay_follow_table();  // the best games' recordings follow the table just loaded
     if (!create_particle_system()) fail_startup("Not enough memory for the fire effect\n");
     if (!create_metaball_pool()) fail_startup("Not enough memory for the metaball images\n");
     install_int_ex(effects_timer_proc, BPS_TO_TIMER(25));

@@ -32,7 +32,7 @@ static int dump(const char* path)
     pack_fclose(f);
     packfile_password(nullptr);
     std::printf("bytes %ld\n", got);
-    if (got < vexmoor::HISCORE_FILE_BYTES) return 1;
+    if (got < vexmoor::HISCORE_ROWS_BYTES) return 1;
     for (int r = 0; r < vexmoor::HISCORE_ROWS; r++) {
         const unsigned char* row = &bytes[r * vexmoor::HISCORE_ROW_BYTES];
         char name[65] = {};

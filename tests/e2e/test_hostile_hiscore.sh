@@ -40,7 +40,7 @@ check_kept() {
 # check_empty_table_saved NAME: "hiscore.dat" now holds a sound table of ten empty rows.
 check_empty_table_saved() {
     hiscore_dump "$HISCORE" >"$E2E_WORK/dump.txt" || fail "$1: the saved table cannot be read"
-    grep -q '^bytes 680$' "$E2E_WORK/dump.txt" || fail "$1: saved $(head -n 1 "$E2E_WORK/dump.txt")"
+    grep -qx "bytes $HISCORE_BYTES" "$E2E_WORK/dump.txt" || fail "$1: saved $(head -n 1 "$E2E_WORK/dump.txt")"
     [ "$(grep -c '^row [0-9] 0 $' "$E2E_WORK/dump.txt")" = 10 ] ||
         fail "$1: the table did not start empty: $(cat "$E2E_WORK/dump.txt")"
 }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstring>
 #include <filesystem>
 #include <optional>
@@ -67,6 +68,19 @@ inline Bytes read_raw_file(const char* path)
 
 inline bool file_exists(const char* path) { return std::filesystem::exists(path); }
 
+// Names each case of a parameterized test after its description (`what`), every character but letters
+// and digits made '_'.
+struct CaseName {
+    template <typename Case>
+    std::string operator()(const testing::TestParamInfo<Case>& info) const
+    {
+        std::string name = info.param.what;
+        for (char& c : name)
+            if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+        return name;
+    }
+};
+
 inline void set_row(HiscoreTable& table, int r, const char* name, int score)
 {
     std::memset(table.entries[r].name, 0, HISCORE_NAME_SIZE);
@@ -78,10 +92,12 @@ inline bool table_is_empty(const HiscoreTable& table)
 {
     for (const HiscoreEntry& row : table.entries)
         if (row.score != 0 || row.name[0] != '\0') return false;
+    for (std::uint64_t recording : table.recordings)
+        if (recording != 0) return false;
     return true;
 }
 
-// Every test runs in a fresh folder of its own. A small packed file written without a password lies
+// Every test runs in a fresh folder of its own, with the system's own file calls. A small packed file written without a password lies
 // there, so a test can tell that the packfile password was cleared: while it is set, that file will not
 // open or reads wrongly.
 class HiscoreFolderTest : public testing::Test {
@@ -103,6 +119,7 @@ protected:
 
     void TearDown() override
     {
+        hiscore_file_calls = SYSTEM_HISCORE_FILE_CALLS;
         packfile_password(nullptr);
         std::filesystem::current_path(previous_folder_);
         std::filesystem::remove_all(folder_);

@@ -1,12 +1,15 @@
-// test_hiscore_file.cpp -- "hiscore.dat": the exact unpacked layout, scrambling, damaged and missing files,
-// the password left cleared, saves that fail half-way leaving the previous file whole, and files that do
-// not load kept aside under names of their own, never overwritten.
+// test_hiscore_file.cpp -- "hiscore.dat": the exact unpacked layout with the rows' recordings, files of the
+// earlier layout, scrambling, damaged and missing files, the password left cleared, saves that fail
+// half-way leaving the previous file whole, files that do not load kept aside under names of their own,
+// never overwritten, and files the system refuses to read (or that vanish) told apart from damaged ones.
 // Built on GoogleTest.
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -35,21 +38,39 @@ constexpr Row SAMPLE_ROWS[HISCORE_ROWS] = {
     {"Ace", 0x01020304}, {"Zo\xc3\xab", 0x00A1B2C3}, {"Bo", 70000}, {"", 65536}, {"Cy", 4097},
     {"Dee", 300},        {"Eve", 256},               {"Fu", 7},     {"G", 1},     {"H", -2},
 };
+// Their recordings: eight distinct bytes each, one row without a recording.
+constexpr std::uint64_t SAMPLE_RECORDINGS[HISCORE_ROWS] = {
+    0x0102030405060708, 0x1112131415161718, 0, 0x3132333435363738, 0x4142434445464748,
+    0x5152535455565758, 0x6162636465666768, 0x7172737475767778, 0x8182838485868788, 0xF1F2F3F4F5F6F7F8,
+};
 
 void fill_sample(HiscoreTable& table)
 {
-    for (int r = 0; r < HISCORE_ROWS; r++) set_row(table, r, SAMPLE_ROWS[r].name, SAMPLE_ROWS[r].score);
+    for (int r = 0; r < HISCORE_ROWS; r++) {
+        set_row(table, r, SAMPLE_ROWS[r].name, SAMPLE_ROWS[r].score);
+        table.recordings[r] = SAMPLE_RECORDINGS[r];
+    }
 }
 
-// The file layout of SAMPLE_ROWS, built byte by byte.
-Bytes sample_bytes()
+// The rows of SAMPLE_ROWS as files of the earlier layout hold them (680 bytes), built byte by byte.
+Bytes sample_rows_bytes()
 {
-    Bytes bytes(HISCORE_FILE_BYTES, 0);
+    Bytes bytes(680, 0);
     for (int r = 0; r < HISCORE_ROWS; r++) {
         std::memcpy(&bytes[r * 68], SAMPLE_ROWS[r].name, std::strlen(SAMPLE_ROWS[r].name));
         const auto v = static_cast<std::uint32_t>(SAMPLE_ROWS[r].score);
         for (int b = 0; b < 4; b++) bytes[r * 68 + 64 + b] = static_cast<unsigned char>(v >> (8 * b));
     }
+    return bytes;
+}
+
+// The whole layout: the rows, "VXRC", each row's recording as 64-bit little-endian.
+Bytes sample_bytes()
+{
+    Bytes bytes = sample_rows_bytes();
+    for (char c : {'V', 'X', 'R', 'C'}) bytes.push_back(static_cast<unsigned char>(c));
+    for (std::uint64_t recording : SAMPLE_RECORDINGS)
+        for (int b = 0; b < 8; b++) bytes.push_back(static_cast<unsigned char>(recording >> (8 * b)));
     return bytes;
 }
 
@@ -59,6 +80,11 @@ void expect_sample_rows(const HiscoreTable& table)
         EXPECT_STREQ(table.entries[r].name, SAMPLE_ROWS[r].name) << "row " << r;
         EXPECT_EQ(table.entries[r].score, SAMPLE_ROWS[r].score) << "row " << r;
     }
+}
+
+void expect_sample_recordings(const HiscoreTable& table)
+{
+    for (int r = 0; r < HISCORE_ROWS; r++) EXPECT_EQ(table.recordings[r], SAMPLE_RECORDINGS[r]) << "row " << r;
 }
 
 TEST_F(HiscoreFileTest, SaveWritesTheScrambledPackedLayoutAndLoadReadsItBack)
@@ -71,18 +97,53 @@ TEST_F(HiscoreFileTest, SaveWritesTheScrambledPackedLayoutAndLoadReadsItBack)
     }
     const auto unpacked = unpack_file(HISCORE_FILE_NAME, HISCORE_DEFAULT_PASSWORD);
     ASSERT_TRUE(unpacked.has_value());
-    ASSERT_EQ(unpacked->size(), size_t{HISCORE_FILE_BYTES});
+    ASSERT_EQ(unpacked->size(), size_t{764});
     EXPECT_EQ(*unpacked, sample_bytes());
     EXPECT_EQ(le32_at(*unpacked, 64), 0x01020304);
     EXPECT_EQ((*unpacked)[64], 0x04);  // little-endian whatever the host
+    EXPECT_EQ((*unpacked)[684], 0x08);
 
     const auto unscrambled = unpack_file(HISCORE_FILE_NAME, nullptr);
     EXPECT_FALSE(unscrambled.has_value() && *unscrambled == sample_bytes()) << "the file must be scrambled";
 
     HiscoreTable loaded;  // loads in its constructor
     expect_sample_rows(loaded);
+    expect_sample_recordings(loaded);
+    EXPECT_TRUE(loaded.recordings_state().known);
     EXPECT_TRUE(plain_file_reads());
     EXPECT_FALSE(file_exists(hiscore_temp_name().c_str()));
+}
+
+// Files without the recordings' part (written by earlier versions, or with a part that is not it) give
+// their rows, no recordings, and say that the recordings are unknown.
+TEST_F(HiscoreFileTest, FilesWithoutTheRecordingsPartGiveTheirRowsAndNoRecordings)
+{
+    struct Case {
+        const char* what;
+        Bytes bytes;
+    };
+    Bytes wrong_tag = sample_bytes();
+    wrong_tag[680] = 'W';
+    Bytes short_part = sample_bytes();
+    short_part.resize(763);
+    const Case cases[] = {
+        {"the earlier layout of 680 bytes", sample_rows_bytes()},
+        {"another tag", wrong_tag},
+        {"a recordings part cut short", short_part},
+    };
+    for (const Case& c : cases) {
+        pack_file(HISCORE_FILE_NAME, c.bytes, HISCORE_DEFAULT_PASSWORD);
+        HiscoreTable table;
+        expect_sample_rows(table);
+        for (std::uint64_t recording : table.recordings) EXPECT_EQ(recording, 0u) << c.what;
+        EXPECT_FALSE(table.recordings_state().known) << c.what;
+        EXPECT_FALSE(file_exists(HISCORE_UNREADABLE_NAME)) << c.what << ": it loads, so it stays";
+        table.insert("Newcomer", 0x7F000000, 42);
+        ASSERT_EQ(table.last_insert_row, 0);
+        HiscoreTable saved;  // the save writes the recordings' part
+        EXPECT_TRUE(saved.recordings_state().known) << c.what;
+        EXPECT_EQ(saved.recordings[0], 42u) << c.what;
+    }
 }
 
 TEST_F(HiscoreFileTest, LoadTakesRowsAsStoredWithoutSorting)
@@ -129,7 +190,7 @@ struct BadFileCase {
 
 void make_nothing() {}
 void make_empty() { write_raw_file(HISCORE_FILE_NAME, {}); }
-void make_short() { pack_file(HISCORE_FILE_NAME, Bytes(HISCORE_FILE_BYTES - 1, 7), HISCORE_DEFAULT_PASSWORD); }
+void make_short() { pack_file(HISCORE_FILE_NAME, Bytes(HISCORE_ROWS_BYTES - 1, 7), HISCORE_DEFAULT_PASSWORD); }
 void make_garbage()
 {
     Bytes bytes(900);
@@ -172,13 +233,7 @@ TEST_P(HiscoreBadFileTest, GivesAnEmptyTableAndClearsThePassword)
     EXPECT_TRUE(plain_file_reads());
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, HiscoreBadFileTest, testing::ValuesIn(BAD_FILES),
-                         [](const testing::TestParamInfo<BadFileCase>& info) {
-                             std::string name = info.param.what;
-                             for (char& c : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Files, HiscoreBadFileTest, testing::ValuesIn(BAD_FILES), CaseName());
 
 // ---- Files that exist but do not load are kept, never overwritten ----
 
@@ -222,13 +277,7 @@ TEST_P(HiscoreKeptFileTest, IsMovedAsideWithAMessageAndNeverOverwritten)
     EXPECT_EQ(reloaded.entries[0].score, 500);
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, HiscoreKeptFileTest, testing::ValuesIn(FILES_KEPT_ASIDE),
-                         [](const testing::TestParamInfo<BadFileCase>& info) {
-                             std::string name = info.param.what;
-                             for (char& c : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Files, HiscoreKeptFileTest, testing::ValuesIn(FILES_KEPT_ASIDE), CaseName());
 
 TEST_F(HiscoreFileTest, EachUnreadableFileGetsANameOfItsOwn)
 {
@@ -278,6 +327,173 @@ TEST_F(HiscoreFileTest, AnUnreadableFileThatCannotBeMovedIsNotOverwritten)
     EXPECT_EQ(read_raw_file(UNREADABLE_NAME), (Bytes{'a', 'n', ' ', 'e', 'a', 'r', 'l', 'i', 'e', 'r', ' ', 'u', 'n', 'r', 'e',
                                                       'a', 'd', 'a', 'b', 'l', 'e', ' ', 'f', 'i', 'l', 'e'}));
 }
+
+// ---- Files the system refuses to read, files that cannot be moved, files that vanish ----
+
+// What the system calls are made to do instead of their work.
+struct Injected {
+    int open_errno = 0;               // open fails with it
+    int read_errno = 0;               // every read fails with it
+    int interrupted_reads = 0;        // so many reads fail with EINTR before the real ones
+    int move_errno = 0;               // moving aside fails with it
+    bool moved_by_another_copy = false;  // the file is gone by the time it is moved
+};
+Injected injected;
+
+constexpr char OTHER_COPYS_NAME[] = "moved-by-another-copy";
+
+int injected_open(const char* path, int flags)
+{
+    if (injected.open_errno == 0) return SYSTEM_HISCORE_FILE_CALLS.open(path, flags);
+    errno = injected.open_errno;
+    return -1;
+}
+
+ssize_t injected_read(int fd, void* buffer, size_t size)
+{
+    if (injected.interrupted_reads > 0) {
+        injected.interrupted_reads--;
+        errno = EINTR;
+        return -1;
+    }
+    if (injected.read_errno == 0) return SYSTEM_HISCORE_FILE_CALLS.read(fd, buffer, size);
+    errno = injected.read_errno;
+    return -1;
+}
+
+int injected_move(const char* from, const char* to)
+{
+    if (injected.moved_by_another_copy) std::filesystem::rename(from, OTHER_COPYS_NAME);
+    if (injected.move_errno != 0) return injected.move_errno;
+    return SYSTEM_HISCORE_FILE_CALLS.rename_noreplace(from, to);
+}
+
+class HiscoreInjectedTest : public HiscoreFolderTest {
+protected:
+    void SetUp() override
+    {
+        HiscoreFolderTest::SetUp();
+        injected = Injected{};
+        hiscore_file_calls = {injected_open, injected_read, injected_move};
+    }
+};
+
+void make_saved_sample()
+{
+    HiscoreTable table;
+    fill_sample(table);
+    ASSERT_TRUE(table.save());
+}
+
+struct RefusedCase {
+    const char* what;
+    void (*make)();
+    Injected inject;
+    int error;  // what the message names
+};
+void PrintTo(const RefusedCase& c, std::ostream* out) { *out << c.what; }
+
+const RefusedCase REFUSED_FILES[] = {
+    {"permission denied (a shared folder)", make_saved_sample, {.open_errno = EACCES}, EACCES},
+    {"input/output error on open", make_saved_sample, {.open_errno = EIO}, EIO},
+    {"too many open files", make_saved_sample, {.open_errno = EMFILE}, EMFILE},
+    {"input/output error on read", make_saved_sample, {.read_errno = EIO}, EIO},
+    {"garbage that cannot be read now", make_garbage, {.read_errno = EIO}, EIO},
+    {"a folder in its place", make_folder, {}, EISDIR},
+};
+
+class HiscoreRefusedFileTest : public HiscoreInjectedTest, public testing::WithParamInterface<RefusedCase> {};
+
+// Only contents that do not load are moved aside; a file the system refuses to read may be whole: it is left
+// where it is, said on stderr, and no save of this run replaces it.
+TEST_P(HiscoreRefusedFileTest, IsLeftInPlaceWithAMessageAndNeverSavedOver)
+{
+    const RefusedCase& c = GetParam();
+    c.make();
+    const Bytes old_bytes = read_raw_file(HISCORE_FILE_NAME);
+    injected = c.inject;
+    testing::internal::CaptureStderr();
+    {
+        HiscoreTable table;
+        EXPECT_TRUE(table_is_empty(table));
+        EXPECT_TRUE(plain_file_reads());
+        EXPECT_FALSE(table.recordings_state().followed) << "nothing may follow a table that is not known";
+        injected = Injected{};  // readable again later in the run: still never saved over
+        table.insert("Newcomer", 500);
+        EXPECT_EQ(table.last_insert_row, 0) << "the run goes on with the new row in memory";
+        EXPECT_FALSE(table.save());
+    }
+    const std::string message = testing::internal::GetCapturedStderr();
+    const std::string said = std::string("hiscore.dat could not be read (") + std::strerror(c.error) + ")";
+    EXPECT_NE(message.find(said), std::string::npos) << message;
+    EXPECT_NE(message.find("left in place in " + std::filesystem::current_path().string()), std::string::npos)
+        << message;
+    EXPECT_FALSE(file_exists(UNREADABLE_NAME)) << "moved aside";
+    EXPECT_EQ(read_raw_file(HISCORE_FILE_NAME), old_bytes);
+    EXPECT_FALSE(file_exists(hiscore_temp_name().c_str()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, HiscoreRefusedFileTest, testing::ValuesIn(REFUSED_FILES), CaseName());
+
+TEST_F(HiscoreInjectedTest, ReadsInterruptedBySignalsAreTriedAgain)
+{
+    make_saved_sample();
+    injected.interrupted_reads = 3;
+    HiscoreTable table;
+    expect_sample_rows(table);
+    expect_sample_recordings(table);
+    EXPECT_EQ(injected.interrupted_reads, 0);
+}
+
+struct MoveCase {
+    const char* what;
+    Injected inject;
+    bool gone;  // the file is gone: a missing file, saved over; otherwise it stays and nothing is saved
+};
+void PrintTo(const MoveCase& c, std::ostream* out) { *out << c.what; }
+
+const MoveCase FAILED_MOVES[] = {
+    {"another copy moved it first", {.moved_by_another_copy = true}, true},
+    {"permission denied", {.move_errno = EACCES}, false},
+    {"read-only file system", {.move_errno = EROFS}, false},
+    {"operation not permitted", {.move_errno = EPERM}, false},
+    {"device busy", {.move_errno = EBUSY}, false},
+};
+
+class HiscoreFailedMoveTest : public HiscoreInjectedTest, public testing::WithParamInterface<MoveCase> {};
+
+// A damaged file that could not be moved aside: gone means missing (two copies started together, the other
+// one moved it); any other reason leaves it where it is, never saved over.
+TEST_P(HiscoreFailedMoveTest, AGoneFileIsMissingAnyOtherStaysUntouched)
+{
+    const MoveCase& c = GetParam();
+    make_garbage();
+    const Bytes old_bytes = read_raw_file(HISCORE_FILE_NAME);
+    injected = c.inject;
+    testing::internal::CaptureStderr();
+    {
+        HiscoreTable table;
+        EXPECT_TRUE(table_is_empty(table));
+        EXPECT_EQ(table.recordings_state().followed, c.gone);
+        injected = Injected{};
+        table.insert("Newcomer", 500);
+    }
+    const std::string message = testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(file_exists(UNREADABLE_NAME));
+    if (c.gone) {
+        EXPECT_EQ(message, "") << "a missing file says nothing";
+        EXPECT_EQ(read_raw_file(OTHER_COPYS_NAME), old_bytes) << "the other copy's move stands";
+        HiscoreTable reloaded;
+        EXPECT_STREQ(reloaded.entries[0].name, "Newcomer");
+        return;
+    }
+    const std::string said = std::string("could not be moved aside (") + std::strerror(c.inject.move_errno) + ")";
+    EXPECT_NE(message.find(said), std::string::npos) << message;
+    EXPECT_NE(message.find("left in place"), std::string::npos) << message;
+    EXPECT_EQ(read_raw_file(HISCORE_FILE_NAME), old_bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Moves, HiscoreFailedMoveTest, testing::ValuesIn(FAILED_MOVES), CaseName());
 
 TEST_F(HiscoreFileTest, NameWithoutTerminatorIsCutTo63Bytes)
 {
@@ -350,13 +566,7 @@ TEST_P(HiscoreFailedSaveTest, LeavesThePreviousFileWhole)
     EXPECT_FALSE(std::filesystem::is_regular_file(hiscore_temp_name())) << "the temporary file is removed";
 }
 
-INSTANTIATE_TEST_SUITE_P(Saves, HiscoreFailedSaveTest, testing::ValuesIn(FAILED_SAVES),
-                         [](const testing::TestParamInfo<FailedSaveCase>& info) {
-                             std::string name = info.param.what;
-                             for (char& c : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Saves, HiscoreFailedSaveTest, testing::ValuesIn(FAILED_SAVES), CaseName());
 
 TEST_F(HiscoreFileTest, DestructionSavesTheTable)
 {
@@ -391,12 +601,15 @@ TEST_F(HiscoreFileTest, ASaveRemovesTheTemporaryFilesOfKilledSaves)
     EXPECT_FALSE(std::filesystem::exists(hiscore_temp_name()));
 }
 
-TEST_F(HiscoreFileTest, FirstRunLeavesAFileOf680ZeroBytes)
+TEST_F(HiscoreFileTest, FirstRunLeavesAFileOf680ZeroBytesAndNoRecordings)
 {
     { HiscoreTable table; }
     const auto unpacked = unpack_file(HISCORE_FILE_NAME, HISCORE_DEFAULT_PASSWORD);
     ASSERT_TRUE(unpacked.has_value());
-    EXPECT_EQ(*unpacked, Bytes(HISCORE_FILE_BYTES, 0));
+    Bytes expected(680, 0);
+    for (char c : {'V', 'X', 'R', 'C'}) expected.push_back(static_cast<unsigned char>(c));
+    expected.resize(764, 0);
+    EXPECT_EQ(*unpacked, expected);
 }
 
 }  // namespace

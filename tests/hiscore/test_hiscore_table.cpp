@@ -75,13 +75,58 @@ TEST_P(HiscoreInsertTest, EntersOnlyAboveRow9AndKeepsTheRowsSorted)
     EXPECT_TRUE(plain_file_reads());
 }
 
-INSTANTIATE_TEST_SUITE_P(Scores, HiscoreInsertTest, testing::ValuesIn(INSERT_CASES),
-                         [](const testing::TestParamInfo<InsertCase>& info) {
-                             std::string name = info.param.what;
-                             for (char& c : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Scores, HiscoreInsertTest, testing::ValuesIn(INSERT_CASES), CaseName());
+
+// ---- Rows with equal scores ----
+
+struct TieCase {
+    const char* what;
+    int scores[HISCORE_ROWS];  // rows named "A", "B", ... "J" in this order, each with recording 100 + row
+    const char* name;          // the new row, with recording 999
+    int score;
+    const char* order;         // the names of the rows afterwards, one letter each ('N': the new row)
+    int landing_row;
+};
+void PrintTo(const TieCase& c, std::ostream* out) { *out << c.what; }
+
+const TieCase TIE_CASES[] = {
+    {"a tie lands below the equal rows, which keep their order",
+     {900, 500, 500, 500, 400, 300, 200, 100, 50, 10}, "N", 500, "ABCDNEFGHI", 4},
+    {"same name and score as the row above it", {900, 800, 500, 400, 300, 200, 100, 50, 20, 10}, "C", 500,
+     "ABCNDEFGHI", 3},
+    {"a whole table of one score", {70, 70, 70, 70, 70, 70, 70, 70, 70, 60}, "N", 70, "ABCDEFGHIN", 9},
+    {"ties below the new row move down together", {900, 800, 300, 300, 300, 300, 200, 100, 50, 10}, "N", 600,
+     "ABNCDEFGHI", 2},
+    {"of two rows tied at the bottom the lower drops out", {900, 800, 700, 600, 500, 400, 300, 200, 100, 100},
+     "N", 150, "ABCDEFGHNI", 8},
+};
+
+class HiscoreTieTest : public HiscoreFolderTest, public testing::WithParamInterface<TieCase> {};
+
+// A new row goes in below every row scoring as much, the rows below it move one down with their recordings,
+// and last_insert_row is the new row even when an older one has the same name and score.
+TEST_P(HiscoreTieTest, TiedRowsKeepTheirOrderAndTheNewRowIsTheOneFollowed)
+{
+    const TieCase& c = GetParam();
+    HiscoreTable table;
+    for (int r = 0; r < HISCORE_ROWS; r++) {
+        const char name[2] = {static_cast<char>('A' + r), '\0'};
+        set_row(table, r, name, c.scores[r]);
+        table.recordings[r] = 100 + r;
+    }
+    table.insert(c.name, c.score, 999);
+    EXPECT_EQ(table.last_insert_row, c.landing_row);
+    for (int r = 0; r < HISCORE_ROWS; r++) {
+        const char letter = c.order[r];
+        const bool is_new = letter == 'N';
+        const std::string expected_name = is_new ? c.name : std::string(1, letter);
+        EXPECT_EQ(table.entries[r].name, expected_name) << "row " << r;
+        EXPECT_EQ(table.entries[r].score, is_new ? c.score : c.scores[letter - 'A']) << "row " << r;
+        EXPECT_EQ(table.recordings[r], is_new ? 999u : 100u + (letter - 'A')) << "row " << r;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ties, HiscoreTieTest, testing::ValuesIn(TIE_CASES), CaseName());
 
 using HiscoreTableTest = HiscoreFolderTest;
 
@@ -204,13 +249,7 @@ TEST_P(HiscoreDrawTest, DrawsRowsDownToTheFirstEmptyOneInFadingGreys)
     if (!tracking) GTEST_SKIP() << "pixels checked; mark_dirty records nothing in this build, rectangles unchecked";
 }
 
-INSTANTIATE_TEST_SUITE_P(Tables, HiscoreDrawTest, testing::ValuesIn(DRAW_CASES),
-                         [](const testing::TestParamInfo<DrawCase>& info) {
-                             std::string name = info.param.what;
-                             for (char& c : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Tables, HiscoreDrawTest, testing::ValuesIn(DRAW_CASES), CaseName());
 
 TEST_F(HiscoreTableTest, DrawHiscoresDrawsTheSharedTable)
 {

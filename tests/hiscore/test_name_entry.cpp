@@ -105,13 +105,7 @@ TEST_P(NameEntryNotOpenedTest, ReturnsZeroAtOnceAndChangesNothing)
     EXPECT_FALSE(file_exists(HISCORE_FILE_NAME));
 }
 
-INSTANTIATE_TEST_SUITE_P(Scores, NameEntryNotOpenedTest, testing::ValuesIn(NO_ENTRY_CASES),
-                         [](const testing::TestParamInfo<NoEntryCase>& info) {
-                             std::string name = info.param.what;
-                             for (char& ch : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Scores, NameEntryNotOpenedTest, testing::ValuesIn(NO_ENTRY_CASES), CaseName());
 
 TEST_F(NameEntryTest, OpensCentredWithAWhitePromptAndEditField)
 {
@@ -173,13 +167,7 @@ TEST_P(NameEntryEndingTest, StoresTheFieldWithTheScore)
     EXPECT_EQ(saved_name_for(1500), c.stored);
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, NameEntryEndingTest, testing::ValuesIn(ENDINGS),
-                         [](const testing::TestParamInfo<EndingCase>& info) {
-                             std::string name = info.param.what;
-                             for (char& ch : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Keys, NameEntryEndingTest, testing::ValuesIn(ENDINGS), CaseName());
 
 TEST_F(NameEntryTest, AtMostTwoKeysAreTakenPerFrame)
 {

@@ -55,11 +55,14 @@ done
 )
 # Files that once crashed the library's loader start every run again, so a fix that slips shows at once.
 cp "$repo"/tests/reliability/known_crashes/data_file_* "$corpus/fuzz_data_file/" 2>/dev/null
-# The high-score rows: three pilots and seven empty rows (names in 64 bytes, scores little-endian).
+# The high-score rows: three pilots and seven empty rows (names in 64 bytes, scores little-endian), then
+# the recordings' part: its tag and a recording id (64-bit little-endian) for each row, 0 for none.
 python3 - "$corpus/fuzz_hiscore_rows/three-pilots" <<'PY'
 import struct, sys
-rows = [(b"Ada", 9000), (b"Brannock", 4200), (b"Cyd", 150)] + [(b"", 0)] * 7
-open(sys.argv[1], "wb").write(b"".join(name.ljust(64, b"\0") + struct.pack("<i", score) for name, score in rows))
+rows = [(b"Ada", 9000, 0x1122334455667788), (b"Brannock", 4200, 7), (b"Cyd", 150, 0)] + [(b"", 0, 0)] * 7
+table = b"".join(name.ljust(64, b"\0") + struct.pack("<i", score) for name, score, _ in rows)
+recordings = b"VXRC" + b"".join(struct.pack("<Q", recording) for _, _, recording in rows)
+open(sys.argv[1], "wb").write(table + recordings)
 PY
 # The packed file: what the game writes for those rows (made by the rows target, when it was built).
 if [ -x "$build/fuzz/fuzz_hiscore_rows" ]; then
@@ -81,7 +84,7 @@ grep -o '^    "[^"]*",$' "$repo/effects/wipe_interpreter.cpp" | sed 's/^    "//;
 # The golden runs: recordings of real games.
 cp "$repo"/tests/replay/golden/*.vxr "$corpus/fuzz_replay_file/" 2>/dev/null
 
-declare -A max_len=([fuzz_data_file]=65536 [fuzz_hiscore_file]=4096 [fuzz_hiscore_rows]=680 [fuzz_credits]=8192
+declare -A max_len=([fuzz_data_file]=65536 [fuzz_hiscore_file]=4096 [fuzz_hiscore_rows]=764 [fuzz_credits]=8192
     [fuzz_wipe]=256 [fuzz_replay_file]=65536)
 # The game library leaks a little on some damaged packed files (inside its packfile code, however the
 # game closes them); those reports are the library's, the same as in the unit tests.

@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
-# run_kill.sh [RUNS] -- the high-score file survives a killed game, a full disk and a read-only folder.
-#   1. RUNS times (default 200): the game's own save path enters scores in a loop while this script kills it
-#      with SIGKILL after a random delay. Every time, the next load must find ten whole rows, and the best
-#      score must be the last one reported saved or the one after it (killed between rename and report).
-#   2. A full disk: the save fails, the old file stays whole and no temporary file is left.
-#   3. A read-only working folder: the save fails, the old file stays whole.
+# run_kill.sh [RUNS] -- the high-score file and the recordings of its rows survive a killed game, a full
+# disk and a read-only folder.
+#   1. RUNS times (default 200): the game's own save path plays recorded games and enters them in a loop
+#      while this script kills it with SIGKILL after a random delay. Every time, the next start must find
+#      ten whole rows, each with its recording as replays/best-<rank>.vxr, and the best score must be the
+#      last one reported saved or the one after it (killed between rename and report).
+#   2. A full disk: the save fails, the old file and the recordings stay as they were and no temporary file
+#      is left.
+#   3. A read-only working folder: the save fails, the old file and the recordings stay as they were.
 # Temporary files left by killed saves are counted and reported (each killed save can leave one).
 # Environment: VEXMOOR_BUILD (default build-rel-kill), KILL_MAX_MS (longest delay before a kill, default 120).
 source "$(dirname "$0")/reliability_lib.sh"
@@ -56,7 +59,8 @@ for run in $(seq 1 "$RUNS"); do
     [ "$top" = $((reported + 1)) ] && after_rename=$((after_rename + 1))
     [ "$(temp_files "$WORK/kill")" -gt "$leftovers" ] && with_leftover=$((with_leftover + 1))
 done
-say "kills: $RUNS runs, every file whole and loadable; $unchanged killed before their first save finished," \
+say "kills: $RUNS runs, every file whole and loadable, every row's recording in its place;" \
+    "$unchanged killed before their first save finished," \
     "$advanced after at least one; $after_rename between the rename and the report;" \
     "$with_leftover left a temporary file (now $(temp_files "$WORK/kill") in the folder); best score $top"
 
@@ -64,20 +68,24 @@ say "kills: $RUNS runs, every file whole and loadable; $unchanged killed before 
 mount_small "$WORK/full" 64
 (cd "$WORK/full" && "$DRIVER" seed) || die "seeding hiscore.dat on the small disk failed"
 cp "$WORK/full/hiscore.dat" "$WORK/full_before.dat"
+cp -r "$WORK/full/replays" "$WORK/full_replays_before"
 fill_disk "$WORK/full"
-(cd "$WORK/full" && "$DRIVER" insert 3 >/dev/null) || die "the save on a full disk crashed (exit $?)"
-top=$(top_of "$WORK/full") || die "hiscore.dat damaged on a full disk: $top"
+(cd "$WORK/full" && "$DRIVER" insert 3 >/dev/null 2>&1) || die "the save on a full disk crashed (exit $?)"
+top=$(top_of "$WORK/full") || die "hiscore.dat or its recordings damaged on a full disk: $top"
 cmp -s "$WORK/full/hiscore.dat" "$WORK/full_before.dat" || die "hiscore.dat changed on a full disk"
+diff -r "$WORK/full/replays" "$WORK/full_replays_before" >/dev/null || die "the recordings changed on a full disk"
 [ "$(temp_files "$WORK/full")" = 0 ] || die "a failed save on a full disk left a temporary file"
-say "full disk: the saves failed cleanly, hiscore.dat unchanged (best $top), no temporary file left"
+say "full disk: the saves failed cleanly, hiscore.dat and the recordings unchanged (best $top), no temporary file left"
 
 # ---- 3. a read-only working folder
 mount_small "$WORK/readonly" 64
 (cd "$WORK/readonly" && "$DRIVER" seed) || die "seeding hiscore.dat failed"
 cp "$WORK/readonly/hiscore.dat" "$WORK/readonly_before.dat"
+cp -r "$WORK/readonly/replays" "$WORK/readonly_replays_before"
 make_read_only "$WORK/readonly"
-(cd "$WORK/readonly" && "$DRIVER" insert 3 >/dev/null) || die "the save in a read-only folder crashed (exit $?)"
-top=$(top_of "$WORK/readonly") || die "hiscore.dat damaged in a read-only folder: $top"
+(cd "$WORK/readonly" && "$DRIVER" insert 3 >/dev/null 2>&1) || die "the save in a read-only folder crashed (exit $?)"
+top=$(top_of "$WORK/readonly") || die "hiscore.dat or its recordings damaged in a read-only folder: $top"
 cmp -s "$WORK/readonly/hiscore.dat" "$WORK/readonly_before.dat" || die "hiscore.dat changed in a read-only folder"
-say "read-only folder: the saves failed cleanly, hiscore.dat unchanged (best $top)"
+diff -r "$WORK/readonly/replays" "$WORK/readonly_replays_before" >/dev/null || die "the recordings changed in a read-only folder"
+say "read-only folder: the saves failed cleanly, hiscore.dat and the recordings unchanged (best $top)"
 echo "PASS [run_kill]"

@@ -1,6 +1,6 @@
 // test_replay_session.cpp -- a game recorded tick by tick plays back to the same world whatever the live
 // keys, effects ticks and timer points do meanwhile; a changed recording is found at the first checkpoint
-// after the change; the files of the high-score rows move with their rows.
+// after the change; the game's recordings are written (those of the high-score rows: test_best_replays).
 // Built on GoogleTest.
 #include <gtest/gtest.h>
 #include <dirent.h>
@@ -271,33 +271,6 @@ TEST_F(ReplaySessionTest, TheGameWritesItsLastRecordingAndTheNamedOne)
         closedir(folder);
     }
     EXPECT_EQ(entries, 1);
-}
-
-TEST(ReplayFiles, BestRecordingsMoveWithTheirRows)
-{
-    ScratchFolder folder;
-    mkdir(REPLAY_FOLDER, 0755);
-    auto contents = [](int rank) {
-        std::ifstream in(best_replay_path(rank), std::ios::binary);
-        return in ? std::string(std::istreambuf_iterator<char>(in), {}) : std::string("none");
-    };
-    auto keep = [](int row, const char* text) {
-        const std::string s = text;
-        return keep_best_replay(row, std::vector<std::uint8_t>(s.begin(), s.end()));
-    };
-    for (int row = 0; row < 10; row++) ASSERT_TRUE(keep(row, std::to_string(row + 1).c_str()));
-    ASSERT_TRUE(keep(2, "new third"));  // everything from the third row down moves one down, the tenth drops
-    const char* const expected[] = {"1", "2", "new third", "3", "4", "5", "6", "7", "8", "9"};
-    for (int rank = 1; rank <= 10; rank++) EXPECT_EQ(contents(rank), expected[rank - 1]) << rank;
-    EXPECT_EQ(contents(11), "none");
-
-    std::remove(best_replay_path(5).c_str());  // a row played before recordings existed
-    ASSERT_TRUE(keep(0, "new first"));
-    EXPECT_EQ(contents(1), "new first");
-    EXPECT_EQ(contents(5), "3");
-    EXPECT_EQ(contents(6), "none");  // the row without a recording moved here
-    EXPECT_EQ(contents(7), "5");
-    EXPECT_FALSE(keep(10, "no row"));
 }
 
 }  // namespace

@@ -21,8 +21,8 @@ make_read_only() { mount -o remount,ro "$1" || fail "could not make $1 read-only
 # temp_files FOLDER: how many temporary save files ("hiscore.dat.<pid>.new") lie in FOLDER.
 temp_files() { find "$1" -maxdepth 1 -name 'hiscore.dat.*.new' | wc -l; }
 
-# kill_driver ARGS...: the kill driver built beside the game (seed, insert [N], check, missing), run in the
-# current folder.
+# kill_driver ARGS...: the kill driver built beside the game (seed, insert [N], check, recordings, missing),
+# run in the current folder.
 kill_driver() {
     local driver
     driver=$(tool kill_driver) || exit 1

@@ -1,6 +1,6 @@
-# hiscore.sh -- the high-score file as the game reads it, and a game played to its name entry. Sourced by
-# harness.sh. The file is read by the high-score probe (tests/e2e/hiscore_probe.cpp), built with the game's
-# own password.
+# hiscore.sh -- the high-score file as the game reads it, the recordings of its rows, and a game played to
+# its name entry. Sourced by harness.sh. The file is read by the high-score probe
+# (tests/e2e/hiscore_probe.cpp), built with the game's own password.
 
 # hiscore_dump FILE: the unpacked size ("bytes N") and the ten rows ("row INDEX SCORE NAME") of FILE;
 # "unreadable" and a non-zero exit code when the game could not read it.
@@ -9,6 +9,9 @@ hiscore_dump() {
     probe=$(tool e2e_hiscore_probe) || return 2
     "$probe" dump "$1"
 }
+
+# The unpacked size of the file: 680 bytes of rows, then 84 of their recordings (a tag and an id a row).
+HISCORE_BYTES=764
 
 PROMPT="Enter your name for hiscore list:"
 prompt_shown() { picture_shows "$PROMPT" 64 204 left opaque; }
@@ -41,13 +44,31 @@ saved_row() {
 }
 row_saved() { saved_row "$1" >/dev/null; }
 
-# check_file_holds NAME SCORE: the file unpacks to exactly 680 bytes: NAME with SCORE first, nine empty rows.
+# check_file_holds NAME SCORE: the file unpacks to exactly HISCORE_BYTES: NAME with SCORE first, nine empty
+# rows.
 check_file_holds() {
     local dump
     dump=$(hiscore_dump "$E2E_WORK/hiscore.dat") || fail "hiscore.dat unreadable: $dump"
-    echo "$dump" | grep -qx "bytes 680" || fail "hiscore.dat does not unpack to 680 bytes: $dump"
+    echo "$dump" | grep -qx "bytes $HISCORE_BYTES" || fail "hiscore.dat does not unpack to $HISCORE_BYTES bytes: $dump"
     echo "$dump" | grep -qx "row 0 $2 $1" || fail "row 0 is not $1 with $2: $dump"
     [ "$(echo "$dump" | grep -cE '^row [1-9] 0 ?$')" = 9 ] || fail "rows 1 to 9 are not empty: $dump"
+}
+
+# recordings_follow_table: every replays/best-<rank>.vxr is the recording "hiscore.dat" names for that row,
+# and none a row names is missing.
+recordings_follow_table() {
+    local out
+    out=$(cd "$E2E_WORK" && kill_driver recordings) || fail "the recordings do not follow the table: $out"
+}
+
+# check_row_recording RANK SCORE: the game just named kept its recording (last.vxr) as best-RANK.vxr,
+# recording SCORE, and the recordings follow the table.
+check_row_recording() {
+    local file="$E2E_WORK/replays/best-$1.vxr"
+    [ -f "$file" ] || fail "no recording kept for row $1: $(ls -A "$E2E_WORK/replays" 2>&1)"
+    cmp -s "$file" "$E2E_WORK/replays/last.vxr" || fail "best-$1.vxr is not the game just played"
+    [ "$(recorded_score "$file")" = "$2" ] || fail "best-$1.vxr records score $(recorded_score "$file"), not $2"
+    recordings_follow_table
 }
 
 # title_shows_row NAME SCORE: the first row of the table on the title screen.
