@@ -29,4 +29,8 @@ bool quit_signal_received();
 // replace as it was. Only calls that are safe in a signal handler: it is for a process ended at once.
 void remove_unfinished_replacement();
 
+// With VEXMOOR_INPUT_LOG naming a file, logs every key and focus event the game receives to it. Call once
+// the keyboard is installed and the focus switch is hooked.
+void start_input_log();
+
 }  // namespace vexmoor

@@ -47,6 +47,7 @@ int main(int argc, char** argv)
     install_mouse();
     install_keyboard();
     install_timer();
+    start_input_log();
     watch_quit_signals();
     if (!replay_verifying()) install_devices();  // the quick check of a replay is silent
 
