@@ -46,6 +46,7 @@ int main(int argc, char** argv)
     install_desktop_hooks();
     install_mouse();
     install_keyboard();
+    keep_held_keys_held();
     install_timer();
     start_input_log();
     watch_quit_signals();
