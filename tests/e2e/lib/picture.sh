@@ -95,10 +95,10 @@ TITLE_LOGO_LIT=5000   # pixels lit in the logo's left part: 6240 on the standing
 # title throws away the keys typed while its logo zooms in, and only then starts the scroller; play and
 # its frozen last frame never light that much of the logo's place.
 title_ready() {
-    local logo shot scroller
+    local logo shot scroller lit
     logo=$(title_logo_area) && scroller=$(title_scroller_area) || return 1
-    shot=$(screenshot .logo "$logo") || return 1
-    [ "$(non_black_pixels "$shot")" -ge "$TITLE_LOGO_LIT" ] && tap_probe moving "$scroller" 1000
+    shot=$(screenshot .logo "$logo") && lit=$(non_black_pixels "$shot") || return 1
+    [ "$lit" -ge "$TITLE_LOGO_LIT" ] && tap_probe moving "$scroller" 1000
 }
 # wait_title_ready [TIMEOUT]: until the title takes keys.
 wait_title_ready() {
