@@ -20,8 +20,11 @@ wait_title_ready
 sleep 3   # a picture, not a test: let the first credit slide in and the scroller fill
 keep title
 leave_title space
-sleep 2   # the first opening picture, before its wipe begins
-keep opening
+# An opening picture standing between two wipes (the first stands for a moment only); the screenshot that
+# found it is the one kept, since a wipe may black out the screen at once.
+wait_screen_still 60 0.5
+convert "$STILL_SHOT" -crop "$(game_picture_region)" +repage "$out/opening.png"
+echo "$out/opening.png"
 enter_play
 key_down Up
 for i in 1 2 3 4 5 6 7 8; do press space; sleep 0.3; done
