@@ -2,8 +2,10 @@
 # reliability.sh -- the long reliability run (an hour or more on two cores): every fuzz target for ten
 # minutes, 1000 kills of the high-score save plus a full disk and a read-only folder, half an hour of random
 # play under AddressSanitizer and UndefinedBehaviorSanitizer, the timer and game-loop tests under
-# ThreadSanitizer, and 50 quick key taps in every state that must hear them, under each strategy. Each step prints its figures; the run stops at the first failure.
-# Environment: FUZZ_SECONDS (600), KILL_RUNS (1000), SOAK_SECONDS (1800), OVER_TAPS (50).
+# ThreadSanitizer, 50 quick key taps in every state that must hear them, under each strategy, and 20 runs of
+# the end-to-end tests that drive play the most, side by side beside a busy loop per core. Each step prints
+# its figures; the run stops at the first failure.
+# Environment: FUZZ_SECONDS (600), KILL_RUNS (1000), SOAK_SECONDS (1800), OVER_TAPS (50), PLAY_RUNS (20).
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 cd "$root"
@@ -22,4 +24,6 @@ echo "== Key taps: 50 per state and strategy, the GAME OVER box included (one ga
 source tools/setup.sh
 configure_and_build "$root/build" -DVEXMOOR_TESTS=ON
 E2E_OVER_TAPS=${OVER_TAPS:-50} bash tests/e2e/test_desktop_taps.sh build/vexmoor
+echo "== Play under load: ${PLAY_RUNS:-20} runs of the play tests side by side, beside a busy loop per core"
+tests/reliability/run_play_stress.sh "${PLAY_RUNS:-20}"
 echo "== Reliability run passed"

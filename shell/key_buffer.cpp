@@ -8,25 +8,11 @@
 // while it holds the display lock too.
 #include <allegro.h>
 
+#include "shell/shell_local.h"
+
 #include "shell/shell.h"
 
 namespace vexmoor {
-
-namespace {
-
-// The display lock, while a screen exists (not in text mode, before the first mode or after the last).
-class DisplayLock {
-public:
-    DisplayLock() : held_(screen) { if (held_) acquire_bitmap(held_); }
-    ~DisplayLock() { if (held_) release_bitmap(held_); }
-    DisplayLock(const DisplayLock&) = delete;
-    DisplayLock& operator=(const DisplayLock&) = delete;
-
-private:
-    BITMAP* held_;
-};
-
-}  // namespace
 
 void clear_key_buffer()
 {

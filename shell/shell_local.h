@@ -1,10 +1,26 @@
-// shell_local.h -- the shell's own wiring of the window and the quit signals, which only start-up calls:
-// the close button quits through the normal shutdown (so the high-score file is written), losing the
-// keyboard focus pauses play, and a desktop session's request to quit (a signal at logout) takes the
-// same way out as the close button.
+// shell_local.h -- the shell's own wiring of the window, the keyboard and the quit signals, which only
+// start-up calls: the close button quits through the normal shutdown (so the high-score file is written),
+// losing the keyboard focus pauses play, a held key stays held however busy the machine is, and a desktop
+// session's request to quit (a signal at logout) takes the same way out as the close button.
 #pragma once
 
+#include <allegro.h>
+
 namespace vexmoor {
+
+// Holds the display lock while it lives, as long as a screen exists (not in text mode, before the first
+// mode or after the last). On X11 the library's input thread holds the same lock while it reads events
+// from the display connection and adds keys to the key buffer (acquire_bitmap(screen) takes it).
+class DisplayLock {
+public:
+    DisplayLock() : held_(screen) { if (held_) acquire_bitmap(held_); }
+    ~DisplayLock() { if (held_) release_bitmap(held_); }
+    DisplayLock(const DisplayLock&) = delete;
+    DisplayLock& operator=(const DisplayLock&) = delete;
+
+private:
+    BITMAP* held_;
+};
 
 // Hooks the close button and the focus switch. Call once the first graphics mode is set.
 void install_desktop_hooks();
@@ -28,5 +44,14 @@ bool quit_signal_received();
 // Removes the temporary file of a replace_file under way, if there is one, leaving the file it was to
 // replace as it was. Only calls that are safe in a signal handler: it is for a process ended at once.
 void remove_unfinished_replacement();
+
+// Asks the X server to report the repeats of a held key as presses alone, without the release before each
+// that the library can mistake for the key coming up. Call once a graphics mode is set. False when the
+// server cannot (no XKB): the library then pairs the releases with their presses as well as it can.
+bool keep_held_keys_held();
+
+// With VEXMOOR_INPUT_LOG naming a file, logs every key and focus event the game receives to it. Call once
+// the keyboard is installed and the focus switch is hooked.
+void start_input_log();
 
 }  // namespace vexmoor

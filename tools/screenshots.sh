@@ -16,16 +16,16 @@ keep() { convert "$(screenshot "$1")" -crop "$(game_picture_region)" +repage "$o
 # Title and opening, then play with "-cheat": thrust, shots and a nuke for fire among the metaballs.
 start_game -jumpstart -cheat
 accept_presets
-shot=$(screenshot .title)
-wait_screen_change "$shot" 60 500
-sleep 4   # a picture, not a test: let the first credit slide in and the scroller fill
+wait_title_ready
+sleep 3   # a picture, not a test: let the first credit slide in and the scroller fill
 keep title
-press space
-shot=$(screenshot .leaving)
-wait_screen_change "$shot" 30 20000
-sleep 2   # the first opening picture, before its wipe begins
-keep opening
-until in_play; do press space 2>/dev/null || true; sleep 0.5; done
+leave_title space
+# An opening picture standing between two wipes (the first stands for a moment only); the screenshot that
+# found it is the one kept, since a wipe may black out the screen at once.
+wait_screen_still 60 0.5
+convert "$STILL_SHOT" -crop "$(game_picture_region)" +repage "$out/opening.png"
+echo "$out/opening.png"
+enter_play
 key_down Up
 for i in 1 2 3 4 5 6 7 8; do press space; sleep 0.3; done
 press z

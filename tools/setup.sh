@@ -4,12 +4,12 @@
 VEXMOOR_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 # What building and running the game needs.
-BUILD_PACKAGES=(build-essential cmake pkg-config liballegro4-dev libfreetype-dev libpng-dev fonts-urw-base35 fonts-dejavu-core
+BUILD_PACKAGES=(build-essential cmake pkg-config liballegro4-dev libx11-dev libfreetype-dev libpng-dev fonts-urw-base35 fonts-dejavu-core
                 timgm6mb-soundfont)
 # What the tests, benchmarks and fuzzing need on top: an X server to run under, keys and screenshots; and
 # what builds and checks the Debian package (dependencies, lintian, the metadata validators).
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-apps x11-utils imagemagick
-               clang libclang-rt-14-dev libx11-dev libxtst-dev dpkg-dev lintian appstream desktop-file-utils
+               clang libclang-rt-14-dev libxtst-dev dpkg-dev lintian appstream desktop-file-utils
                python3)
 
 # Installs the packages that are missing, through sudo when not root.

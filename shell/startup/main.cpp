@@ -46,7 +46,9 @@ int main(int argc, char** argv)
     install_desktop_hooks();
     install_mouse();
     install_keyboard();
+    keep_held_keys_held();
     install_timer();
+    start_input_log();
     watch_quit_signals();
     if (!replay_verifying()) install_devices();  // the quick check of a replay is silent
 

@@ -11,6 +11,9 @@
 //       Waits until some pixel of AREA is not black.
 //   tap_probe still AREA STILL_MS TIMEOUT_MS
 //       Waits until AREA has not changed for STILL_MS milliseconds.
+//   tap_probe moving AREA TIMEOUT_MS
+//       Waits until AREA changes from one look to the next with something drawn in it both times: an
+//       animation runs there (a screen being cleared, or a frozen picture, is not one).
 //
 // AREA is WxH+X+Y on the root window. Exit code 0 when the awaited thing happened, 1 when it did not, 2 on
 // a usage or display error.
@@ -52,13 +55,18 @@ bool window_exists(Display* display, Window window)
     return status != 0 && !window_lost;
 }
 
-// Every pixel of the region is black (a little noise from colour conversion allowed per channel). The
-// picture is kept from one poll to the next.
+// Every pixel is black (a little noise from colour conversion allowed per channel).
+bool all_dark(const std::vector<std::uint8_t>& rgb)
+{
+    return std::all_of(rgb.begin(), rgb.end(), [](std::uint8_t channel) { return channel <= 8; });
+}
+
+// Every pixel of the region is black. The picture is kept from one poll to the next.
 bool region_dark(Display* display, const Area& r)
 {
     static e2e::ScreenPicture picture;
     if (!e2e::grab_screen(display, r, &picture)) return false;
-    return std::all_of(picture.rgb.begin(), picture.rgb.end(), [](std::uint8_t channel) { return channel <= 8; });
+    return all_dark(picture.rgb);
 }
 
 // The area's pixels, as the X server holds them now; empty when it cannot be read.
@@ -144,13 +152,27 @@ int wait_still(Display* display, const Area& r, std::chrono::milliseconds still,
     }
 }
 
+int wait_moving(Display* display, const Area& r, std::chrono::milliseconds timeout)
+{
+    const auto deadline = Clock::now() + timeout;
+    std::vector<std::uint8_t> last = area_pixels(display, r);
+    for (;;) {
+        pause_a_moment();
+        std::vector<std::uint8_t> now = area_pixels(display, r);
+        if (!now.empty() && !last.empty() && now != last && !all_dark(now) && !all_dark(last)) return 0;
+        last = std::move(now);
+        if (Clock::now() > deadline) return 1;
+    }
+}
+
 int usage(const char* program)
 {
     std::fprintf(stderr,
                  "usage: %s tap WINDOW_ID KEYSYM HOLD_MS TIMEOUT_MS AREA\n"
                  "       %s lit AREA TIMEOUT_MS\n"
-                 "       %s still AREA STILL_MS TIMEOUT_MS\n",
-                 program, program, program);
+                 "       %s still AREA STILL_MS TIMEOUT_MS\n"
+                 "       %s moving AREA TIMEOUT_MS\n",
+                 program, program, program, program);
     return 2;
 }
 
@@ -165,7 +187,8 @@ int main(int argc, char** argv)
     const bool tapping = std::strcmp(command, "tap") == 0 && argc == 7 && e2e::parse_area(argv[6], &r);
     const bool lighting = std::strcmp(command, "lit") == 0 && argc == 4 && e2e::parse_area(argv[2], &r);
     const bool standing = std::strcmp(command, "still") == 0 && argc == 5 && e2e::parse_area(argv[2], &r);
-    if (!tapping && !lighting && !standing) return usage(argv[0]);
+    const bool moving = std::strcmp(command, "moving") == 0 && argc == 4 && e2e::parse_area(argv[2], &r);
+    if (!tapping && !lighting && !standing && !moving) return usage(argv[0]);
     Display* display = XOpenDisplay(nullptr);
     if (!display) {
         std::fprintf(stderr, "cannot open the X display\n");
@@ -175,5 +198,6 @@ int main(int argc, char** argv)
     if (tapping)
         return tap(display, std::strtoul(argv[2], nullptr, 0), argv[3], ms_argument(argv[4]), ms_argument(argv[5]), r);
     if (lighting) return wait_lit(display, r, ms_argument(argv[3]));
+    if (moving) return wait_moving(display, r, ms_argument(argv[3]));
     return wait_still(display, r, ms_argument(argv[3]), ms_argument(argv[4]));
 }

@@ -16,8 +16,7 @@ xdotool windowfocus --sync "$(other_window)" || fail "could not move the focus"
 wait_until 30 "the game to pause" paused_shown
 kill "$other"
 
-press p
 not_paused() { ! paused_shown; }
-wait_until 30 "play to go on" not_paused
+press_until 30 "play to go on" p not_paused
 press_until_exit 0 Escape 120
 pass

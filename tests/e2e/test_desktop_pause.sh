@@ -13,9 +13,9 @@ wait_until 30 "a second paused picture" paused_shown
 second=$(screenshot paused-2)
 [ "$(pixels_differing "$first" "$second" "$region")" = 0 ] || fail "the world moved while paused"
 
-press p
+# The paused game looks at the keys every 20 ms, and a busy machine can stretch that past a quick press.
 moving() { [ "$(pixels_differing "$second" "$(screenshot .moving)" "$region")" -gt 50 ]; }
-wait_until 30 "play to go on" moving
+press_until 30 "play to go on" p moving
 paused_shown && fail "the paused banner stayed after P"
 
 press p

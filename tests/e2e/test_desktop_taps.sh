@@ -27,7 +27,7 @@ tap() {
 # into_play: Space on the title (a measured tap, which must start the opening), then Space until the
 # status line of play shows.
 into_play() {
-    wait_title_standing
+    wait_title_ready
     tap title space $LOGO_LEFT
     local tries
     for tries in $(seq 1 30); do
@@ -68,7 +68,7 @@ run_strategy() {
         wait_game_over_box
         tap game-over space $TOP_ROWS || fail "$name: the GAME OVER box ignored a tap"
     done
-    wait_title_standing
+    wait_title_ready
     # The logo stands on the title until the window goes.
     if tap quit Escape $LOGO_LEFT; then wait_exit 0; else press_until_exit 0 Escape; fi
     report "$name"

@@ -31,20 +31,9 @@ watch_under() {
     pass_mode_selector
     # shellcheck disable=SC2086
     choose_strategy $keys
-    local deadline=$((SECONDS + ticks / 100 + 60))
-    local w
-    while game_running && [ $SECONDS -lt $deadline ]; do
-        sleep 1
-        # Return leaves the GAME OVER box once it is up (play itself reads nothing live); the window may
-        # be gone by now, which ends the loop.
-        w=$(game_window)
-        [ -n "$w" ] || continue
-        xdotool windowfocus --sync "$w" 2>/dev/null
-        xdotool keydown Return 2>/dev/null
-        sleep 0.06
-        xdotool keyup Return 2>/dev/null
-    done
-    wait_exit 0
+    wait_mode_set
+    # Return leaves the GAME OVER box once it is up; play itself reads nothing live.
+    press_until_exit 0 Return $((ticks / 100 + 120))
     grep -qx "$expected" "$E2E_WORK/game.out" || fail "watching under $name printed $(grep '^replay' "$E2E_WORK/game.out")"
     echo "watched under $name: matches"
 }

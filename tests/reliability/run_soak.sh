@@ -47,8 +47,8 @@ leave_game() {
     local deadline=$((SECONDS + 300)) code=0
     while game_running; do
         [ $SECONDS -ge $deadline ] && fail "$1: the game did not end after pressing Escape for 300s"
-        # The window goes away as the game ends: a key sent then is simply lost.
-        window_exists && xdotool key Escape 2>/dev/null
+        # The window goes away as the game ends: no key is sent then.
+        press_if_window Escape
         sleep 1
     done
     wait "$GAME_PID" || code=$?

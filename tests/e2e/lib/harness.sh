@@ -55,6 +55,7 @@ e2e_setup() {
     GAME_PID=
     XVFB_PID=
     trap e2e_cleanup EXIT
+    trap 'exit 1' INT TERM HUP   # a test stopped from outside cleans up too (a time-out sends TERM)
     # Under X the library shows messages with xmessage, which waits for a click. This stand-in records
     # the text instead and returns at once, as a click on OK would.
     mkdir -p "$E2E_WORK/bin"

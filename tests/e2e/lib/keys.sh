@@ -13,7 +13,18 @@ focus_game() {
     [ -n "$w" ] || fail "no game window to send keys to"
     xdotool windowfocus --sync "$w" 2>/dev/null || true
 }
+# press KEY...: each KEY down, 40 ms, up, 40 ms (xdotool splits the delay between the two).
 press() { focus_game; xdotool key --delay 80 "$@"; }
+# press_if_window KEY...: the same while the game has a window; 1, pressing nothing, once it has none (as
+# while it shuts down).
+press_if_window() {
+    local w
+    w=$(game_window)
+    [ -n "$w" ] || return 1
+    xdotool windowfocus --sync "$w" >/dev/null 2>&1
+    xdotool key --delay 80 "$@" 2>/dev/null
+    return 0
+}
 key_down() { focus_game; xdotool keydown "$@"; }
 key_up() { focus_game; xdotool keyup "$@"; }
 type_text() { focus_game; xdotool type --delay 80 "$1"; }
@@ -24,6 +35,25 @@ hold() {
     key_up "$1"
 }
 
+# press_until TIMEOUT WHAT KEY COMMAND...: presses KEY until COMMAND succeeds, for a key that the game takes
+# only in some states (the title throws away the keys typed while its logo zooms in) or may miss while it
+# is busy. After each press the game has E2E_PRESS_SETTLE seconds (default 3) to show that it acted before
+# the next one, so that a key which toggles (P) is not pressed twice by mistake.
+press_until() {
+    local timeout=$1 what=$2 key=$3
+    shift 3
+    local deadline=$((SECONDS + timeout)) settle_us=$((${E2E_PRESS_SETTLE:-3} * 1000000)) next_press=0
+    until "$@"; do
+        if [ "${EPOCHREALTIME/./}" -ge "$next_press" ]; then
+            [ $SECONDS -ge $deadline ] && fail "pressing $key for ${timeout}s never brought $what"
+            game_running || fail "the game ended before $what"
+            press_if_window "$key" || true
+            next_press=$((${EPOCHREALTIME/./} + settle_us))
+        fi
+        sleep 0.1
+    done
+}
+
 # press_until_exit EXPECTED_CODE KEY [TIMEOUT]: presses KEY once a second until the game ends, for screens
 # that throw away keys typed while they build up (the title screen empties the key buffer after its zoom).
 press_until_exit() {
@@ -31,7 +61,7 @@ press_until_exit() {
     local deadline=$((SECONDS + timeout)) tick
     while game_running; do
         [ $SECONDS -ge $deadline ] && fail "the game did not end after pressing $key for ${timeout}s"
-        press "$key" 2>/dev/null || true
+        press_if_window "$key"
         for tick in 1 2 3 4 5 6 7 8 9 10; do
             game_running || break
             sleep 0.1

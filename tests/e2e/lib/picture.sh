@@ -85,8 +85,25 @@ tap_probe() {
 # lit W H X Y [TIMEOUT_MS]: waits until something is drawn in that area of the picture.
 lit() { tap_probe lit "$(picture_area "$1" "$2" "$3" "$4")" "${5:-60000}"; }
 
-# wait_title_standing: the title's scroller runs, so its zoom is over and keys count again.
-wait_title_standing() { lit $SCROLLER || fail "the title's scroller never showed"; }
+# The title's logo (its left part, where the zoom leaves it standing) and its scroller (the bottom right), in
+# the picture of GAME_W x GAME_H.
+title_logo_area() { picture_area 120 100 $((GAME_W / 2 - 320)) $((GAME_H / 2 - 80)); }
+title_scroller_area() { picture_area 160 24 $((GAME_W - 160)) $((GAME_H - 24)); }
+TITLE_LOGO_LIT=5000   # pixels lit in the logo's left part: 6240 on the standing logo, at most about 2000 in play
+
+# title_ready: the title takes keys: its logo stands where the zoom leaves it and its scroller moves. The
+# title throws away the keys typed while its logo zooms in, and only then starts the scroller; play and
+# its frozen last frame never light that much of the logo's place.
+title_ready() {
+    local logo shot scroller lit
+    logo=$(title_logo_area) && scroller=$(title_scroller_area) || return 1
+    shot=$(screenshot .logo "$logo") && lit=$(non_black_pixels "$shot") || return 1
+    [ "$lit" -ge "$TITLE_LOGO_LIT" ] && tap_probe moving "$scroller" 1000
+}
+# wait_title_ready [TIMEOUT]: until the title takes keys.
+wait_title_ready() {
+    wait_until "${1:-$E2E_TIMEOUT}" "the title to take keys (its logo standing, its scroller moving)" title_ready
+}
 
 # wait_game_over_box: plays on until the GAME OVER box turns over the frozen last frame: the status line's
 # frame rate, which changes every second in play, stands still, and so does the bottom-left corner.

@@ -47,11 +47,11 @@ accept_presets() {
     done
 }
 
-# leave_title KEY: once the title stands (its zoom throws keys away), one tap of KEY, which must take the
+# leave_title KEY: once the title takes keys (its zoom throws them away), one tap of KEY, which must take the
 # game from the title into the opening (the logo goes dark).
 leave_title() {
-    wait_title_standing
-    tap_probe tap "$(game_window)" "$1" 80 10000 "$(picture_area $LOGO_LEFT)" >/dev/null || fail "the opening never began"
+    wait_title_ready
+    tap_probe tap "$(game_window)" "$1" 80 10000 "$(title_logo_area)" >/dev/null || fail "the opening never began"
 }
 
 # start_playing [SWITCHES...]: the game started with SWITCHES and the presets, then End (which play ignores)
