@@ -112,18 +112,22 @@ TEST_F(GameLoopTest, TheWorldRunsAtSizesTooSmallForItsLayout)
         metaball_pool = new MetaballPool();
         set_rand_state(99);
         reset_game();
+        game.active_aliens = ALIEN_COUNT;
         key[KEY_SPACE] = 1;
-        int returned = 0;
-        for (int t = 0; t < 600 && !game.game_over; t++) {
-            if (t == 0 || t == 300) {
-                for (Alien& alien : game.aliens) alien.destroyed = -1;  // they return at the next control step
+        int placed_above = 0;
+        for (int t = 0; t < 300 && !game.game_over; t++) {
+            for (Alien& alien : game.aliens) {
+                if (t == 0) alien.destroyed = -1;  // returns at this tick, a control step
+                if (t == 1) alien = Alien{0, SCREEN_H + 30, 1, -1, 0};  // leaves the bottom and starts again
             }
             effects_ticks = 1;
             update_world();
-            returned += game.aliens[0].destroyed == 0;
+            if (t < 2) {
+                for (const Alien& alien : game.aliens) placed_above += alien.y < 0;
+            }
         }
         key[KEY_SPACE] = 0;
-        EXPECT_GT(returned, 0) << c.width << " x " << c.height;
+        EXPECT_EQ(placed_above, 2 * ALIEN_COUNT) << c.width << " x " << c.height;
         delete particle_system;
         particle_system = nullptr;
         delete metaball_pool;
