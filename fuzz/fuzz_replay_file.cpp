@@ -21,7 +21,7 @@ namespace {
 
 // The budget at 640 x 480; larger screens get less in proportion to their area (every effects step
 // works on a heat map of a quarter of the screen's pixels, every checkpoint hashes it), down to a floor.
-constexpr std::uint64_t TICKS_AT_640_X_480 = 512;
+constexpr std::uint64_t TICKS_AT_640_X_480 = 256;
 constexpr std::uint64_t STEPS_AT_640_X_480 = 32;
 constexpr std::uint64_t MIN_TICKS = 2 * vexmoor::CHECKPOINT_INTERVAL;  // at least two checkpoints
 constexpr std::uint64_t MIN_STEPS = 1;
