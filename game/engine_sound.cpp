@@ -1,9 +1,16 @@
-// engine_sound.cpp -- the engine's looping sound: its volume follows the thrust, its pan the ship's column.
+// engine_sound.cpp -- the engine's looping sound: its volume follows the thrust, its pan the ship's column,
+// as every sound of the world is panned by the column it starts at.
 #include "game/game_local.h"
 
 namespace vexmoor {
 
-int engine_pan() { return ((game.ship_x >> 3) * 256) / SCREEN_W; }
+int sound_pan(int column)
+{
+    constexpr int CENTRE = 128;
+    return SCREEN_W > 0 ? column * 256 / SCREEN_W : CENTRE;
+}
+
+int engine_pan() { return sound_pan(game.ship_x >> 3); }
 
 int engine_volume(int thrust) { return thrust >= FULL_THRUST ? FULL_VOLUME_ENGINE : thrust * FULL_VOLUME_ENGINE / FULL_THRUST; }
 

@@ -59,6 +59,9 @@ extern GameSound game_sound;
 constexpr int FULL_THRUST = 25;         // the engine's power runs 0..FULL_THRUST
 constexpr int FULL_VOLUME_ENGINE = 64;  // the engine's volume at full thrust
 
+// The pan of a sound that starts at a pixel column: (column * 256) / SCREEN_W, so 0 at the left edge and
+// nearly 255 at the right.
+int sound_pan(int column);
 // The engine's pan: the ship's column across the screen, 0..255.
 int engine_pan();
 // The engine's volume at a thrust: in proportion, FULL_VOLUME_ENGINE from full thrust on.
@@ -68,6 +71,10 @@ void adjust_engine_sound(int volume, int frequency);
 
 // The control divider for a screen width: every (divider + 1)-th tick is a control step.
 int control_divider_for_width(int screen_width);
+
+// An alien placed anew above the screen: its column at random at least 16 pixels from either edge, its
+// row 60 to 123 pixels above the top, its drift left or right; three draws from the generator.
+void place_alien_above(Alien& alien);
 
 // One tick of the game: reads the key array (and joystick 0), moves everything, scores, plays sounds,
 // starts particle bursts and finally runs the pending effects steps. Sets game_over when the death

@@ -17,8 +17,8 @@ constexpr int STARTING_ALIENS = 2;
 void reset_stars()
 {
     for (ScrollStar& star : game.scroll_stars) {
-        star.x = rand() % SCREEN_W;
-        star.y = rand() % SCREEN_H;
+        star.x = random_below(SCREEN_W);
+        star.y = random_below(SCREEN_H);
         star.layer = rand() & 7;
         star.picture = nullptr;
     }
@@ -27,9 +27,7 @@ void reset_stars()
 void reset_aliens()
 {
     for (Alien& alien : game.aliens) {
-        alien.x = rand() % (SCREEN_W - 32) + 16;
-        alien.y = -(rand() & 63) - 60;
-        alien.dx = (rand() & 1) ? 1 : -1;
+        place_alien_above(alien);
         alien.hidden = -1;
         alien.destroyed = 0;
     }
@@ -40,7 +38,7 @@ void reset_aliens()
 void start_play_timers()
 {
     install_int(second_timer_proc, 1000);
-    hook_tick_counter(game_timer_proc, 6400 / SCREEN_W);
+    hook_tick_counter(game_timer_proc, world_tick_ms(SCREEN_W));
     game_ticks = 0;
     effects_ticks = 0;  // the fire starts with play: no burst of steps piled up during the opening
     game.second_points = 0;
@@ -98,6 +96,17 @@ void leave_by_escape()
 
 }  // namespace
 
+bool screen_size_playable(int width, int height)
+{
+    return width >= MIN_PLAY_WIDTH && width <= MAX_PLAY_WIDTH && height >= MIN_PLAY_HEIGHT && height <= MAX_PLAY_HEIGHT;
+}
+
+int world_tick_ms(int screen_width)
+{
+    constexpr int TICK_MS_AT_ONE_PIXEL = 6400;
+    return screen_width > 0 && screen_width <= TICK_MS_AT_ONE_PIXEL ? TICK_MS_AT_ONE_PIXEL / screen_width : 1;
+}
+
 void run_world_tick()
 {
     game.score += replay_second_points(game.second_points.exchange(0));
@@ -121,11 +130,12 @@ void play_game_unpaced(int frame_ticks)
     reset_game();
     replay_opening_done();
     effects_ticks = 0;
+    const bool frames = frame_ticks > 0;
     for (long tick = 1; !game.game_over && !replay_ticks_exhausted() && !close_requested; tick++) {
         run_world_tick();
-        if (tick % frame_ticks == 0) present_frame();
+        if (frames && tick % frame_ticks == 0) present_frame();
     }
-    present_frame();
+    if (frames) present_frame();
     const bool abandoned = !game.game_over;
     game.game_over = -1;  // as Escape leaves it in a game that was abandoned
     replay_play_done(abandoned);

@@ -124,7 +124,7 @@ bool MetaballPool::move(Metaball& ball, fixed scroll)
 void MetaballPool::place(Metaball& ball)
 {
     ball.age = 0;
-    ball.base_x = vexmoor::rand() % SCREEN_W;
+    ball.base_x = vexmoor::random_below(SCREEN_W);
     ball.pos_y = -HALF_FIELD * 65536;
     ball.vel_y = (vexmoor::rand() & 0x3FFFF) - 0x1FFFF;
     ball.sway = vexmoor::rand() % WAVE_COUNT;

@@ -1,7 +1,8 @@
 // world_update.cpp -- one tick of the game world: the ship with its inertia and engine, the shot and the
 // nuke, the scrolling stars and aliens, the collisions, the score, the sounds and the particle bursts.
 // Built on the Allegro 4 game library.
-#include "effects/effects.h"
+#include <algorithm>
+
 #include "effects/effects.h"
 #include "game/game_local.h"
 #include "replay/replay.h"
@@ -56,7 +57,6 @@ Controls read_controls()
 
 int ship_column() { return game.ship_x >> 3; }
 int ship_y() { return SCREEN_H - SHIP_Y_ABOVE_BOTTOM; }
-int pan(int column) { return column * 256 / SCREEN_W; }
 int alien_direction() { return (rand() & 1) ? 1 : -1; }
 int abs_int(int v) { return v < 0 ? -v : v; }
 
@@ -237,7 +237,7 @@ void move_shot()
         destroy_alien(alien);
         game.projectile_flags &= ~SHOT_FLYING;
         game.score += 100;
-        game_sound.play(sample(OBJ_ALIEN_EXPLOSION_SAMPLE), 255, pan(game.shot_x), 1000, FALSE);
+        game_sound.play(sample(OBJ_ALIEN_EXPLOSION_SAMPLE), 255, sound_pan(game.shot_x), 1000, FALSE);
         alien_burst(alien);
     }
     if (metaball_hit(game.shot_x, game.shot_y)) game.score += 100;
@@ -252,7 +252,7 @@ void detonate_nuke()
         destroy_alien(alien);
         game.score += 50;
     }
-    game_sound.play(sample(OBJ_ALIEN_EXPLOSION_SAMPLE), 255, pan(game.nuke_x), 1000, FALSE);
+    game_sound.play(sample(OBJ_ALIEN_EXPLOSION_SAMPLE), 255, sound_pan(game.nuke_x), 1000, FALSE);
 }
 
 void move_nuke()
@@ -284,30 +284,28 @@ void launch_projectiles(const Controls& controls)
         game.shot_x = x;
         game.shot_y = y;
         game.projectile_flags |= SHOT_FLYING;
-        game_sound.play(sample(OBJ_LAUNCH_SAMPLE), 100, pan(game.shot_x), 1000, FALSE);
+        game_sound.play(sample(OBJ_LAUNCH_SAMPLE), 100, sound_pan(game.shot_x), 1000, FALSE);
         game.score -= 100;
     }
     if (controls.nuke && !(game.projectile_flags & NUKE_FLYING) && game.nukes_left > 0) {
         game.nuke_x = x;
         game.nuke_y = y;
         game.projectile_flags |= NUKE_FLYING;
-        game_sound.play(sample(OBJ_LAUNCH_SAMPLE), 100, pan(game.nuke_x), 1000, FALSE);
+        game_sound.play(sample(OBJ_LAUNCH_SAMPLE), 100, sound_pan(game.nuke_x), 1000, FALSE);
         game.nukes_left--;
     }
 }
 
 void return_alien(Alien& alien)
 {
-    alien.x = rand() % (SCREEN_W - 32) + 16;
-    alien.y = -(rand() & 63) - 60;
-    alien.dx = alien_direction();
+    place_alien_above(alien);
     alien.destroyed = 0;
     alien.hidden = -1;
 }
 
 void restart_alien_above(Alien& alien)
 {
-    alien.x = rand() % (SCREEN_W - 32);
+    alien.x = random_below(SCREEN_W - 32);
     alien.y = -(rand() & 63) - 32;
     alien.dx = alien_direction();
 }
@@ -374,6 +372,13 @@ void pace_controls()
 
 }  // namespace
 
+void place_alien_above(Alien& alien)
+{
+    alien.x = random_below(SCREEN_W - 32) + 16;
+    alien.y = -(rand() & 63) - 60;
+    alien.dx = alien_direction();
+}
+
 int control_divider_for_width(int screen_width)
 {
     if (screen_width < 400) return 0;
@@ -384,7 +389,7 @@ int control_divider_for_width(int screen_width)
 
 void run_effects_ticks(fixed scroll)
 {
-    const int steps = replay_effects_steps(effects_ticks.exchange(0));
+    const int steps = replay_effects_steps(std::min(effects_ticks.exchange(0), MAX_EFFECTS_STEPS_PER_TICK));
     int ran = 0;
     for (; ran < steps && !close_requested; ran++) {  // after a stall the steps pile up: a quit cuts them short
         update_particles(scroll);

@@ -1,6 +1,8 @@
 // frame_presenter.cpp -- composes one frame of the running game (stars, ship, aliens, shot, nuke, overlay,
 // status line) and brings it to the screen by the strategy chosen at start-up.
 // Built on the Allegro 4 game library.
+#include <algorithm>
+
 #include "effects/effects.h"
 #include "game/game.h"  // the record the frame is composed from, and the metaball clusters
 #include "present/present_local.h"
@@ -69,9 +71,10 @@ void draw_stars(BITMAP* target)
     int dot_colour[STAR_LAYERS];
     for (int z = 0; z < STAR_LAYERS; z++) dot_colour[z] = palette_colour(palette, STAR_PALETTE_TOP - z);
 
+    const int height = std::max(SCREEN_H, 1);  // the spread divides by it
     for (const ScrollStar& star : game.scroll_stars) {
         const int z = star.layer;
-        const int x = (SCREEN_H + star.y / (4 - z / 2)) * (star.x - SCREEN_W / 2) / SCREEN_H + SCREEN_W / 2;
+        const int x = (height + star.y / (4 - z / 2)) * (star.x - SCREEN_W / 2) / height + SCREEN_W / 2;
         if (star.picture) {
             draw_sprite(target, star.picture, x, star.y);
             record(x, star.y, star.picture->w, star.picture->h);

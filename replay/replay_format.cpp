@@ -2,6 +2,7 @@
 // checksum, written and read back with every length and value checked.
 #include <cstring>
 
+#include "game/game.h"  // the screen sizes a game is played at
 #include "replay/replay_local.h"
 
 namespace vexmoor {
@@ -31,7 +32,7 @@ bool get_varint(const std::uint8_t* data, std::size_t size, std::size_t* pos, st
         const std::uint8_t byte = data[(*pos)++];
         v |= static_cast<std::uint64_t>(byte & 0x7F) << (7 * i);
         if (!(byte & 0x80)) {
-            if (v > MAX_STEPS_IN_TICK) return false;
+            if (v > MAX_COUNT_IN_TICK) return false;
             *value = static_cast<std::uint32_t>(v);
             return true;
         }
@@ -81,9 +82,11 @@ bool decode_header(const std::uint8_t* p, ReplayHeader* h, std::string* why)
     h->ticks = get_u32(p + 20);
     h->score = static_cast<std::int32_t>(get_u32(p + 24));
     h->checkpoint_interval = static_cast<int>(get_u16(p + 28));
-    if (h->screen_w < MIN_SCREEN_SIDE || h->screen_w > MAX_SCREEN_SIDE || h->screen_h < MIN_SCREEN_SIDE ||
-        h->screen_h > MAX_SCREEN_SIDE)
-        return fail(why, "is damaged (impossible screen size)");
+    if (!screen_size_playable(h->screen_w, h->screen_h))
+        return fail(why, "is damaged (its screen size, " + std::to_string(h->screen_w) + " x " +
+                             std::to_string(h->screen_h) + ", is not one the game plays at: " +
+                             std::to_string(MIN_PLAY_WIDTH) + " x " + std::to_string(MIN_PLAY_HEIGHT) + " up to " +
+                             std::to_string(MAX_PLAY_WIDTH) + " x " + std::to_string(MAX_PLAY_HEIGHT) + ")");
     if (h->switches & ~(SWITCH_CHEAT | SWITCH_TURBO)) return fail(why, "is damaged (unknown switches)");
     if (h->end != END_GAME_OVER && h->end != END_ABANDONED) return fail(why, "is damaged (unknown way the game ended)");
     if (h->checkpoint_interval < 1) return fail(why, "is damaged (checkpoint interval 0)");

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,10 +47,11 @@ constexpr int SWITCH_CHEAT = 1;
 constexpr int SWITCH_TURBO = 2;
 constexpr int END_GAME_OVER = 0;
 constexpr int END_ABANDONED = 1;
-constexpr int MIN_SCREEN_SIDE = 16;
-constexpr int MAX_SCREEN_SIDE = 8192;
-// More than this many effects steps or points in one tick (over an hour of a stalled game) is damage.
-constexpr std::uint32_t MAX_STEPS_IN_TICK = 100000;
+// The most effects steps or points one tick can hold: what the game's counters hold. Games recorded before
+// the game capped its effects steps after a stall hold all the steps of the stall in one tick (90,000 for
+// an hour), and a stall of days piles up as many points; whether a playback runs that much work is for
+// check_playback_work to say.
+constexpr std::uint32_t MAX_COUNT_IN_TICK = INT32_MAX;
 
 struct TickRecord {
     int controls;  // CONTROL_* bits
@@ -88,6 +90,14 @@ void encode_recording(const Recording& recording, std::vector<std::uint8_t>* byt
 // Reads a whole file. False when it is not one this game can play back, with the reason in why (a few
 // words that follow the file's name: "is not a replay of this game", "is cut short", ...).
 bool decode_recording(const std::uint8_t* data, std::size_t size, Recording* recording, std::string* why);
+
+// ---- What a playback may cost ----
+
+// Whether a playback of the recording may run: false, with the reason in why, when it asks for more
+// effects steps than four times what the effects clock gives in its play time (ticks x 6400 / width ms,
+// at 25 steps a second), plus one stall's MAX_EFFECTS_STEPS_PER_TICK. Checked before the first tick, so
+// the work of any playback stays in proportion to the play time its file claims.
+bool check_playback_work(const Recording& recording, std::string* why);
 
 // ---- Files on disk ----
 
@@ -138,6 +148,14 @@ int set_aside_best_replays(const std::string& name);
 
 enum class ReplayMode { OFF, RECORDING, PLAYING };
 
+// A limit on the work of a playback, for running stranger's recordings in bulk (the fuzzing): once ticks
+// world ticks have run, the playback stops as if left by Escape, and the effects steps handed to the world
+// stop at steps. The game's own playbacks have no limit: their work was checked against their play time
+// before they started.
+struct PlaybackBudget {
+    std::uint64_t ticks = UINT64_MAX;
+    std::uint64_t steps = UINT64_MAX;
+};
 struct ReplaySession {
     ReplayMode mode = ReplayMode::OFF;
     bool record_games = false;        // every game is recorded (the game itself, not tests)
@@ -151,10 +169,12 @@ struct ReplaySession {
     TickRecord tick{};                // the tick under way
     std::size_t read_pos = 0;         // playback: the next record
     std::uint32_t ticks_run = 0;      // ticks of this game so far
-    std::uint32_t first_difference = 0;  // playback: the first tick found to differ, 0 while none
-    bool stopped_early = false;       // playback: the player left it before the recording's end
+    std::optional<std::uint32_t> first_difference;  // playback: the first tick found to differ (0: the start)
+    bool stopped_early = false;       // playback: the player left it, or its budget ran out, before its end
     bool tick_cut_short = false;      // playback: a quit request stopped the tick under way part-way
     bool interrupted = false;         // the quick check was stopped early by a quit request
+    PlaybackBudget budget;            // playback: the most work it may do
+    std::uint64_t steps_run = 0;      // playback: effects steps handed to the world so far
 };
 
 extern ReplaySession replay_session;

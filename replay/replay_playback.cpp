@@ -54,7 +54,7 @@ bool replay_parse_command_line(int argc, const char* const* argv)
         return true;
     }
     std::string why;
-    if (!read_recording_file(s.replay_path.c_str(), &s.recording, &why)) {
+    if (!read_recording_file(s.replay_path.c_str(), &s.recording, &why) || !check_playback_work(s.recording, &why)) {
         std::fprintf(stderr, "replay %s: it %s.\n", s.replay_path.c_str(), why.c_str());
         return false;
     }
@@ -78,21 +78,21 @@ int report_playback()
     const ReplaySession& s = replay_session;
     if (s.interrupted) {
         char verdict[64] = "not checked to the end";
-        if (s.first_difference != 0)
-            std::snprintf(verdict, sizeof verdict, "differs from the recording at tick %u", s.first_difference);
+        if (s.first_difference)
+            std::snprintf(verdict, sizeof verdict, "differs from the recording at tick %u", *s.first_difference);
         std::printf("replay %s: interrupted at tick %u of %u by a request to quit, %s\n", s.replay_path.c_str(),
                     s.ticks_run, s.recording.header.ticks, verdict);
-    } else if (s.stopped_early && s.first_difference == 0)
+    } else if (s.stopped_early && !s.first_difference)
         std::printf("replay %s: stopped at tick %u of %u, matches the recording until then\n", s.replay_path.c_str(),
                     s.ticks_run, s.recording.header.ticks);
-    else if (s.first_difference == 0)
+    else if (!s.first_difference)
         std::printf("replay %s: score %d after %u ticks, matches the recording\n", s.replay_path.c_str(),
                     game.score.load(), s.ticks_run);
     else
         std::printf("replay %s: score %d after %u ticks, differs from the recording at tick %u\n",
-                    s.replay_path.c_str(), game.score.load(), s.ticks_run, s.first_difference);
+                    s.replay_path.c_str(), game.score.load(), s.ticks_run, *s.first_difference);
     std::fflush(stdout);
-    return s.first_difference == 0 && !s.stopped_early ? 0 : 1;
+    return !s.first_difference && !s.stopped_early ? 0 : 1;
 }
 
 int replay_watch()

@@ -3,6 +3,7 @@
 // written.
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <utility>
 
@@ -28,7 +29,7 @@ bool playing() { return replay_session.mode == ReplayMode::PLAYING; }
 
 void note_difference(std::uint32_t tick)
 {
-    if (replay_session.first_difference == 0) replay_session.first_difference = tick;
+    if (!replay_session.first_difference) replay_session.first_difference = tick;
 }
 
 void write_replay(const std::string& path)
@@ -61,6 +62,7 @@ void finish_playback(bool abandoned)
     const std::uint32_t ran = replay_session.ticks_run;
     replay_session.stopped_early = abandoned && ran < r.header.ticks;  // Escape before the recording's end
     if (replay_session.stopped_early) return;  // nothing to compare at the end; the checkpoints so far tell
+    // Compared at the end whatever came before, even when no tick ran at all.
     const bool ended_alike = ran == r.header.ticks && abandoned == (r.header.end == END_ABANDONED);
     if (!ended_alike || r.header.score != game.score || r.end_hash != world_state_hash()) note_difference(ran);
 }
@@ -87,10 +89,11 @@ void begin_playback()
     replay_session.mode = ReplayMode::PLAYING;
     replay_session.read_pos = 0;
     replay_session.ticks_run = 0;
-    replay_session.first_difference = 0;
+    replay_session.first_difference.reset();
     replay_session.stopped_early = false;
     replay_session.tick_cut_short = false;
     replay_session.interrupted = false;
+    replay_session.steps_run = 0;
     const ReplayHeader& h = replay_session.recording.header;
     cheat_flag = (h.switches & SWITCH_CHEAT) ? 1 : 0;
     turbo_flag = (h.switches & SWITCH_TURBO) ? 1 : 0;
@@ -144,7 +147,13 @@ int replay_tick_controls(int live_controls)
 
 int replay_effects_steps(int pending_steps)
 {
-    if (playing()) return replay_session.tick.steps;
+    if (playing()) {
+        ReplaySession& s = replay_session;
+        const std::uint64_t left = s.budget.steps - std::min(s.steps_run, s.budget.steps);
+        const int steps = static_cast<int>(std::min<std::uint64_t>(static_cast<std::uint64_t>(s.tick.steps), left));
+        s.steps_run += static_cast<std::uint64_t>(steps);
+        return steps;
+    }
     replay_session.tick.steps = pending_steps;
     return pending_steps;
 }
@@ -172,7 +181,11 @@ void replay_end_tick()
         note_difference(tick);
 }
 
-bool replay_ticks_exhausted() { return playing() && replay_session.ticks_run >= replay_session.recording.header.ticks; }
+bool replay_ticks_exhausted()
+{
+    const ReplaySession& s = replay_session;
+    return playing() && (s.ticks_run >= s.recording.header.ticks || s.ticks_run >= s.budget.ticks);
+}
 
 bool replay_playing() { return !replay_session.replay_path.empty(); }
 bool replay_verifying() { return replay_playing() && replay_session.verify; }

@@ -13,6 +13,12 @@ int rand()
     return static_cast<int>((generator_state >> 16) & 0x7FFFu);
 }
 
+int random_below(int bound)
+{
+    const int r = rand();
+    return bound > 0 ? r % bound : 0;
+}
+
 std::uint32_t rand_state() { return generator_state; }
 void set_rand_state(std::uint32_t state) { generator_state = state; }
 

@@ -50,8 +50,10 @@ extern int scroller_length;        // its length in characters
 
 // ---- Timers ----
 
+constexpr int EFFECTS_TICKS_PER_SECOND = 25;  // the effects clock: one particle and metaball step each
+
 // Counters shared with the timer context. Every change is one atomic operation.
-extern std::atomic<int> effects_ticks;  // 25 Hz, from start-up to shutdown
+extern std::atomic<int> effects_ticks;  // EFFECTS_TICKS_PER_SECOND, from start-up to shutdown
 extern std::atomic<int> game_ticks;     // one per game tick during play
 extern std::atomic<int> anim_ticks;     // title screen and GAME OVER box
 extern std::atomic<int> frame_count;    // frames presented in the current second of play
@@ -76,6 +78,10 @@ constexpr int RAND_LIMIT = 32767;  // rand() returns 0..RAND_LIMIT
 
 // state = state * 214013 + 2531011 (mod 2^32); result = (state >> 16) & 0x7FFF. State 1 at start.
 int rand();
+// One draw of rand() brought into 0 .. bound - 1 by its remainder; 0 when bound is not positive (a
+// range worked out from a screen too small for it), so no remainder is ever taken by zero. It draws
+// either way, so the sequence of draws does not depend on the bound.
+int random_below(int bound);
 
 // The generator's state, for whatever must restore or count draws (tests, recordings).
 std::uint32_t rand_state();

@@ -70,6 +70,9 @@ int main(int argc, char** argv)
         // A quit signal cancels the dialogs too, but is an ordinary quit.
         if (!gfx_mode_select_ex(&card, &width, &height, &depth)) return start_abandoned();
         if (depth != 15 && depth != 16) fail_startup("Sorry, only 15 and 16 bpp are supported ;)\n");
+        if (!screen_size_playable(width, height))
+            fail_startup("Sorry, the game plays at %d x %d up to %d x %d only (%d x %d was chosen)\n", MIN_PLAY_WIDTH,
+                         MIN_PLAY_HEIGHT, MAX_PLAY_WIDTH, MAX_PLAY_HEIGHT, width, height);
         if (const char* refusal = replay_refuse_screen(width, height)) fail_startup("%s", refusal);
         if (choose_animation_method(&animation_method) < 0) return start_abandoned();
     }

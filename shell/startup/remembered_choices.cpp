@@ -15,6 +15,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "game/game.h"  // the screen sizes a game is played at
 #include "shell/startup/method_dialog.h"
 
 namespace vexmoor {
@@ -255,6 +256,7 @@ bool choices_offered(const StartChoices& choices)
 {
     if (!driver_listed(choices.card)) return false;
     if (choices.depth != 15 && choices.depth != 16) return false;
+    if (!screen_size_playable(choices.width, choices.height)) return false;
     if (!is_autodetect(choices.card)) {
         GFX_MODE_LIST* list = get_gfx_mode_list(choices.card);
         if (list) {

@@ -41,8 +41,8 @@ void format_choices(const StartChoices& choices, char* out, std::size_t size);
 // know are skipped; each of driver, width, height, depth and strategy must appear exactly once with a
 // value the game can start with. False, with *out untouched, for anything else.
 bool parse_choices(const char* text, StartChoices* out);
-// Whether this display's mode selector offers the driver and, for it, the size at the depth. Needs the
-// library initialised.
+// Whether this display's mode selector offers the driver and, for it, the size at the depth, and the game
+// can be played at that size. Needs the library initialised.
 bool choices_offered(const StartChoices& choices);
 
 // Reads and parses the file; false when it is missing, unreadable, too long or damaged.

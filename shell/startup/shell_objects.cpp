@@ -16,7 +16,7 @@ void create_shell_objects()
     replay_follow_table();  // the best games' recordings follow the table just loaded
     if (!create_particle_system()) fail_startup("Not enough memory for the fire effect\n");
     if (!create_metaball_pool()) fail_startup("Not enough memory for the metaball images\n");
-    install_int_ex(effects_timer_proc, BPS_TO_TIMER(25));
+    install_int_ex(effects_timer_proc, BPS_TO_TIMER(EFFECTS_TICKS_PER_SECOND));
 }
 
 void destroy_shell_objects()

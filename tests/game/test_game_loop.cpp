@@ -6,11 +6,15 @@
 #include <chrono>
 #include <vector>
 
+#include "effects/effects.h"
+#include "effects/particle_system.h"
 #include "game/game.h"
 #include "game/game_local.h"
+#include "game/metaball_pool.h"
 #include "present/present.h"
 #include "shell/shell.h"
 #include "tests/present/memory_datafile.h"
+#include "tests/support/test_support.h"
 
 namespace vexmoor::test {
 namespace {
@@ -84,6 +88,63 @@ TEST_F(GameLoopTest, ResetDrawsStarsThenAliensFromTheGenerator)
     EXPECT_EQ(last_dirty_list.count, 0);
     EXPECT_EQ(fps, 0);
     EXPECT_EQ(frame_count, 0);
+}
+
+int silent_play(const SAMPLE*, int, int, int, int) { return -1; }
+void silent_adjust(const SAMPLE*, int, int, int, int) {}
+void silent_stop(const SAMPLE*) {}
+
+// Start-up plays no game at a size below 320 x 200, but the world's layout must not divide by zero or by a
+// negative number whatever mode is set: the aliens' columns come from a range 32 pixels narrower than
+// the screen, the metaballs' from the whole width, the pans divide by it.
+TEST_F(GameLoopTest, TheWorldRunsAtSizesTooSmallForItsLayout)
+{
+    struct Case {
+        int width, height;
+    };
+    const Case cases[] = {{32, 200}, {20, 24}};
+    const GameSound saved_sound = game_sound;
+    game_sound = GameSound{silent_play, silent_adjust, silent_stop};
+    cheat_flag = 1;  // nothing wrecks the ship: the world runs every tick
+    for (const Case& c : cases) {
+        ASSERT_TRUE(set_test_mode(c.width, c.height)) << c.width << " x " << c.height << ": " << allegro_error;
+        particle_system = new ParticleSystem(PARTICLE_COUNT);
+        metaball_pool = new MetaballPool();
+        set_rand_state(99);
+        reset_game();
+        game.active_aliens = ALIEN_COUNT;
+        key[KEY_SPACE] = 1;
+        int placed_above = 0;
+        for (int t = 0; t < 300 && !game.game_over; t++) {
+            for (Alien& alien : game.aliens) {
+                if (t == 0) alien.destroyed = -1;  // returns at this tick, a control step
+                if (t == 1) alien = Alien{0, SCREEN_H + 30, 1, -1, 0};  // leaves the bottom and starts again
+            }
+            effects_ticks = 1;
+            update_world();
+            if (t < 2) {
+                for (const Alien& alien : game.aliens) placed_above += alien.y < 0;
+            }
+        }
+        key[KEY_SPACE] = 0;
+        EXPECT_EQ(placed_above, 2 * ALIEN_COUNT) << c.width << " x " << c.height;
+        delete particle_system;
+        particle_system = nullptr;
+        delete metaball_pool;
+        metaball_pool = nullptr;
+    }
+    restore_default_mode();
+    cheat_flag = 0;
+    game_sound = saved_sound;
+}
+
+TEST(WorldTickPeriod, SixThousandFourHundredOverTheWidthAndNeverZero)
+{
+    struct Case {
+        int width, milliseconds;
+    };
+    const Case cases[] = {{320, 20}, {640, 10}, {800, 8}, {1024, 6}, {6400, 1}, {6401, 1}, {20000, 1}, {0, 1}};
+    for (const Case& c : cases) EXPECT_EQ(world_tick_ms(c.width), c.milliseconds) << c.width;
 }
 
 TEST_F(GameLoopTest, OpeningPicturesGrowWithSmallerDivisors)

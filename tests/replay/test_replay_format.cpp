@@ -4,6 +4,7 @@
 // Built on GoogleTest.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
 
 #include "replay/replay_local.h"
@@ -53,6 +54,9 @@ TEST(ReplayRecords, EveryTickReadsBackAsWritten)
     const TickRecord cases[] = {
         {0, 0, 0},  {31, 2, 1},  {5, 1, 0},      {16, 3, 0},   // three steps no longer fit the short form
         {1, 0, 2},  {2, 250, 0}, {31, 100000, 9}, {0, 0, 100000},
+        // A game stopped for hours counts a million effects steps or points before its next tick; the
+        // counters hold up to INT_MAX.
+        {0, 1000000, 0}, {0, 0, 1000000}, {31, INT_MAX, INT_MAX},
     };
     std::vector<std::uint8_t> records;
     for (const TickRecord& c : cases) append_tick(&records, c);
@@ -83,7 +87,8 @@ TEST(ReplayRecords, DamagedLongRecordsAreRefused)
         {0xC0, 0x05},                                // ... without its points
         {0xE0, 0x05, 0x00},                          // point bit set on a long record
         {0xC0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00},  // a number of more than five bytes
-        {0xC0, 0xA1, 0x8D, 0x06, 0x00},              // 100001 steps in one tick
+        {0xC0, 0x80, 0x80, 0x80, 0x80, 0x08, 0x00},  // 2^31 steps in one tick: more than a counter holds
+        {0xC0, 0x00, 0x80, 0x80, 0x80, 0x80, 0x08},  // ... or 2^31 points
     };
     for (const auto& bytes : cases) {
         std::size_t pos = 0;
@@ -134,11 +139,11 @@ TEST(ReplayFile, ForeignAndNewerFilesAreRefusedWithTheirReason)
     };
     cases.push_back({"format 2", changed(4, {2, 0}), "was written by a newer version of the game (replay format 2"});
     cases.push_back({"format 0", changed(4, {0, 0}), "is damaged"});
-    cases.push_back({"width 0", changed(6, {0, 0}), "is damaged (impossible screen size)"});
+    cases.push_back({"width 0", changed(6, {0, 0}), "is damaged (its screen size, 0 x 600, is not one the game plays at"});
     cases.push_back({"unknown switch", changed(10, {4}), "is damaged (unknown switches)"});
     cases.push_back({"unknown end", changed(11, {7}), "is damaged (unknown way"});
     cases.push_back({"checkpoint interval 0", changed(28, {0, 0}), "is damaged (checkpoint interval 0)"});
-    cases.push_back({"height 9000", changed(8, {0x28, 0x23}), "is damaged (impossible screen size)"});
+    cases.push_back({"height 9000", changed(8, {0x28, 0x23}), "is damaged (its screen size, 800 x 9000, is not one"});
     cases.push_back({"one tick more than recorded", changed(20, {101}), "is damaged (its tick records do not read)"});
     cases.push_back({"a byte added", [&] {
                          std::vector<std::uint8_t> b = good;
@@ -147,6 +152,35 @@ TEST(ReplayFile, ForeignAndNewerFilesAreRefusedWithTheirReason)
                      }(),
                      "is damaged (bytes after its end)"});
     for (const Case& c : cases) EXPECT_EQ(refusal(c.bytes).rfind(c.reason, 0), 0u) << c.what << ": " << refusal(c.bytes);
+}
+
+TEST(ReplayFile, OnlyScreenSizesTheGameCanBePlayedAtAreAccepted)
+{
+    struct Case {
+        int width, height;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {640, 480, true},    {320, 200, true},   {6400, 8192, true}, {1920, 1080, true},
+        {32, 480, false},    // the aliens' columns would be taken modulo 0
+        {16, 16, false},     {319, 200, false}, {320, 199, false},  {256, 224, false},
+        {6401, 600, false},  // the world's tick would be 0 milliseconds long
+        {640, 8193, false},  {0, 0, false},
+    };
+    for (const Case& c : cases) {
+        Recording r = sample_recording(40);
+        r.header.screen_w = c.width;
+        r.header.screen_h = c.height;
+        const std::string why = refusal(bytes_of(r));
+        if (c.accepted)
+            EXPECT_EQ(why, "accepted") << c.width << " x " << c.height;
+        else
+            EXPECT_EQ(why.rfind("is damaged (its screen size, " + std::to_string(c.width) + " x " + std::to_string(c.height) +
+                                    ", is not one the game plays at: 320 x 200 up to 6400 x 8192)",
+                                0),
+                      0u)
+                << why;
+    }
 }
 
 TEST(ReplayFile, EveryCutAndEveryChangedByteIsRefused)

@@ -8,8 +8,11 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <algorithm>
 #include <fstream>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "replay/replay_local.h"
 #include "tests/game/test_world_fixture.h"
@@ -58,6 +61,13 @@ struct Player {
     }
 };
 
+// Before one tick of a recorded game the counters hold what a long stop of the process left in them.
+struct Stall {
+    int tick = -1;  // none
+    int effects_ticks = 0;
+    int second_points = 0;
+};
+
 class ReplaySessionTest : public WorldTest {
 protected:
     void SetUp() override
@@ -82,7 +92,7 @@ protected:
 
     // Records a game of at most `ticks` ticks with a random player, uneven effects ticks (extra_steps more
     // in every tick) and a point now and then; returns the file written.
-    std::vector<std::uint8_t> record_game(int ticks, int extra_steps = 0)
+    std::vector<std::uint8_t> record_game(int ticks, const Stall& stall = Stall{}, int extra_steps = 0)
     {
         replay_session.record_games = true;
         set_rand_state(777);
@@ -95,6 +105,10 @@ protected:
             player.press_keys();
             effects_ticks = extra_steps + (t % 4 == 0) + (t % 97 == 0 ? 6 : 0);
             game.second_points = t % 100 == 50;
+            if (t == stall.tick) {
+                effects_ticks = stall.effects_ticks;
+                game.second_points = stall.second_points;
+            }
             run_world_tick();
         }
         recorded_score_ = game.score;
@@ -150,6 +164,17 @@ protected:
         finish_play();
     }
 
+    // The end line of the last playback (after "replay test.vxr: ") and its exit code.
+    static std::pair<std::string, int> end_line()
+    {
+        testing::internal::CaptureStdout();
+        const int code = report_playback();
+        const std::string printed = testing::internal::GetCapturedStdout();
+        const std::string start = "replay test.vxr: ";
+        EXPECT_EQ(printed.rfind(start, 0), 0u) << printed;
+        return {printed.substr(std::min(printed.size(), start.size())), code};
+    }
+
     int recorded_score_ = 0;
     ScratchFolder folder_;
 };
@@ -160,7 +185,7 @@ TEST_F(ReplaySessionTest, APlaybackReproducesTheRecordedWorldWhateverTheLiveInpu
     const std::uint32_t ticks = replay_session.recording.header.ticks;
     ASSERT_GT(ticks, 100u);
     play_back(bytes);
-    EXPECT_EQ(replay_session.first_difference, 0u);
+    EXPECT_EQ(replay_session.first_difference, std::nullopt);
     EXPECT_FALSE(replay_session.stopped_early);
     EXPECT_EQ(replay_session.ticks_run, ticks);
     EXPECT_EQ(game.score, recorded_score_);
@@ -213,12 +238,12 @@ TEST_F(ReplaySessionTest, AQuitThatCutsATicksEffectsShortKeepsRecordingsTrue)
     // Recorded while a quit request stood, every tick's steps were cut to none: the recording says so,
     // and plays back to the same world.
     close_requested = 1;
-    const std::vector<std::uint8_t> cut = record_game(300, 2);
+    const std::vector<std::uint8_t> cut = record_game(300, Stall{}, 2);
     close_requested = 0;
     const std::uint32_t cut_ticks = replay_session.recording.header.ticks;
-    const std::vector<std::uint8_t> stepped = record_game(300, 2);
+    const std::vector<std::uint8_t> stepped = record_game(300, Stall{}, 2);
     play_back(cut);
-    EXPECT_EQ(replay_session.first_difference, 0u) << "the recording kept steps that never ran";
+    EXPECT_EQ(replay_session.first_difference, std::nullopt) << "the recording kept steps that never ran";
     EXPECT_EQ(replay_session.ticks_run, cut_ticks);
 
     // Played back, the tick whose steps were cut is another world than the recorded one: it is neither
@@ -226,7 +251,7 @@ TEST_F(ReplaySessionTest, AQuitThatCutsATicksEffectsShortKeepsRecordingsTrue)
     play_back(stepped, -1, 0, 64);
     EXPECT_TRUE(replay_session.stopped_early);
     EXPECT_EQ(replay_session.ticks_run, 63u);
-    EXPECT_EQ(replay_session.first_difference, 0u) << "the cut tick was compared with the recording";
+    EXPECT_EQ(replay_session.first_difference, std::nullopt) << "the cut tick was compared with the recording";
 }
 
 TEST_F(ReplaySessionTest, AQuitRequestEndsTheQuickCheckWithALineThatSaysSo)
@@ -252,6 +277,117 @@ TEST_F(ReplaySessionTest, AQuitRequestEndsTheQuickCheckWithALineThatSaysSo)
     EXPECT_EQ(printed, "replay test.vxr: interrupted at tick 0 of " + std::to_string(ticks) +
                            " by a request to quit, not checked to the end\n");
     EXPECT_NE(code, 0);
+}
+
+TEST_F(ReplaySessionTest, ARecordingOfNoTicksIsComparedAtItsEnd)
+{
+    record_game(0);  // left by Escape before its first tick
+    const Recording honest = replay_session.recording;
+    struct Case {
+        const char* what;
+        void (*change)(Recording*);
+        const char* line;
+        int exit_code;
+    };
+    const Case cases[] = {
+        {"as recorded", [](Recording*) {}, "score 0 after 0 ticks, matches the recording\n", 0},
+        {"claiming a score", [](Recording* r) { r->header.score = 999999; },
+         "score 0 after 0 ticks, differs from the recording at tick 0\n", 1},
+        {"claiming the ship was wrecked", [](Recording* r) { r->header.end = END_GAME_OVER; },
+         "score 0 after 0 ticks, differs from the recording at tick 0\n", 1},
+        {"claiming another world", [](Recording* r) { r->end_hash ^= 1; },
+         "score 0 after 0 ticks, differs from the recording at tick 0\n", 1},
+    };
+    for (const Case& c : cases) {
+        Recording r = honest;
+        c.change(&r);
+        std::vector<std::uint8_t> bytes;
+        encode_recording(r, &bytes);
+        play_back(bytes);
+        EXPECT_EQ(end_line(), std::make_pair(std::string(c.line), c.exit_code)) << c.what;
+    }
+}
+
+TEST_F(ReplaySessionTest, AGameStoppedForHoursWritesARecordingThatPlaysBack)
+{
+    // A million effects ticks pile up in about eleven hours of a stopped process; the second timer's
+    // points in eleven days.
+    struct Case {
+        const char* what;
+        Stall stall;
+    };
+    const Case cases[] = {
+        {"a million effects steps", {150, 1000000, 0}},
+        {"a million points", {150, 0, 1000000}},
+        {"both", {150, 1000000, 1000000}},
+    };
+    for (const Case& c : cases) {
+        replay_session = ReplaySession{};  // the last case's playback is over
+        const std::vector<std::uint8_t> bytes = record_game(300, c.stall);
+        Recording back;
+        std::string why;
+        ASSERT_TRUE(decode_recording(bytes.data(), bytes.size(), &back, &why)) << c.what << ": " << why;
+        std::size_t pos = 0;
+        TickRecord tick{};
+        for (int t = 0; t <= c.stall.tick; t++) ASSERT_TRUE(read_tick(back.records.data(), back.records.size(), &pos, &tick));
+        // The fire catches up on ten seconds at most, not on the whole stop.
+        EXPECT_EQ(tick.steps, std::min(c.stall.effects_ticks, MAX_EFFECTS_STEPS_PER_TICK)) << c.what;
+        EXPECT_EQ(tick.points, c.stall.second_points) << c.what;
+        play_back(bytes);
+        const auto [line, code] = end_line();
+        EXPECT_EQ(code, 0) << c.what << ": " << line;
+        EXPECT_EQ(game.score, recorded_score_) << c.what;
+    }
+}
+
+TEST_F(ReplaySessionTest, APlaybackRefusesWorkOutOfProportionToItsPlayTime)
+{
+    // Ticks come every 6400 / width ms, the effects clock gives 25 steps a second: at 640 pixels wide one
+    // step every fourth tick. A playback runs up to four times that, and one stall's 250 steps on top.
+    struct Case {
+        const char* what;
+        int width;
+        int ticks;
+        int steps;           // on every `every`-th tick
+        int every;
+        int steps_last_tick;  // on the last tick instead
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"the effects clock's pace", 640, 1000, 1, 4, 0, true},
+        {"four times the pace, and a stall at the end: the bound", 640, 1000, 1, 1, 251, true},
+        {"one step more", 640, 1000, 1, 1, 252, false},
+        {"a stall in a game of one tick", 640, 1, 0, 1, 250, true},
+        {"a tick of a hundred thousand steps", 640, 1000, 1, 4, 100000, false},
+        {"a hundred thousand steps in every tick", 640, 1000, 100000, 1, 100000, false},
+        {"a step every tick at the widest size (1 ms ticks)", 6400, 1000, 1, 1, 1, false},
+        {"a step every tick at the narrowest size (20 ms ticks)", 320, 1000, 1, 1, 1, true},
+    };
+    for (const Case& c : cases) {
+        Recording r;
+        r.header = ReplayHeader{REPLAY_VERSION, c.width, 480, 0, END_ABANDONED, 1u, 1u,
+                                static_cast<std::uint32_t>(c.ticks), 0, CHECKPOINT_INTERVAL};
+        for (int t = 0; t < c.ticks; t++) {
+            const int steps = t + 1 == c.ticks ? c.steps_last_tick : (t % c.every == 0 ? c.steps : 0);
+            append_tick(&r.records, TickRecord{0, steps, 0});
+            if ((t + 1) % CHECKPOINT_INTERVAL == 0) r.checkpoints.push_back(0);
+        }
+        r.end_hash = 0;
+        std::vector<std::uint8_t> bytes;
+        encode_recording(r, &bytes);
+        ASSERT_TRUE(replace_file("crafted.vxr", bytes.data(), bytes.size(), 0644));
+        replay_session = ReplaySession{};
+        const char* const argv[] = {"vexmoor", "-replay", "crafted.vxr", "-verify"};
+        testing::internal::CaptureStderr();
+        const bool accepted = replay_parse_command_line(4, argv);
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(accepted, c.accepted) << c.what << ": " << said;
+        if (!c.accepted) {
+            EXPECT_EQ(said.rfind("replay crafted.vxr: it asks for more effects steps than its play time allows (", 0), 0u)
+                << c.what << ": " << said;
+        }
+    }
+    replay_session = ReplaySession{};
 }
 
 TEST_F(ReplaySessionTest, TheGameWritesItsLastRecordingAndTheNamedOne)

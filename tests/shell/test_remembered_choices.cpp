@@ -115,7 +115,7 @@ TEST(ChoicesText, DamagedMissingOrUnknownValuesAreRefusedAndLeaveTheChoicesAlone
     EXPECT_TRUE(parse_choices(GOOD_TEXT.c_str(), &read)) << "the cases' starting point must be good";
 }
 
-TEST(ChoicesOffered, TheDisplaysDriversAndTheSelectorsSizesOnly)
+TEST(ChoicesOffered, TheDisplaysDriversAndTheSelectorsPlayableSizesOnly)
 {
     struct Case {
         const char* what;
@@ -126,6 +126,7 @@ TEST(ChoicesOffered, TheDisplaysDriversAndTheSelectorsSizesOnly)
         {"800 x 600 autodetected", {GFX_AUTODETECT, 800, 600, 16, METHOD_DOUBLE_BUFFERED}, true},
         {"X11 window, 1024 x 768 at 15 bits", {GFX_XWINDOWS, 1024, 768, 15, METHOD_PAGE_FLIPPING}, true},
         {"a size the selector does not list", {GFX_AUTODETECT, 801, 600, 16, METHOD_DOUBLE_BUFFERED}, false},
+        {"a size the selector lists that no game is played at", {GFX_AUTODETECT, 256, 224, 16, METHOD_DOUBLE_BUFFERED}, false},
         {"a driver this system does not have", {AL_ID('V', 'X', 'M', 'R'), 640, 480, 16, METHOD_DIRTY_RECTANGLES}, false},
         {"a depth the game cannot run at", {GFX_AUTODETECT, 640, 480, 32, METHOD_DIRTY_RECTANGLES}, false},
     };
