@@ -56,7 +56,7 @@ std::string check_player_name(std::string_view name)
     for (std::size_t at = 0; at < name.size();) {
         wchar_t c = 0;
         const std::size_t length = std::mbrtowc(&c, name.data() + at, name.size() - at, &state);
-        if (length == static_cast<std::size_t>(-1) || length == static_cast<std::size_t>(-2))
+        if (length == static_cast<std::size_t>(-1) || length == static_cast<std::size_t>(-2) || c > 0x10FFFF)
             return "the name is not valid UTF-8";
         if (length == 0 || !std::iswprint(static_cast<wint_t>(c)) || invisible_mark(c))
             return "the name holds a character that does not print";
