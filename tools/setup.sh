@@ -10,7 +10,7 @@ BUILD_PACKAGES=(build-essential cmake pkg-config liballegro4-dev libfreetype-dev
 # what builds and checks the Debian package (dependencies, lintian, the metadata validators).
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-apps x11-utils imagemagick
                clang libclang-rt-14-dev libx11-dev libxtst-dev dpkg-dev lintian appstream desktop-file-utils
-               python3)
+               python3 jq)
 
 # Installs the packages that are missing, through sudo when not root.
 install_packages() {
