@@ -26,12 +26,14 @@ h1 { margin: .2rem 0 0; font-size: 1.5rem; letter-spacing: .3em; text-transform:
 h2 { color: #e6f7ff; border-bottom: 2px solid #1f3899; padding-bottom: .2rem; font-size: 1.2rem; }
 p.lead { color: #9fb4d8; }
 a { color: #ffc85a; }
+code { white-space: nowrap; }
 .verdict { padding: .7rem 1rem; border-radius: 6px; font-weight: bold; }
 .verdict.stored { background: #11331a; border: 2px solid #3fcf6a; color: #c9ffd8; }
 .verdict.refused { background: #3a0d0d; border: 2px solid #ff5a3a; color: #ffd9cf; }
 form { display: grid; gap: .7rem; background: #0b0f24; border: 1px solid #1f3899; border-radius: 6px; padding: 1rem; }
-label { display: grid; gap: .2rem; }
-input { font: inherit; padding: .4rem; background: #000; color: #e6f7ff; border: 1px solid #3557c9; border-radius: 4px; }
+label { display: grid; gap: .2rem; min-width: 0; }
+input { font: inherit; padding: .4rem; background: #000; color: #e6f7ff; border: 1px solid #3557c9; border-radius: 4px;
+        width: 100%; min-width: 0; box-sizing: border-box; }
 button { font: inherit; font-weight: bold; padding: .6rem; background: linear-gradient(#ffd27a, #c8501a); color: #1a0520;
          border: 0; border-radius: 4px; cursor: pointer; }
 .scroll { overflow-x: auto; }

@@ -49,7 +49,7 @@ head -c 3000000 /dev/urandom >"$work/large.vxr"
 expect_refusal 413 "too large" Hoarder "$work/large.vxr"
 
 # Requests no browser sends, and slow clients.
-python3 "$E2E_REPO/tests/server/hostile_client.py" "${SCORES_URL##*:}" $BODY_SECONDS $READ_TIMEOUT ||
+/usr/bin/python3 "$E2E_REPO/tests/server/hostile_client.py" "${SCORES_URL##*:}" $BODY_SECONDS $READ_TIMEOUT ||
     fail "the server did not stand the hostile requests (above)"
 
 # Nothing refused was stored: the two tables hold the two names, as typed, and no other size has a table.

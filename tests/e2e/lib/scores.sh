@@ -83,4 +83,4 @@ list() {
 }
 
 # craft IN OUT [OPTIONS...]: a changed copy of a recording (tests/server/craft_recording.py).
-craft() { python3 "$SCORES_TOOLS/craft_recording.py" "$@" || fail "could not craft a recording: $*"; }
+craft() { /usr/bin/python3 "$SCORES_TOOLS/craft_recording.py" "$@" || fail "could not craft a recording: $*"; }
