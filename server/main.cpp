@@ -3,6 +3,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <thread>
 
@@ -58,6 +59,9 @@ int serve(const ServerConfig& config)
     std::fprintf(stderr, "vexmoor-scores: serving http://%s:%d/ with %s\n", config.host.c_str(), port,
                  shown_database(config.database).c_str());
     std::thread listener([&server] { server.listen_after_bind(); });
+    // A stop asked for before the listener runs would be lost; the stop signals wait, blocked, meanwhile.
+    for (int waited = 0; !server.is_running() && waited < 10000; waited++)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     const sigset_t signals = stop_signals();
     int signal = 0;
     sigwait(&signals, &signal);

@@ -338,7 +338,10 @@ void set_limits(httplib::Server& server, const ServerConfig& config, Routes& rou
     });
     if (!config.quiet)
         server.set_logger([](const httplib::Request& req, const httplib::Response& res) {
-            std::fprintf(stderr, "%s %s %s %d\n", req.remote_addr.c_str(), req.method.c_str(), req.path.c_str(),
+            std::string path = req.path.substr(0, 200);  // a line per request, whatever the path holds
+            for (char& c : path)
+                if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+            std::fprintf(stderr, "%s %s %s %d\n", req.remote_addr.c_str(), req.method.c_str(), path.c_str(),
                          res.status);
         });
 }

@@ -1,7 +1,8 @@
 // record_games.cpp -- real recordings in bulk for the score server's load and kill runs: whole games
 // played by the game's own world update, tick by tick, with a different random player each (steering,
 // engine, shots, now and then a nuke), each recorded as the game records it and written as
-// <folder>/game-<n>.vxr. Every file is a finished game (the ship wrecked, the countdown over), so the
+// <folder>/game-<n>.vxr. Each game starts from a new metaball pool, as in a process of its own (see
+// record_game). Every file is a finished game (the ship wrecked, the countdown over), so the
 // server plays it again and stores it; a game the player survives past the tick limit is played again
 // with the next seed.
 //
@@ -51,6 +52,10 @@ struct Player {
 // Plays one game with the player of seed; true when it ended by GAME OVER (the file is then written).
 bool record_game(std::uint32_t seed, const std::string& path)
 {
+    // A new pool for each game, as a verifier (a new process) has: the pool's reset frees its slots but
+    // keeps what else the last game left in them, and a later game then plays differently.
+    destroy_metaball_pool();
+    create_metaball_pool();
     replay_session = ReplaySession{};
     replay_session.record_games = true;
     replay_session.record_path = path;
@@ -83,7 +88,10 @@ int main(int argc, char** argv)
     const int count = std::atoi(argv[2]);
     const int width = argc > 4 ? std::atoi(argv[4]) : 640, height = argc > 5 ? std::atoi(argv[5]) : 480;
     std::uint32_t seed = argc > 6 ? std::uint32_t(std::strtoul(argv[6], nullptr, 10)) : 1;
-    if (allegro_init() != 0) return 1;
+    if (allegro_init() != 0) {
+        std::fprintf(stderr, "record_games: the library does not start (is there an X display?)\n");
+        return 1;
+    }
     set_color_depth(16);
     if (set_gfx_mode(GFX_AUTODETECT_WINDOWED, width, height, 0, 0) != 0) {
         std::fprintf(stderr, "record_games: no %d x %d mode: %s\n", width, height, allegro_error);
