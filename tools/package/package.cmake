@@ -92,8 +92,8 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Start-up messages are shown with xmessage; without it they go to standard output.
 set(CPACK_DEBIAN_DEBIAN_PACKAGE_RECOMMENDS "x11-utils")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "small arcade shooter with aliens and metaball clusters")
-# Each package's description: its summary line, then the text.
+# Each package's description: its summary line, then the text. (No CPACK_PACKAGE_DESCRIPTION_SUMMARY:
+# CPack would put it above every package's description, the server's too.)
 set(CPACK_DEBIAN_DEBIAN_DESCRIPTION "small arcade shooter with aliens and metaball clusters
 Vexmoor II is a single-player arcade shooter. Steer your ship along the
 bottom of the screen, drive its engine to race the world down the screen,
@@ -107,6 +107,7 @@ remember the screen mode and the screen-update strategy of the last start.")
 # The score server's package: it runs the game's executable to play recordings again, under a virtual X
 # display of its own (xvfb-run), as the user its postinst makes (adduser).
 set(CPACK_DEBIAN_SCORES_PACKAGE_NAME vexmoor-scores)
+set(CPACK_DEBIAN_SCORES_PACKAGE_SECTION net)  # a server, not a game
 set(CPACK_DEBIAN_SCORES_PACKAGE_DEPENDS "vexmoor (= ${PROJECT_VERSION}), adduser, xvfb, xauth")
 set(CPACK_DEBIAN_SCORES_PACKAGE_CONTROL_EXTRA
     "${CMAKE_CURRENT_LIST_DIR}/scores/postinst;${CMAKE_CURRENT_LIST_DIR}/scores/prerm;${CMAKE_CURRENT_LIST_DIR}/scores/postrm")
