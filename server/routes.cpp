@@ -193,13 +193,18 @@ public:
     }
 
 private:
+    // The form read and the submission taken; a broken database answers 503.
     Outcome submit(const httplib::Request& req, const httplib::ContentReader& reader)
     {
         Submission submission;
         const FormResult form = read_form(req, reader, config_, &submission);
         if (form.status != 0) return Outcome{form.status, form.error, {}, 0};
         submission.address = client_address(req, config_);
-        return hall_.submit(submission);
+        try {
+            return hall_.submit(submission);
+        } catch (const StoreError& e) {
+            return unavailable(e);
+        }
     }
 
     // What a broken database gives instead of an answer.
@@ -211,12 +216,7 @@ private:
 
     void submit_json(const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& reader)
     {
-        Outcome o;
-        try {
-            o = submit(req, reader);
-        } catch (const StoreError& e) {
-            o = unavailable(e);
-        }
+        const Outcome o = submit(req, reader);
         if (o.status != 201) return send_error(res, o.status, o.error);
         json body = row_json(o.row, o.rank);
         res.set_header("Location", std::string(API_SCORES) + "/" + std::to_string(o.row.id) + "/replay");
@@ -225,12 +225,7 @@ private:
 
     void submit_form(const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& reader)
     {
-        Outcome o;
-        try {
-            o = submit(req, reader);
-        } catch (const StoreError& e) {
-            o = unavailable(e);
-        }
+        const Outcome o = submit(req, reader);
         PageVerdict verdict{true, o.status == 201, o.error};
         if (o.status == 201)
             verdict.text = "Stored: " + o.row.name + " is number " + std::to_string(o.rank) + " at " +

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -82,6 +83,17 @@ bool loopback(const std::string& url, std::string* host, int* port)
     return true;
 }
 
+// A client of the server a thread takes in turn; every answer may take read_seconds.
+std::unique_ptr<httplib::Client> client_for(const Options& o, int index, int read_seconds)
+{
+    std::string host;
+    int port = 0;
+    loopback(o.servers[std::size_t(index) % o.servers.size()], &host, &port);
+    auto client = std::make_unique<httplib::Client>(host, port);
+    client->set_read_timeout(read_seconds, 0);
+    return client;
+}
+
 long micros_since(Clock::time_point start)
 {
     return long(std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start).count());
@@ -97,17 +109,13 @@ void run_lists(const Options& o, int seconds, Tally& tally)
     std::vector<std::thread> workers;
     for (int t = 0; t < threads; t++)
         workers.emplace_back([&, t] {
-            std::string host;
-            int port = 0;
-            loopback(o.servers[std::size_t(t) % o.servers.size()], &host, &port);
-            httplib::Client client(host, port);
-            client.set_read_timeout(30, 0);
+            const auto client = client_for(o, t, 30);
             const auto end = Clock::now() + std::chrono::seconds(seconds);
             auto next = Clock::now() + period * t / threads;
             while (next < end) {
                 std::this_thread::sleep_until(next);
                 const auto start = Clock::now();
-                auto res = client.Get(path);
+                auto res = client->Get(path);
                 if (!res || res->status != 200)
                     tally.error(res ? "list status " + std::to_string(res->status) : "list: " + httplib::to_string(res.error()));
                 else
@@ -132,11 +140,7 @@ void run_submissions(const Options& o, const std::vector<std::filesystem::path>&
     const auto deadline = Clock::now() + std::chrono::seconds(o.deadline_seconds);
     for (int c = 0; c < o.clients; c++)
         clients.emplace_back([&, c] {
-            std::string host;
-            int port = 0;
-            loopback(o.servers[std::size_t(c) % o.servers.size()], &host, &port);
-            httplib::Client client(host, port);
-            client.set_read_timeout(600, 0);
+            const auto client = client_for(o, c, 600);
             for (int i = 0; i < o.per_client && Clock::now() < deadline; i++) {
                 const std::size_t n = std::size_t(c * o.per_client + i);
                 if (n >= files.size()) break;
@@ -144,7 +148,7 @@ void run_submissions(const Options& o, const std::vector<std::filesystem::path>&
                     {"name", "Load " + std::to_string(n), "", ""},
                     {"replay", read_file(files[n]), files[n].filename().string(), "application/octet-stream"}};
                 const auto start = Clock::now();
-                auto res = client.Post("/api/v1/scores", form);
+                auto res = client->Post("/api/v1/scores", form);
                 if (!res || res->status != 201) {
                     tally.error(files[n].filename().string() + ": " +
                                 (res ? std::to_string(res->status) + " " + res->body : httplib::to_string(res.error())));

@@ -19,6 +19,7 @@
 #include "game/game_local.h"
 #include "replay/replay_local.h"
 #include "shell/shell.h"
+#include "tests/replay/random_player.h"
 
 namespace {
 
@@ -30,24 +31,6 @@ int silent_play(const SAMPLE*, int, int, int, int) { return -1; }
 void silent_adjust(const SAMPLE*, int, int, int, int) {}
 void silent_stop(const SAMPLE*) {}
 
-// A player of its own generator, so that the game's generator is left to the world.
-struct Player {
-    std::uint32_t state;
-    int next()
-    {
-        state = state * 1103515245u + 12345u;
-        return static_cast<int>(state >> 16);
-    }
-    void press_keys()
-    {
-        const int r = next();
-        key[KEY_LEFT] = (r & 3) == 1;
-        key[KEY_RIGHT] = (r & 3) == 2;
-        key[KEY_UP] = (r & 4) != 0;
-        key[KEY_SPACE] = (r & 8) != 0;
-        key[KEY_Z] = (r & 0x3F0) == 0x3F0;
-    }
-};
 
 // Plays one game with the player of seed; true when it ended by GAME OVER (the file is then written).
 bool record_game(std::uint32_t seed, const std::string& path)
@@ -63,7 +46,7 @@ bool record_game(std::uint32_t seed, const std::string& path)
     replay_start_game();
     reset_game();
     replay_opening_done();
-    Player player{seed};
+    test::RandomPlayer player{seed};
     const int second = 1000 / (6400 / SCREEN_W), effects_every = second / 25;
     for (int t = 1; t <= MAX_TICKS && !game.game_over; t++) {
         player.press_keys();
