@@ -12,7 +12,7 @@ work="$E2E_WORK"
 BODY_SECONDS=3
 READ_TIMEOUT=2
 
-start_scores --rate 100000 --verify-cpu 10 --verify-wall 60 --body-seconds $BODY_SECONDS --read-timeout $READ_TIMEOUT
+start_scores --rate 100000 --verify-cpu 4 --verify-wall 30 --body-seconds $BODY_SECONDS --read-timeout $READ_TIMEOUT
 
 # Two names that would break a page or a query built by pasting text; they are stored as typed.
 markup="<b>x</b><script>"
