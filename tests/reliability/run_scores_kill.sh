@@ -47,9 +47,11 @@ mkdir -p "$work/games" "$work/record" "$work/send"
 cp "$repo/tests/replay/golden/640x480-cheat.vxr" "$work/games/refused-cheat.vxr"
 ls "$work/games" | sort -t- -k2 >"$work/queue"
 
+# The verifiers' work folders of a killed server stay behind: they go with the run's folder.
+mkdir -p "$work/tmp"
 start_server() {
     : >"$work/server.out"
-    "$build/server/vexmoor-scores" --db "$db" --host 127.0.0.1 --port 0 --verifier "$build/vexmoor" --rate 1000000 \
+    TMPDIR="$work/tmp" "$build/server/vexmoor-scores" --db "$db" --host 127.0.0.1 --port 0 --verifier "$build/vexmoor" --rate 1000000 \
         >"$work/server.out" 2>&1 &
     SERVER_PID=$!
     local tries
