@@ -32,7 +32,7 @@ _scores_listening() { grep -q "serving http://" "$E2E_WORK/scores.out"; }
 
 start_scores() {
     : >"$E2E_WORK/scores.out"
-    "$SCORES_SERVER" --db "$SCORES_DB" --host 127.0.0.1 --port 0 --verifier "$GAME" --display "$DISPLAY" "$@" \
+    TMPDIR="$E2E_WORK" "$SCORES_SERVER" --db "$SCORES_DB" --host 127.0.0.1 --port 0 --verifier "$GAME" --display "$DISPLAY" "$@" \
         >"$E2E_WORK/scores.out" 2>&1 &
     SCORES_PID=$!
     wait_until 120 "the score server to listen" _scores_listening
