@@ -2,10 +2,12 @@
 # reliability.sh -- the long reliability run (an hour or more on two cores): every fuzz target for ten
 # minutes, 1000 kills of the high-score save plus a full disk and a read-only folder, half an hour of random
 # play under AddressSanitizer and UndefinedBehaviorSanitizer, the timer and game-loop tests under
-# ThreadSanitizer, 50 quick key taps in every state that must hear them, under each strategy, and 20 runs of
-# the end-to-end tests that drive play the most, side by side beside a busy loop per core. Each step prints
-# its figures; the run stops at the first failure.
-# Environment: FUZZ_SECONDS (600), KILL_RUNS (1000), SOAK_SECONDS (1800), OVER_TAPS (50), PLAY_RUNS (20).
+# ThreadSanitizer, 50 quick key taps in every state that must hear them, under each strategy, 20 runs of
+# the end-to-end tests that drive play the most, side by side beside a busy loop per core; then the score
+# server killed 100 times while submissions run (on SQLite and on PostgreSQL) and its load benchmark.
+# Each step prints its figures; the run stops at the first failure.
+# Environment: FUZZ_SECONDS (600), KILL_RUNS (1000), SOAK_SECONDS (1800), OVER_TAPS (50), PLAY_RUNS (20),
+# SCORES_KILLS (100).
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 cd "$root"
@@ -26,4 +28,9 @@ configure_and_build "$root/build" -DVEXMOOR_TESTS=ON
 E2E_OVER_TAPS=${OVER_TAPS:-50} bash tests/e2e/test_desktop_taps.sh build/vexmoor
 echo "== Play under load: ${PLAY_RUNS:-20} runs of the play tests side by side, beside a busy loop per core"
 tests/reliability/run_play_stress.sh "${PLAY_RUNS:-20}"
+echo "== Score server: killed with SIGKILL while submissions run, on SQLite and on PostgreSQL"
+VEXMOOR_BUILD="$root/build" tests/reliability/run_scores_kill.sh "${SCORES_KILLS:-100}" sqlite
+VEXMOOR_BUILD="$root/build" tests/reliability/run_scores_kill.sh "${SCORES_KILLS:-100}" postgres
+echo "== Score server: the load benchmark"
+bench/scores/load.sh "$root/build"
 echo "== Reliability run passed"

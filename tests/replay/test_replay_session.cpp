@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "replay/replay_local.h"
+#include "tests/replay/random_player.h"
 #include "tests/game/test_world_fixture.h"
 
 namespace vexmoor::test {
@@ -42,24 +43,7 @@ private:
     char* old_;
 };
 
-// Deterministic "player": a small generator of its own, so that the game's generator is left alone.
-struct Player {
-    std::uint32_t state = 12345;
-    int next()
-    {
-        state = state * 1103515245u + 12345u;
-        return static_cast<int>(state >> 16);
-    }
-    void press_keys()
-    {
-        const int r = next();
-        key[KEY_LEFT] = (r & 3) == 1;
-        key[KEY_RIGHT] = (r & 3) == 2;
-        key[KEY_UP] = (r & 4) != 0;
-        key[KEY_SPACE] = (r & 8) != 0;
-        key[KEY_Z] = (r & 0x3F0) == 0x3F0;
-    }
-};
+using Player = RandomPlayer;
 
 // Before one tick of a recorded game the counters hold what a long stop of the process left in them.
 struct Stall {

@@ -9,6 +9,9 @@
 #   /usr/lib/games/vexmoor/docs              link to the contributors file's folder
 #   /usr/share/games/vexmoor/                data file, instrument set, contributors file
 #   /usr/share/{applications,icons,man,metainfo,doc}
+#
+# A second package, vexmoor-scores (the component "scores"), carries the score server: the program in
+# /usr/bin, its systemd unit (the service runs as its own user, made by the postinst), its man page.
 set(DEB_STAGE ${CMAKE_BINARY_DIR}/debian-files)
 set(DEB_GAME_ROOT lib/games/vexmoor)
 set(DEB_DATA_ROOT share/games/vexmoor)
@@ -52,13 +55,32 @@ install(FILES ${DEB_STAGE}/org.example.vexmoor.metainfo.xml DESTINATION share/me
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/copyright ${DEB_STAGE}/changelog.gz ${CMAKE_SOURCE_DIR}/README.md
         DESTINATION share/doc/vexmoor ${DEB})
 
+if(VEXMOOR_SCORES)
+  set(SCORES_FILES ${CMAKE_CURRENT_LIST_DIR}/scores)
+  add_custom_command(OUTPUT ${DEB_STAGE}/vexmoor-scores.1.gz ${DEB_STAGE}/scores-changelog.gz
+                     COMMAND gzip -9n -c ${SCORES_FILES}/vexmoor-scores.1 > ${DEB_STAGE}/vexmoor-scores.1.gz
+                     COMMAND gzip -9n -c ${SCORES_FILES}/changelog > ${DEB_STAGE}/scores-changelog.gz
+                     DEPENDS ${SCORES_FILES}/vexmoor-scores.1 ${SCORES_FILES}/changelog)
+  add_custom_target(scores_debian_files ALL DEPENDS ${DEB_STAGE}/vexmoor-scores.1.gz ${DEB_STAGE}/scores-changelog.gz)
+  set(SCORES COMPONENT scores EXCLUDE_FROM_ALL)
+  install(TARGETS vexmoor-scores RUNTIME DESTINATION bin ${SCORES})
+  install(FILES ${SCORES_FILES}/vexmoor-scores.service DESTINATION lib/systemd/system ${SCORES})
+  install(FILES ${DEB_STAGE}/vexmoor-scores.1.gz DESTINATION share/man/man1 ${SCORES})
+  install(FILES ${SCORES_FILES}/copyright DESTINATION share/doc/vexmoor-scores ${SCORES})
+  install(FILES ${DEB_STAGE}/scores-changelog.gz DESTINATION share/doc/vexmoor-scores RENAME changelog.gz ${SCORES})
+endif()
+
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME vexmoor)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_COMPONENTS_ALL debian)
-set(CPACK_COMPONENTS_GROUPING ALL_COMPONENTS_IN_ONE)
+if(VEXMOOR_SCORES)
+  list(APPEND CPACK_COMPONENTS_ALL scores)
+endif()
+set(CPACK_COMPONENTS_GROUPING IGNORE)  # one package per component
+set(CPACK_DEBIAN_DEBIAN_PACKAGE_NAME vexmoor)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Vexmoor II developers <vexmoor@example.org>")
@@ -68,11 +90,12 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # game library's runtime package, liballegro4.4 (its sound and graphics modules are part of it).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Start-up messages are shown with xmessage; without it they go to standard output.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "x11-utils")
+set(CPACK_DEBIAN_DEBIAN_PACKAGE_RECOMMENDS "x11-utils")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "small arcade shooter with aliens and metaball clusters")
-# CPack puts the summary above this text.
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Vexmoor II is a single-player arcade shooter. Steer your ship along the
+# Each package's description: its summary line, then the text. (No CPACK_PACKAGE_DESCRIPTION_SUMMARY:
+# CPack would put it above every package's description, the server's too.)
+set(CPACK_DEBIAN_DEBIAN_DESCRIPTION "small arcade shooter with aliens and metaball clusters
+Vexmoor II is a single-player arcade shooter. Steer your ship along the
 bottom of the screen, drive its engine to race the world down the screen,
 and blast the aliens and the glowing metaball clusters that drift towards
 you. Three nukes clear the screen, and the ten best scores are kept.
@@ -80,4 +103,19 @@ you. Three nukes clear the screen, and the ten best scores are kept.
 Around the game stand an animated title screen with a star field, a
 scroller, the high-score table and a credits show. The start-up dialogs
 remember the screen mode and the screen-update strategy of the last start.")
+
+# The score server's package: it runs the game's executable to play recordings again, under a virtual X
+# display of its own (xvfb-run), as the user its postinst makes (adduser).
+set(CPACK_DEBIAN_SCORES_PACKAGE_NAME vexmoor-scores)
+set(CPACK_DEBIAN_SCORES_PACKAGE_SECTION net)  # a server, not a game
+set(CPACK_DEBIAN_SCORES_PACKAGE_DEPENDS "vexmoor (= ${PROJECT_VERSION}), adduser, xvfb, xauth")
+set(CPACK_DEBIAN_SCORES_PACKAGE_CONTROL_EXTRA
+    "${CMAKE_CURRENT_LIST_DIR}/scores/postinst;${CMAKE_CURRENT_LIST_DIR}/scores/prerm;${CMAKE_CURRENT_LIST_DIR}/scores/postrm")
+set(CPACK_DEBIAN_SCORES_DESCRIPTION "hall of fame server for Vexmoor II
+vexmoor-scores keeps one table of Vexmoor II scores per screen size, on a
+web page and as JSON over HTTP. Players submit the recording of a finished
+game; the server plays it again with the game itself, in a separate process
+with limits, and ranks the score only when the game comes out the same.
+Scores and recordings are kept in SQLite, or in PostgreSQL shared by any
+number of server processes. A systemd service runs it as its own user.")
 include(CPack)

@@ -20,6 +20,8 @@
 #   disk.sh      small mounted folders for a full disk and a read-only folder, the kill driver
 #   replay.sh    games played with random keys for recordings, and what a recording's header says
 #   installed.sh an installed or unpacked copy: its files, and the game started through its launcher
+#   scores.sh    the score server: its database, starting and stopping it, submissions through curl
+#   postgres.sh  a PostgreSQL server of the test's own (sourced by scores.sh when a test asks for one)
 # The helper programs (tap probe, close button, high-score probe, ...) are CMake targets in tests/; the
 # harness takes them from the "tests" folder beside the game binary.
 #
@@ -202,3 +204,4 @@ source "$E2E_LIB/hostile.sh"
 source "$E2E_LIB/disk.sh"
 source "$E2E_LIB/replay.sh"
 source "$E2E_LIB/installed.sh"
+source "$E2E_LIB/scores.sh"

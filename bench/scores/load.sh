@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# load.sh -- the score server's load benchmark, on loopback only: CLIENTS clients each submit PER_CLIENT
+# distinct real recordings (record_games: a different game each) while lists go at LISTS_PER_SECOND for
+# LIST_SECONDS, after the lists alone for a few seconds; once with SQLite, once with PostgreSQL and once
+# with two server processes on one PostgreSQL. Prints, per set-up, the latencies (p50, p99) of lists
+# alone and beside the submissions, of the submissions, and the verifications a second per core; fails
+# when any request failed. Every run is bounded by DEADLINE seconds.
+# Usage: bench/scores/load.sh [BUILD_DIR]
+# Environment: CLIENTS (16), PER_CLIENT (50), LISTS_PER_SECOND (1000), LIST_SECONDS (30), DEADLINE (1800),
+#              SETUPS ("sqlite postgres postgres-two").
+set -uo pipefail
+repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+build=$(cd "${1:-$repo/build}" && pwd)
+source "$repo/tools/setup.sh"
+source "$repo/tests/e2e/lib/postgres.sh"
+clients=${CLIENTS:-16}
+per_client=${PER_CLIENT:-50}
+work=$(mktemp -d "${TMPDIR:-/tmp}/vexmoor-scores-load.XXXXXX")
+SERVER_PIDS=()
+XVFB_PID=
+cleanup() {
+    [ ${#SERVER_PIDS[@]} -gt 0 ] && kill -9 "${SERVER_PIDS[@]}" 2>/dev/null
+    postgres_stop
+    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+for program in vexmoor server/vexmoor-scores tests/record_games bench/scores_load_client; do
+    [ -x "$build/$program" ] || { echo "not built: $build/$program" >&2; exit 2; }
+done
+start_xvfb 1920x1200x24 || exit 2
+
+echo "== Recording $((clients * per_client)) games"
+mkdir -p "$work/games" "$work/record"
+(cd "$work/record" && "$build/tests/record_games" "$build/demo.dat" $((clients * per_client)) "$work/games") || exit 2
+
+# start_server LOG DB: one server process on a free loopback port; its URL is added to URLS.
+start_server() {
+    local log=$1 db=$2 tries
+    "$build/server/vexmoor-scores" --db "$db" --host 127.0.0.1 --port 0 --verifier "$build/vexmoor" --quiet \
+        --rate 1000000 --queue 1000 --verify-wall 300 --threads 64 >"$log" 2>&1 &
+    SERVER_PIDS+=($!)
+    for tries in $(seq 1 600); do
+        grep -q "serving http://" "$log" && break
+        sleep 0.1
+    done
+    URLS+=(--server "$(grep -o 'http://127.0.0.1:[0-9]*' "$log" | head -n 1)")
+}
+
+failed=0
+for setup in ${SETUPS:-sqlite postgres postgres-two}; do
+    URLS=()
+    case $setup in
+    sqlite) start_server "$work/server.log" "$work/scores.sqlite" ;;
+    postgres | postgres-two)
+        postgres_start || exit 2
+        start_server "$work/server.log" "$POSTGRES_URL"
+        [ "$setup" = postgres-two ] && start_server "$work/server2.log" "$POSTGRES_URL"
+        ;;
+    esac
+    echo "== $setup (${#SERVER_PIDS[@]} server process(es)): $clients clients x $per_client submissions," \
+        "${LISTS_PER_SECOND:-1000} lists a second for ${LIST_SECONDS:-30} s"
+    "$build/bench/scores_load_client" "${URLS[@]}" --recordings "$work/games" --clients "$clients" \
+        --per-client "$per_client" --lists-per-second "${LISTS_PER_SECOND:-1000}" --list-seconds "${LIST_SECONDS:-30}" \
+        --deadline "${DEADLINE:-1800}" || failed=1
+    kill -TERM "${SERVER_PIDS[@]}"
+    wait "${SERVER_PIDS[@]}" 2>/dev/null
+    SERVER_PIDS=()
+    postgres_stop
+    rm -f "$work"/scores.sqlite*
+done
+exit $failed

@@ -1,0 +1,81 @@
+// score_store.h -- where the hall of fame is kept: one interface, a SQLite file or a PostgreSQL
+// database behind it. Every answer comes from the database, so any number of server processes may share
+// one PostgreSQL database. Every query takes its values as parameters.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace vexmoor::scores {
+
+// One accepted score as the table shows it.
+struct ScoreRow {
+    std::int64_t id = 0;
+    std::string name;
+    std::int64_t score = 0;
+    std::int64_t ticks = 0;
+    int width = 0, height = 0;
+    std::int64_t submitted_ms = 0;  // milliseconds since 1970 (UTC) when it was stored
+};
+
+// A verified score to store, with its recording.
+struct NewScore {
+    std::string name;
+    std::int64_t score = 0;
+    std::int64_t ticks = 0;
+    int width = 0, height = 0;
+    std::string address;  // the submitter's
+    std::string hash;     // file_hash of the recording
+    std::string replay;   // the recording's bytes
+};
+
+struct Stored {
+    bool duplicate = false;  // a recording with the same hash was stored before: nothing was stored now
+    ScoreRow row;            // the row stored (when not a duplicate)
+    std::int64_t rank = 0;   // its place in the table of its screen size, from 1
+};
+
+struct ScreenSize {
+    int width, height;
+};
+
+// Thrown when the database cannot be reached or refuses a query; the text says what happened.
+class StoreError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class ScoreStore {
+public:
+    virtual ~ScoreStore() = default;
+
+    // Notes one submission from address at now_ms and tells whether it stays within limit submissions
+    // in the minute up to now_ms (the refused ones count too). Safe across processes.
+    virtual bool note_submission(const std::string& address, std::int64_t now_ms, int limit) = 0;
+    // Whether a recording with this hash is stored (a quick refusal; store() decides for certain).
+    virtual bool has_recording(const std::string& hash) = 0;
+    // Stores the score and its recording in one transaction, stamped now_ms. When it returns without a
+    // duplicate, the row and the recording are committed.
+    virtual Stored store(const NewScore& score, std::int64_t now_ms) = 0;
+    // The table of one screen size: best score first, ties by earlier submission; at most limit rows.
+    virtual std::vector<ScoreRow> table(int width, int height, int limit) = 0;
+    // The screen sizes that have scores, the most played first.
+    virtual std::vector<ScreenSize> sizes() = 0;
+    // The stored recording of a score, byte for byte; nothing when there is no such score.
+    virtual std::optional<std::string> recording(std::int64_t id) = 0;
+};
+
+// Opens (and creates what is missing in) the database: a postgresql:// or postgres:// connection string
+// opens PostgreSQL, anything else is a SQLite file. connections: how many the process may hold at once.
+// Throws StoreError when it cannot.
+std::unique_ptr<ScoreStore> open_store(const std::string& where, int connections);
+
+// The backends, as open_store picks them.
+std::unique_ptr<ScoreStore> open_sqlite_store(const std::string& path, int connections);
+std::unique_ptr<ScoreStore> open_postgres_store(const std::string& connection_string, int connections);
+
+}  // namespace vexmoor::scores

@@ -1,0 +1,177 @@
+// store_postgres.cpp -- the hall of fame in a PostgreSQL database, which any number of server processes
+// may share: the duplicate check is the hash's unique constraint, the submissions of an address are
+// counted under a lock on that address held by the transaction, and a commit is durable when it returns.
+#include <pqxx/pqxx>
+
+#include "server/connection_pool.h"
+#include "server/score_store.h"
+
+namespace vexmoor::scores {
+
+namespace {
+
+constexpr std::int64_t MINUTE_MS = 60000;
+constexpr int STALE_ROWS_AT_ONCE = 100;  // old submissions removed by each new one
+constexpr long SCHEMA_LOCK = 0x5658524C;  // the advisory lock that lets one process at a time make the tables
+
+constexpr const char SCHEMA[] = R"(
+CREATE TABLE IF NOT EXISTS scores (
+    id BIGSERIAL PRIMARY KEY,
+    name TEXT NOT NULL,
+    score BIGINT NOT NULL,
+    ticks BIGINT NOT NULL,
+    width INTEGER NOT NULL,
+    height INTEGER NOT NULL,
+    submitted_ms BIGINT NOT NULL,
+    address TEXT NOT NULL,
+    hash TEXT NOT NULL UNIQUE
+);
+CREATE INDEX IF NOT EXISTS scores_by_size ON scores (width, height, score DESC, id);
+CREATE TABLE IF NOT EXISTS recordings (
+    score_id BIGINT PRIMARY KEY REFERENCES scores (id),
+    bytes BYTEA NOT NULL
+);
+CREATE TABLE IF NOT EXISTS submissions (
+    address TEXT NOT NULL,
+    at_ms BIGINT NOT NULL
+);
+CREATE INDEX IF NOT EXISTS submissions_by_address ON submissions (address, at_ms);
+CREATE INDEX IF NOT EXISTS submissions_by_time ON submissions (at_ms);
+)";
+
+ScoreRow read_row(const pqxx::row& r)
+{
+    return ScoreRow{r[0].as<std::int64_t>(), r[1].as<std::string>(), r[2].as<std::int64_t>(), r[3].as<std::int64_t>(),
+                    r[4].as<int>(), r[5].as<int>(), r[6].as<std::int64_t>()};
+}
+
+class PostgresStore final : public ScoreStore {
+    // Runs work on a pooled connection; what the library throws becomes a StoreError.
+    template <class Work>
+    auto run(Work&& work)
+    {
+        try {
+            return pool_.with_connection(std::forward<Work>(work));
+        } catch (const pqxx::failure& e) {
+            throw StoreError(std::string("PostgreSQL: ") + e.what());
+        } catch (const pqxx::usage_error& e) {
+            throw StoreError(std::string("PostgreSQL: ") + e.what());
+        }
+    }
+
+public:
+    PostgresStore(const std::string& connection_string, int connections)
+        : pool_([connection_string] { return std::make_unique<pqxx::connection>(connection_string); }, connections)
+    {
+        run([](pqxx::connection& c) {
+            pqxx::work t(c);
+            t.exec_params("SELECT pg_advisory_xact_lock($1)", SCHEMA_LOCK);
+            t.exec(SCHEMA);
+            t.commit();
+            return 0;
+        });
+    }
+
+    bool note_submission(const std::string& address, std::int64_t now_ms, int limit) override
+    {
+        return run([&](pqxx::connection& c) {
+            pqxx::work t(c);
+            t.exec_params("SELECT pg_advisory_xact_lock(hashtext($1))", address);
+            // Old rows of every address go a few at a time, skipping those another transaction is removing.
+            t.exec_params("DELETE FROM submissions WHERE ctid IN (SELECT ctid FROM submissions WHERE at_ms <= $1 "
+                          "LIMIT $2 FOR UPDATE SKIP LOCKED)",
+                          now_ms - MINUTE_MS, STALE_ROWS_AT_ONCE);
+            const auto count = t.exec_params1("SELECT count(*) FROM submissions WHERE address = $1 AND at_ms > $2",
+                                              address, now_ms - MINUTE_MS)[0].as<std::int64_t>();
+            if (count >= limit) return false;
+            t.exec_params("INSERT INTO submissions (address, at_ms) VALUES ($1, $2)", address, now_ms);
+            t.commit();
+            return true;
+        });
+    }
+
+    bool has_recording(const std::string& hash) override
+    {
+        return run([&](pqxx::connection& c) {
+            pqxx::read_transaction t(c);
+            return !t.exec_params("SELECT 1 FROM scores WHERE hash = $1", hash).empty();
+        });
+    }
+
+    Stored store(const NewScore& score, std::int64_t now_ms) override
+    {
+        return run([&](pqxx::connection& c) {
+            pqxx::work t(c);
+            const pqxx::result inserted = t.exec_params(
+                "INSERT INTO scores (name, score, ticks, width, height, submitted_ms, address, hash) "
+                "VALUES ($1, $2, $3, $4, $5, $6, $7, $8) ON CONFLICT (hash) DO NOTHING RETURNING id",
+                score.name, score.score, score.ticks, score.width, score.height, now_ms, score.address, score.hash);
+            Stored stored;
+            if (inserted.empty()) {
+                stored.duplicate = true;
+                return stored;
+            }
+            const auto id = inserted[0][0].as<std::int64_t>();
+            t.exec_params("INSERT INTO recordings (score_id, bytes) VALUES ($1, $2)", id,
+                          pqxx::binarystring(score.replay.data(), score.replay.size()));
+            stored.rank = t.exec_params1("SELECT count(*) FROM scores WHERE width = $1 AND height = $2 AND "
+                                         "(score > $3 OR (score = $3 AND id < $4))",
+                                         score.width, score.height, score.score, id)[0].as<std::int64_t>() + 1;
+            stored.row = ScoreRow{id, score.name, score.score, score.ticks, score.width, score.height, now_ms};
+            t.commit();
+            return stored;
+        });
+    }
+
+    std::vector<ScoreRow> table(int width, int height, int limit) override
+    {
+        return run([&](pqxx::connection& c) {
+            pqxx::read_transaction t(c);
+            std::vector<ScoreRow> rows;
+            for (const pqxx::row& r :
+                 t.exec_params("SELECT id, name, score, ticks, width, height, submitted_ms FROM scores "
+                               "WHERE width = $1 AND height = $2 ORDER BY score DESC, id ASC LIMIT $3",
+                               width, height, limit))
+                rows.push_back(read_row(r));
+            return rows;
+        });
+    }
+
+    std::vector<ScreenSize> sizes() override
+    {
+        return run([&](pqxx::connection& c) {
+            pqxx::read_transaction t(c);
+            std::vector<ScreenSize> sizes;
+            for (const pqxx::row& r : t.exec("SELECT width, height FROM scores GROUP BY width, height "
+                                             "ORDER BY count(*) DESC, width, height"))
+                sizes.push_back({r[0].as<int>(), r[1].as<int>()});
+            return sizes;
+        });
+    }
+
+    std::optional<std::string> recording(std::int64_t id) override
+    {
+        return run([&](pqxx::connection& c) -> std::optional<std::string> {
+            pqxx::read_transaction t(c);
+            const pqxx::result r = t.exec_params("SELECT bytes FROM recordings WHERE score_id = $1", id);
+            if (r.empty()) return std::nullopt;
+            return pqxx::binarystring(r[0][0]).str();
+        });
+    }
+
+private:
+    ConnectionPool<pqxx::connection> pool_;
+};
+
+}  // namespace
+
+std::unique_ptr<ScoreStore> open_postgres_store(const std::string& connection_string, int connections)
+{
+    try {
+        return std::make_unique<PostgresStore>(connection_string, connections);
+    } catch (const pqxx::failure& e) {
+        throw StoreError(std::string("PostgreSQL: ") + e.what());
+    }
+}
+
+}  // namespace vexmoor::scores

@@ -1,0 +1,278 @@
+// store_sqlite.cpp -- the hall of fame in one SQLite file: write-ahead logging with a sync at every
+// commit, so that a committed score survives a killed server and a lost machine alike; readers do not
+// wait for the writer. Writes take the write lock at their start (BEGIN IMMEDIATE), so that the count of
+// an address's submissions and its new row are one step.
+#include <sqlite3.h>
+
+#include <string_view>
+
+#include "server/connection_pool.h"
+#include "server/score_store.h"
+
+namespace vexmoor::scores {
+
+namespace {
+
+constexpr int BUSY_MS = 10000;       // how long a writer waits for another one
+constexpr std::int64_t MINUTE_MS = 60000;
+
+constexpr const char SCHEMA[] = R"(
+CREATE TABLE IF NOT EXISTS scores (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    name TEXT NOT NULL,
+    score INTEGER NOT NULL,
+    ticks INTEGER NOT NULL,
+    width INTEGER NOT NULL,
+    height INTEGER NOT NULL,
+    submitted_ms INTEGER NOT NULL,
+    address TEXT NOT NULL,
+    hash TEXT NOT NULL UNIQUE
+);
+CREATE INDEX IF NOT EXISTS scores_by_size ON scores (width, height, score DESC, id);
+CREATE TABLE IF NOT EXISTS recordings (
+    score_id INTEGER PRIMARY KEY REFERENCES scores (id),
+    bytes BLOB NOT NULL
+);
+CREATE TABLE IF NOT EXISTS submissions (
+    address TEXT NOT NULL,
+    at_ms INTEGER NOT NULL
+);
+CREATE INDEX IF NOT EXISTS submissions_by_address ON submissions (address, at_ms);
+CREATE INDEX IF NOT EXISTS submissions_by_time ON submissions (at_ms);
+)";
+
+class Database {
+public:
+    explicit Database(const std::string& path)
+    {
+        if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                            nullptr) != SQLITE_OK) {
+            const std::string why = db_ ? sqlite3_errmsg(db_) : "out of memory";
+            sqlite3_close(db_);
+            throw StoreError("cannot open the SQLite file " + path + ": " + why);
+        }
+        sqlite3_busy_timeout(db_, BUSY_MS);
+        exec("PRAGMA journal_mode = WAL");
+        exec("PRAGMA synchronous = FULL");
+        exec("PRAGMA foreign_keys = ON");
+    }
+    ~Database() { sqlite3_close_v2(db_); }
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    void exec(const char* sql)
+    {
+        char* message = nullptr;
+        if (sqlite3_exec(db_, sql, nullptr, nullptr, &message) != SQLITE_OK) {
+            const std::string why = message ? message : sqlite3_errmsg(db_);
+            sqlite3_free(message);
+            throw StoreError("SQLite: " + why);
+        }
+    }
+
+    sqlite3* handle() const { return db_; }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+// One prepared statement; values are bound by position from 1.
+class Statement {
+public:
+    Statement(Database& db, std::string_view sql) : db_(db)
+    {
+        if (sqlite3_prepare_v2(db.handle(), sql.data(), int(sql.size()), &stmt_, nullptr) != SQLITE_OK)
+            fail();
+    }
+    ~Statement() { sqlite3_finalize(stmt_); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    Statement& bind(int at, std::int64_t value)
+    {
+        check(sqlite3_bind_int64(stmt_, at, value));
+        return *this;
+    }
+    Statement& bind(int at, std::string_view text)
+    {
+        check(sqlite3_bind_text(stmt_, at, text.data(), int(text.size()), SQLITE_TRANSIENT));
+        return *this;
+    }
+    Statement& bind_blob(int at, std::string_view bytes)
+    {
+        check(sqlite3_bind_blob(stmt_, at, bytes.data(), int(bytes.size()), SQLITE_TRANSIENT));
+        return *this;
+    }
+
+    // The next row: true while there is one. A unique constraint gives the error code in *code when
+    // code is given, instead of throwing.
+    bool step(int* code = nullptr)
+    {
+        const int result = sqlite3_step(stmt_);
+        if (result == SQLITE_ROW) return true;
+        if (result == SQLITE_DONE) return false;
+        if (code && result == SQLITE_CONSTRAINT) {
+            *code = sqlite3_extended_errcode(db_.handle());
+            return false;
+        }
+        fail();
+        return false;
+    }
+
+    std::int64_t integer(int column) const { return sqlite3_column_int64(stmt_, column); }
+    std::string text(int column) const
+    {
+        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
+        return p ? std::string(p, std::size_t(sqlite3_column_bytes(stmt_, column))) : std::string();
+    }
+    std::string blob(int column) const
+    {
+        const auto* p = static_cast<const char*>(sqlite3_column_blob(stmt_, column));
+        return p ? std::string(p, std::size_t(sqlite3_column_bytes(stmt_, column))) : std::string();
+    }
+
+private:
+    void check(int result)
+    {
+        if (result != SQLITE_OK) fail();
+    }
+    [[noreturn]] void fail() { throw StoreError(std::string("SQLite: ") + sqlite3_errmsg(db_.handle())); }
+
+    Database& db_;
+    sqlite3_stmt* stmt_ = nullptr;
+};
+
+// A write transaction that rolls back unless committed.
+class WriteTransaction {
+public:
+    explicit WriteTransaction(Database& db) : db_(db) { db_.exec("BEGIN IMMEDIATE"); }
+    ~WriteTransaction()
+    {
+        if (open_) sqlite3_exec(db_.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    WriteTransaction(const WriteTransaction&) = delete;
+    WriteTransaction& operator=(const WriteTransaction&) = delete;
+    void commit()
+    {
+        db_.exec("COMMIT");
+        open_ = false;
+    }
+
+private:
+    Database& db_;
+    bool open_ = true;
+};
+
+ScoreRow read_row(const Statement& s)
+{
+    return ScoreRow{s.integer(0), s.text(1), s.integer(2), s.integer(3), int(s.integer(4)), int(s.integer(5)),
+                    s.integer(6)};
+}
+
+class SqliteStore final : public ScoreStore {
+public:
+    SqliteStore(const std::string& path, int connections)
+        : pool_([path] { return std::make_unique<Database>(path); }, connections)
+    {
+        pool_.with_connection([](Database& db) {
+            db.exec(SCHEMA);
+            return 0;
+        });
+    }
+
+    bool note_submission(const std::string& address, std::int64_t now_ms, int limit) override
+    {
+        return pool_.with_connection([&](Database& db) {
+            WriteTransaction transaction(db);
+            Statement(db, "DELETE FROM submissions WHERE at_ms <= ?").bind(1, now_ms - MINUTE_MS).step();
+            Statement count(db, "SELECT count(*) FROM submissions WHERE address = ?");
+            count.bind(1, address).step();
+            if (count.integer(0) >= limit) return false;
+            Statement(db, "INSERT INTO submissions (address, at_ms) VALUES (?, ?)").bind(1, address).bind(2, now_ms).step();
+            transaction.commit();
+            return true;
+        });
+    }
+
+    bool has_recording(const std::string& hash) override
+    {
+        return pool_.with_connection([&](Database& db) {
+            Statement s(db, "SELECT 1 FROM scores WHERE hash = ?");
+            s.bind(1, hash);
+            return s.step();
+        });
+    }
+
+    Stored store(const NewScore& score, std::int64_t now_ms) override
+    {
+        return pool_.with_connection([&](Database& db) {
+            WriteTransaction transaction(db);
+            Statement insert(db, "INSERT INTO scores (name, score, ticks, width, height, submitted_ms, address, hash) "
+                                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
+            insert.bind(1, score.name).bind(2, score.score).bind(3, score.ticks).bind(4, score.width);
+            insert.bind(5, score.height).bind(6, now_ms).bind(7, score.address).bind(8, score.hash);
+            int constraint = 0;
+            insert.step(&constraint);
+            Stored stored;
+            if (constraint == SQLITE_CONSTRAINT_UNIQUE) {
+                stored.duplicate = true;
+                return stored;
+            }
+            if (constraint != 0) throw StoreError("SQLite: " + std::string(sqlite3_errmsg(db.handle())));
+            const std::int64_t id = sqlite3_last_insert_rowid(db.handle());
+            Statement(db, "INSERT INTO recordings (score_id, bytes) VALUES (?, ?)").bind(1, id).bind_blob(2, score.replay).step();
+            Statement rank(db, "SELECT count(*) FROM scores WHERE width = ? AND height = ? AND "
+                               "(score > ? OR (score = ? AND id < ?))");
+            rank.bind(1, score.width).bind(2, score.height).bind(3, score.score).bind(4, score.score).bind(5, id).step();
+            stored.rank = rank.integer(0) + 1;
+            stored.row = ScoreRow{id, score.name, score.score, score.ticks, score.width, score.height, now_ms};
+            transaction.commit();
+            return stored;
+        });
+    }
+
+    std::vector<ScoreRow> table(int width, int height, int limit) override
+    {
+        return pool_.with_connection([&](Database& db) {
+            Statement s(db, "SELECT id, name, score, ticks, width, height, submitted_ms FROM scores "
+                            "WHERE width = ? AND height = ? ORDER BY score DESC, id ASC LIMIT ?");
+            s.bind(1, width).bind(2, height).bind(3, limit);
+            std::vector<ScoreRow> rows;
+            while (s.step()) rows.push_back(read_row(s));
+            return rows;
+        });
+    }
+
+    std::vector<ScreenSize> sizes() override
+    {
+        return pool_.with_connection([&](Database& db) {
+            Statement s(db, "SELECT width, height FROM scores GROUP BY width, height "
+                            "ORDER BY count(*) DESC, width, height");
+            std::vector<ScreenSize> sizes;
+            while (s.step()) sizes.push_back({int(s.integer(0)), int(s.integer(1))});
+            return sizes;
+        });
+    }
+
+    std::optional<std::string> recording(std::int64_t id) override
+    {
+        return pool_.with_connection([&](Database& db) -> std::optional<std::string> {
+            Statement s(db, "SELECT bytes FROM recordings WHERE score_id = ?");
+            s.bind(1, id);
+            if (!s.step()) return std::nullopt;
+            return s.blob(0);
+        });
+    }
+
+private:
+    ConnectionPool<Database> pool_;
+};
+
+}  // namespace
+
+std::unique_ptr<ScoreStore> open_sqlite_store(const std::string& path, int connections)
+{
+    return std::make_unique<SqliteStore>(path, connections);
+}
+
+}  // namespace vexmoor::scores

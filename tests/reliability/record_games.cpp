@@ -1,0 +1,95 @@
+// record_games.cpp -- real recordings in bulk for the score server's load and kill runs: whole games
+// played by the game's own world update, tick by tick, with a different random player each (steering,
+// engine, shots, now and then a nuke), each recorded as the game records it and written as
+// <folder>/game-<n>.vxr. Each game starts from a new metaball pool, as in a process of its own (see
+// record_game). Every file is a finished game (the ship wrecked, the countdown over), so the
+// server plays it again and stores it; a game the player survives past the tick limit is played again
+// with the next seed.
+//
+// record_games <demo.dat> <count> <folder> [<width> <height> [<first seed>]]   (needs an X display)
+// Built on the Allegro 4 game library.
+#include <allegro.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "effects/effects.h"
+#include "game/game.h"
+#include "game/game_local.h"
+#include "replay/replay_local.h"
+#include "shell/shell.h"
+#include "tests/replay/random_player.h"
+
+namespace {
+
+using namespace vexmoor;
+
+constexpr int MAX_TICKS = 60000;  // ten minutes at 640 wide; a longer game is left for another seed
+
+int silent_play(const SAMPLE*, int, int, int, int) { return -1; }
+void silent_adjust(const SAMPLE*, int, int, int, int) {}
+void silent_stop(const SAMPLE*) {}
+
+
+// Plays one game with the player of seed; true when it ended by GAME OVER (the file is then written).
+bool record_game(std::uint32_t seed, const std::string& path)
+{
+    // A new pool for each game, as a verifier (a new process) has: the pool's reset frees its slots but
+    // keeps what else the last game left in them, and a later game then plays differently.
+    destroy_metaball_pool();
+    create_metaball_pool();
+    replay_session = ReplaySession{};
+    replay_session.record_games = true;
+    replay_session.record_path = path;
+    set_rand_state(seed * 2654435761u);
+    replay_start_game();
+    reset_game();
+    replay_opening_done();
+    test::RandomPlayer player{seed};
+    const int second = 1000 / (6400 / SCREEN_W), effects_every = second / 25;
+    for (int t = 1; t <= MAX_TICKS && !game.game_over; t++) {
+        player.press_keys();
+        effects_ticks = t % effects_every == 0;
+        game.second_points = t % second == 0;
+        run_world_tick();
+    }
+    const bool finished = game.game_over != 0;
+    game.game_over = -1;
+    if (finished) replay_play_done(false);
+    return finished;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 4 && argc != 6 && argc != 7) {
+        std::fprintf(stderr, "usage: %s <demo.dat> <count> <folder> [<width> <height> [<first seed>]]\n", argv[0]);
+        return 2;
+    }
+    const int count = std::atoi(argv[2]);
+    const int width = argc > 4 ? std::atoi(argv[4]) : 640, height = argc > 5 ? std::atoi(argv[5]) : 480;
+    std::uint32_t seed = argc > 6 ? std::uint32_t(std::strtoul(argv[6], nullptr, 10)) : 1;
+    if (allegro_init() != 0) {
+        std::fprintf(stderr, "record_games: the library does not start (is there an X display?)\n");
+        return 1;
+    }
+    set_color_depth(16);
+    if (set_gfx_mode(GFX_AUTODETECT_WINDOWED, width, height, 0, 0) != 0) {
+        std::fprintf(stderr, "record_games: no %d x %d mode: %s\n", width, height, allegro_error);
+        return 1;
+    }
+    datafile = load_datafile(argv[1]);
+    if (!datafile || !create_particle_system() || !create_metaball_pool()) {
+        std::fprintf(stderr, "record_games: cannot load %s\n", argv[1]);
+        return 1;
+    }
+    game_sound = GameSound{silent_play, silent_adjust, silent_stop};
+    for (int n = 0; n < count; seed++) {
+        char path[4096];
+        std::snprintf(path, sizeof path, "%s/game-%04d.vxr", argv[3], n);
+        if (record_game(seed, path)) n++;
+    }
+    return 0;
+}

@@ -1,0 +1,90 @@
+# test_scores_api.sh -- the score server as a player and a client meet it, on the database SCORES_BACKEND
+# names (sqlite or postgres): the golden runs are played again and stored, every refusal gets its status
+# and its reason, the lists and the downloads round-trip byte for byte (and a download plays back with the
+# game), an address is held to its submissions a minute, and a restart after SIGTERM keeps everything.
+source "$(dirname "$0")/../e2e/lib/harness.sh"
+e2e_setup "$@"
+scores_database
+golden="$E2E_REPO/tests/replay/golden"
+work="$E2E_WORK"
+
+start_scores --rate 1000 --verify-wall 120
+
+# The finished golden runs are stored, with the score and ticks the game counted when it played them again.
+for run in 640x480 800x600; do
+    submit "Pilot $run" "$golden/$run.vxr"
+    [ "$SUBMIT_STATUS" = 201 ] || fail "$run: status $SUBMIT_STATUS: $(cat "$SUBMIT_BODY")"
+    [ "$(json "$SUBMIT_BODY" '.name')" = "Pilot $run" ] || fail "$run: the name"
+    [ "$(json "$SUBMIT_BODY" '.score')" = "$(recorded_score "$golden/$run.vxr")" ] || fail "$run: the score"
+    [ "$(json "$SUBMIT_BODY" '.ticks')" = "$(recorded_ticks "$golden/$run.vxr")" ] || fail "$run: the ticks"
+    [ "$(json "$SUBMIT_BODY" '"\(.width)x\(.height)"')" = "$run" ] || fail "$run: the size"
+    [ "$(json "$SUBMIT_BODY" '.rank')" = 1 ] || fail "$run: the rank"
+    json "$SUBMIT_BODY" '.id' >"$work/$run.id"
+done
+
+# Every refusal, each with its status and reason.
+craft "$golden/640x480.vxr" "$work/turbo.vxr" --switches 2
+craft "$golden/640x480.vxr" "$work/abandoned.vxr" --end 1
+craft "$golden/640x480.vxr" "$work/newer.vxr" --version 2
+craft "$golden/640x480.vxr" "$work/cut.vxr" --cut 300 --keep-crc
+craft "$golden/640x480.vxr" "$work/damaged.vxr" --flip-controls 100 1 8 --keep-crc
+craft "$golden/640x480.vxr" "$work/differs.vxr" --flip-controls 40 200 8
+head -c 2000000 /dev/zero >"$work/large.vxr"
+expect_refusal 422 "-cheat" Cheater "$golden/640x480-cheat.vxr"
+expect_refusal 422 "-turbo" Racer "$work/turbo.vxr"
+expect_refusal 422 "abandoned with Escape: only finished games count" Quitter "$work/abandoned.vxr"
+expect_refusal 409 "submitted before" Copycat "$golden/640x480.vxr"
+expect_refusal 422 "the file is not a recording of this game" Painter "$E2E_REPO/docs/screenshots/title.png"
+expect_refusal 422 "the file was written by a newer version of the game" Futurist "$work/newer.vxr"
+expect_refusal 422 "the file is cut short" Hasty "$work/cut.vxr"
+expect_refusal 422 "the file is damaged (its checksum does not match)" Clumsy "$work/damaged.vxr"
+expect_refusal 422 "the game differs from the recording at tick" Forger "$work/differs.vxr"
+expect_refusal 413 "too large" Hoarder "$work/large.vxr"
+expect_refusal 400 "the name is empty" "" "$golden/800x600-cheat.vxr"
+expect_refusal 400 "longer than 20 characters" "Twenty-one characters" "$golden/800x600-cheat.vxr"
+
+# The lists: one row per size, the stored rows as submitted; nothing refused among them.
+for run in 640x480 800x600; do
+    list "${run%x*}" "${run#*x}"
+    [ "$(json "$work/list.json" '.scores | length')" = 1 ] || fail "$run: the list holds $(cat "$work/list.json")"
+    [ "$(json "$work/list.json" '.scores[0].id')" = "$(cat "$work/$run.id")" ] || fail "$run: the listed id"
+    [ "$(json "$work/list.json" '.scores[0].name')" = "Pilot $run" ] || fail "$run: the listed name"
+done
+list 1024 768
+[ "$(json "$work/list.json" '.scores | length')" = 0 ] || fail "a size nobody played has scores"
+status=$(curl -sS -o /dev/null -w '%{http_code}' --max-time 60 "$SCORES_URL/api/v1/scores?width=640")
+[ "$status" = 400 ] || fail "a list without a height: status $status"
+
+# The downloads are the files, byte for byte, and the game plays them back.
+for run in 640x480 800x600; do
+    curl -sS -f --max-time 60 -o "$work/download-$run.vxr" "$SCORES_URL/api/v1/scores/$(cat "$work/$run.id")/replay" ||
+        fail "$run: the download"
+    cmp "$work/download-$run.vxr" "$golden/$run.vxr" || fail "$run: the download differs from the file submitted"
+done
+(cd "$work" && "$GAME" -replay "$work/download-640x480.vxr" -verify) >"$work/verify.out" 2>&1 ||
+    fail "the downloaded recording does not play back: $(cat "$work/verify.out")"
+status=$(curl -sS -o /dev/null -w '%{http_code}' --max-time 60 "$SCORES_URL/api/v1/scores/999999/replay")
+[ "$status" = 404 ] || fail "the recording of a score that does not exist: status $status"
+
+# An address is held to its submissions a minute (behind a proxy, the address the proxy names).
+stop_scores
+start_scores --rate 2 --forwarded-for
+for attempt in 1 2; do
+    submit Again "$golden/640x480.vxr" -H "X-Forwarded-For: 192.0.2.7"
+    [ "$SUBMIT_STATUS" = 409 ] || fail "submission $attempt within the limit: status $SUBMIT_STATUS"
+done
+expect_refusal 429 "at most 2 a minute" Again "$golden/640x480.vxr" -H "X-Forwarded-For: 192.0.2.7"
+submit Again "$golden/640x480.vxr" -H "X-Forwarded-For: 192.0.2.8"
+[ "$SUBMIT_STATUS" = 409 ] || fail "another address is not held to the first one's limit: status $SUBMIT_STATUS"
+
+# A restart keeps everything.
+stop_scores
+start_scores
+for run in 640x480 800x600; do
+    list "${run%x*}" "${run#*x}"
+    [ "$(json "$work/list.json" '.scores[0].id')" = "$(cat "$work/$run.id")" ] || fail "$run: lost in the restart"
+    curl -sS -f --max-time 60 "$SCORES_URL/api/v1/scores/$(cat "$work/$run.id")/replay" | cmp - "$golden/$run.vxr" ||
+        fail "$run: the recording changed in the restart"
+done
+stop_scores
+pass
