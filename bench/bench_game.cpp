@@ -11,8 +11,8 @@
 #include "game/game_local.h"
 #include "game/metaball_pool.h"
 #include "present/present.h"
+#include "program/startup.h"
 #include "shell/shell.h"
-#include "shell/startup/startup.h"
 
 namespace vexmoor::bench {
 namespace {

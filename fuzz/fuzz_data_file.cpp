@@ -2,7 +2,7 @@
 // at start-up: the structure check first, then the library's loader and the object check. Every input
 // must end in a loaded file or a refusal, never a crash or a runaway allocation.
 #include "fuzz/fuzz_support.h"
-#include "shell/startup/data_check.h"
+#include "program/data_check.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {

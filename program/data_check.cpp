@@ -1,7 +1,7 @@
 // data_check.cpp -- checks a loaded demo.dat before anything draws from it, so that a wrong or damaged
 // file ends the game with a message instead of a crash deep in a drawing routine.
 // Built on the Allegro 4 game library.
-#include "shell/startup/data_check.h"
+#include "program/data_check.h"
 
 #include <cstdio>
 

@@ -10,7 +10,7 @@
 #include <iterator>
 #include <vector>
 
-#include "shell/startup/data_check.h"
+#include "program/data_check.h"
 
 namespace vexmoor {
 

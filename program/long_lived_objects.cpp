@@ -4,9 +4,9 @@
 #include "effects/effects.h"
 #include "game/game.h"
 #include "hiscore/hiscore.h"
+#include "program/startup.h"
 #include "replay/replay.h"
 #include "shell/shell.h"
-#include "shell/startup/startup.h"
 
 namespace vexmoor {
 

@@ -5,7 +5,7 @@
 #include <bitset>
 #include <cstddef>
 
-#include "shell/startup/data_check.h"
+#include "program/data_check.h"
 
 namespace vexmoor {
 

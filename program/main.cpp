@@ -3,11 +3,11 @@
 #include <cstdio>
 
 #include "game/game.h"
+#include "program/remembered_choices.h"
+#include "program/startup.h"
 #include "replay/replay.h"
 #include "shell/shell.h"
 #include "shell/shell_local.h"
-#include "shell/startup/remembered_choices.h"
-#include "shell/startup/startup.h"
 #include "title/title.h"
 
 using namespace vexmoor;

@@ -1,7 +1,7 @@
 // remembered_choices.cpp -- reads, checks and atomically rewrites the file of the player's last accepted
 // start-up choices, and opens the mode selector and the strategy dialog on them.
 // Built on the Allegro 4 game library.
-#include "shell/startup/remembered_choices.h"
+#include "program/remembered_choices.h"
 
 #include <fcntl.h>
 #include <strings.h>
@@ -16,7 +16,7 @@
 #include <iterator>
 
 #include "game/game.h"  // the screen sizes a game is played at
-#include "shell/startup/method_dialog.h"
+#include "program/method_dialog.h"
 
 namespace vexmoor {
 

@@ -1,13 +1,13 @@
 // startup.cpp -- start-up and shutdown steps: devices, the game mode, the data file, the strategy's pages,
 // the credits scan and the orderly release of everything at the end.
 // Built on the Allegro 4 game library.
-#include "shell/startup/startup.h"
+#include "program/startup.h"
 
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 
-#include "shell/startup/data_check.h"
+#include "program/data_check.h"
 #include "shell/shell.h"
 #include "title/title.h"
 

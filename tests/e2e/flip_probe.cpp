@@ -4,9 +4,9 @@
 #include <cstdlib>
 
 #include "game/game.h"
-#include "shell/shell.h"
 #include "present/present.h"
-#include "shell/startup/startup.h"
+#include "program/startup.h"
+#include "shell/shell.h"
 
 using namespace vexmoor;
 

@@ -9,7 +9,7 @@ root="$E2E_WORK/root"
 DESTDIR="$root" cmake --install "$build" --prefix /usr >"$E2E_WORK/install.log" 2>&1 || fail "install failed: $(tail "$E2E_WORK/install.log")"
 
 expect_files "$root" usr/bin/vexmoor usr/libexec/vexmoor/bin/vexmoor usr/libexec/vexmoor/bin/demo.dat \
-    usr/libexec/vexmoor/docs/src/thanks._tx usr/libexec/vexmoor/shell/startup/main.cpp \
+    usr/libexec/vexmoor/docs/src/thanks._tx usr/libexec/vexmoor/program/main.cpp \
     usr/share/applications/vexmoor.desktop usr/share/man/man6/vexmoor.6 usr/share/icons/hicolor/48x48/apps/vexmoor.png
 grep -q '^Categories=Game;ArcadeGame;$' "$root/usr/share/applications/vexmoor.desktop" || fail "desktop categories"
 

@@ -20,7 +20,7 @@ desktop-file-validate "$root/usr/share/applications/vexmoor.desktop" || fail "de
 
 for file in usr/games/vexmoor usr/lib/games/vexmoor/bin/vexmoor usr/lib/games/vexmoor/bin/demo.dat \
             usr/lib/games/vexmoor/bin/patches.dat usr/lib/games/vexmoor/docs/src/thanks._tx \
-            usr/lib/games/vexmoor/shell/startup/main.cpp usr/share/games/vexmoor/demo.dat \
+            usr/lib/games/vexmoor/program/main.cpp usr/share/games/vexmoor/demo.dat \
             usr/share/man/man6/vexmoor.6.gz usr/share/doc/vexmoor/copyright usr/share/doc/vexmoor/changelog.gz \
             usr/share/icons/hicolor/48x48/apps/vexmoor.png; do
     [ -f "$root/$file" ] || fail "$file missing (or a link that does not resolve)"

@@ -14,8 +14,8 @@
 #include "game/game.h"
 #include "present/present.h"
 #include "present/present_local.h"
+#include "program/startup.h"
 #include "shell/shell.h"
-#include "shell/startup/startup.h"
 #include "tests/present/memory_datafile.h"
 #include "tests/support/test_support.h"
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "program/startup.h"
 #include "replay/replay_local.h"
 #include "shell/shell.h"
-#include "shell/startup/startup.h"
 
 namespace vexmoor {
 namespace {

@@ -12,7 +12,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "shell/startup/data_check.h"
+#include "program/data_check.h"
 #include "shell/shell.h"
 #include "tests/support/test_support.h"
 

@@ -5,8 +5,8 @@
 
 #include <vector>
 
+#include "program/startup.h"
 #include "shell/shell.h"
-#include "shell/startup/startup.h"
 
 namespace vexmoor {
 namespace {

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "shell/startup/method_dialog.h"
+#include "program/method_dialog.h"
 #include "shell/shell.h"
 
 namespace vexmoor {

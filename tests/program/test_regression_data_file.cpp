@@ -9,7 +9,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "shell/startup/data_check.h"
+#include "program/data_check.h"
 
 namespace vexmoor {
 namespace {

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "shell/startup/method_dialog.h"
-#include "shell/startup/remembered_choices.h"
+#include "program/method_dialog.h"
+#include "program/remembered_choices.h"
 #include "shell/shell.h"
 
 namespace vexmoor {

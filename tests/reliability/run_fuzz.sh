@@ -71,7 +71,7 @@ if [ -x "$build/fuzz/fuzz_hiscore_rows" ]; then
 fi
 # The contributors file and a source file whose leading comment names contributors.
 cp "$repo/docs/src/thanks._tx" "$corpus/fuzz_credits/thanks._tx"
-head -c 4096 "$repo/shell/startup/startup.cpp" > "$corpus/fuzz_credits/source.cpp"
+head -c 4096 "$repo/program/startup.cpp" > "$corpus/fuzz_credits/source.cpp"
 # The four screen-wipe scripts, taken from the interpreter's source.
 grep -o '^    "[^"]*",$' "$repo/effects/wipe_interpreter.cpp" | sed 's/^    "//; s/",$//' | {
     n=0

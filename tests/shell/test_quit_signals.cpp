@@ -18,9 +18,9 @@
 #include <thread>
 #include <vector>
 
+#include "program/startup.h"
 #include "shell/shell.h"
 #include "shell/shell_local.h"
-#include "shell/startup/startup.h"
 
 namespace vexmoor::test {
 namespace {

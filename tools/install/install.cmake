@@ -11,7 +11,7 @@ install(FILES ${CMAKE_BINARY_DIR}/patches.dat DESTINATION ${VEXMOOR_INSTALL_ROOT
 install(FILES ${CMAKE_SOURCE_DIR}/docs/src/thanks._tx DESTINATION ${VEXMOOR_INSTALL_ROOT}/docs/src)
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/shell ${CMAKE_SOURCE_DIR}/present ${CMAKE_SOURCE_DIR}/game
                   ${CMAKE_SOURCE_DIR}/effects ${CMAKE_SOURCE_DIR}/title ${CMAKE_SOURCE_DIR}/hiscore
-                  ${CMAKE_SOURCE_DIR}/data
+                  ${CMAKE_SOURCE_DIR}/data ${CMAKE_SOURCE_DIR}/program
         DESTINATION ${VEXMOOR_INSTALL_ROOT}
         FILES_MATCHING PATTERN "*.cpp" PATTERN "*.h")
 

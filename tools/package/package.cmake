@@ -40,7 +40,7 @@ install(FILES ${DEB_STAGE}/demo.dat ${DEB_STAGE}/patches.dat DESTINATION ${DEB_G
 install(FILES ${DEB_STAGE}/docs DESTINATION ${DEB_GAME_ROOT} ${DEB})
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/shell ${CMAKE_SOURCE_DIR}/present ${CMAKE_SOURCE_DIR}/game
                   ${CMAKE_SOURCE_DIR}/effects ${CMAKE_SOURCE_DIR}/title ${CMAKE_SOURCE_DIR}/hiscore
-                  ${CMAKE_SOURCE_DIR}/data
+                  ${CMAKE_SOURCE_DIR}/data ${CMAKE_SOURCE_DIR}/program
         DESTINATION ${DEB_GAME_ROOT} ${DEB}
         FILES_MATCHING PATTERN "*.cpp" PATTERN "*.h")
 install(FILES ${CMAKE_BINARY_DIR}/demo.dat ${CMAKE_BINARY_DIR}/patches.dat DESTINATION ${DEB_DATA_ROOT} ${DEB})
