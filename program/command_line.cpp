@@ -1,7 +1,5 @@
-// switches.cpp -- the command line and the built-in scroller text.
+// command_line.cpp -- the switches of the command line.
 #include <strings.h>
-
-#include <cstring>
 
 #include "shell/shell.h"
 
@@ -15,31 +13,6 @@ void parse_switches(int argc, const char* const* argv)
         if (strcasecmp(argv[i], "-jumpstart") == 0) jumpstart_flag = 1;
         if (strcasecmp(argv[i], "-reset") == 0) reset_flag = 1;
     }
-}
-
-namespace {
-
-#define SPACES32 "                                "
-constexpr const char WELCOME_TEXT[] =
-    "Welcome to the Vexmoor II demonstr...erm, to the Orlenfest entry of Pranwick" SPACES32
-    "Your mission: to go where no man has gone before, to seek out strange new life, and to boldly blast it "
-    "to smithereens." SPACES32
-    "Your controls: the arrow keys to move left and right, the up arrow to accelerate, and the space bar to "
-    "fire." SPACES32
-    "And additional: Press Z for a dangerous nuclear rocket (you have only three :-( that blows away every "
-    "enemy." SPACES32
-    "The more aliens you shoot the more score you get! But better don't waste your rockets! They are very "
-    "expensive." SPACES32
-    "Tip: When accelerating, your ship is faster then you nukes, so you can use only one nuke during the "
-    "whole game." SPACES32;
-#undef SPACES32
-
-}  // namespace
-
-void init_scroller_text()
-{
-    scroller_text = WELCOME_TEXT;
-    scroller_length = static_cast<int>(std::strlen(WELCOME_TEXT));
 }
 
 }  // namespace vexmoor

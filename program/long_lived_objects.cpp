@@ -1,5 +1,5 @@
-// shell_objects.cpp -- the three long-lived objects and the 25 Hz effects timer, created after the game
-// mode is set and released in a fixed order at shutdown.
+// long_lived_objects.cpp -- the game's three long-lived objects and the 25 Hz effects timer, created after
+// the game mode is set and released in a fixed order at shutdown.
 // Built on the Allegro 4 game library.
 #include "effects/effects.h"
 #include "game/game.h"
@@ -10,7 +10,7 @@
 
 namespace vexmoor {
 
-void create_shell_objects()
+void create_long_lived_objects()
 {
     create_hiscore_table();
     replay_follow_table();  // the best games' recordings follow the table just loaded
@@ -19,7 +19,7 @@ void create_shell_objects()
     install_int_ex(effects_timer_proc, BPS_TO_TIMER(EFFECTS_TICKS_PER_SECOND));
 }
 
-void destroy_shell_objects()
+void destroy_long_lived_objects()
 {
     remove_int(effects_timer_proc);
     destroy_hiscore_table();  // writes "hiscore.dat"

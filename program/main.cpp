@@ -82,7 +82,7 @@ int main(int argc, char** argv)
         fail_startup("Error setting graphics mode\n%s\n", allegro_error);
     load_data_file();
     if (!build_glow_sprite()) fail_startup("Not enough memory for the nuke's glow image\n");
-    create_shell_objects();
+    create_long_lived_objects();
     prepare_strategy(animation_method);
     retrace_timing = vexmoor::timer_is_using_retrace();
     back_buffer = create_bitmap(SCREEN_W, SCREEN_H);

@@ -132,7 +132,7 @@ void shutdown_program()
     free_indexed_logo();
     unload_datafile(datafile);
     datafile = nullptr;
-    destroy_shell_objects();
+    destroy_long_lived_objects();
     allegro_exit();
 }
 

@@ -8,13 +8,12 @@ namespace vexmoor {
 
 // Reads the switches into the four flags; other arguments are ignored.
 void parse_switches(int argc, const char* const* argv);
-void init_scroller_text();
 void setup_gui_colours();
 bool build_glow_sprite();  // from object 69; false when a bitmap could not be created
 // The three long-lived objects (the high-score table, the particle system, the metaball pool) and the
-// 25 Hz effects timer; destroy_shell_objects releases them in the reverse order.
-void create_shell_objects();
-void destroy_shell_objects();
+// 25 Hz effects timer; destroy_long_lived_objects releases them in a fixed order.
+void create_long_lived_objects();
+void destroy_long_lived_objects();
 
 // The strategy dialog: stores the chosen row + 1 in *out; negative when cancelled.
 int choose_animation_method(AnimationMethod* out);

@@ -17,9 +17,6 @@ BITMAP* back_buffer = nullptr;
 BITMAP* video_page[3] = {nullptr, nullptr, nullptr};
 BITMAP* glow_sprite = nullptr;
 
-const char* scroller_text = nullptr;
-int scroller_length = 0;
-
 std::atomic<int> effects_ticks{0};
 std::atomic<int> game_ticks{0};
 std::atomic<int> anim_ticks{0};

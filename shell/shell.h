@@ -45,9 +45,6 @@ extern BITMAP* back_buffer;      // memory bitmap of screen size, for every stra
 extern BITMAP* video_page[3];    // two pages for the flipping strategies, three for triple buffering
 extern BITMAP* glow_sprite;      // 64 x 64, 32 bpp with alpha: the nuke's glow
 
-extern const char* scroller_text;  // the title screen's welcome text
-extern int scroller_length;        // its length in characters
-
 // ---- Timers ----
 
 constexpr int EFFECTS_TICKS_PER_SECOND = 25;  // the effects clock: one particle and metaball step each

@@ -33,6 +33,9 @@ void keep_indexed_logo(const char* path);
 void tint_title_logo();
 void free_indexed_logo();
 
+// Start-up: sets the welcome text that scrolls along the bottom of the title screen.
+void init_scroller_text();
+
 // One visit of the title screen: true when a game is wanted, false to quit.
 bool title_screen();
 

@@ -32,6 +32,9 @@ int star_colour_entry(fixed z);                       // palette entry 0..7, bri
 
 // ---- Scroller ----
 
+extern const char* scroller_text;  // the welcome text, set by init_scroller_text
+extern int scroller_length;        // its length in characters
+
 // The welcome text scrolling along the bottom edge, one character entering at a time.
 struct Scroller {
     char glyph[2];       // the character entering at the right edge

@@ -12,7 +12,6 @@
 #include "hiscore/hiscore.h"
 #include "hiscore/hiscore_table.h"
 #include "present/present.h"
-#include "program/startup.h"
 #include "shell/shell.h"
 #include "tests/support/test_support.h"
 #include "tests/title/title_test_data.h"
