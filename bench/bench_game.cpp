@@ -120,7 +120,7 @@ void BM_UpdateWorld(benchmark::State& state)
     if (!scene.ok()) return state.SkipWithError("no mode or data file");
     for (auto _ : state) {
         update_world();
-        benchmark::DoNotOptimize(game.score.load());
+        benchmark::DoNotOptimize(game.score);
     }
 }
 BENCHMARK(BM_UpdateWorld)->Args({640, 480})->Args({1024, 768})->Args({1920, 1080});

@@ -72,7 +72,7 @@ void BM_WorldTick(benchmark::State& state, bool record)
     for (auto _ : state) {
         const long tick = scene.next_tick(state);
         if (tick % every == 0) effects_ticks += 1;
-        if (tick % second == 0) game.second_points += 1;
+        if (tick % second == 0) second_points += 1;
         run_world_tick();
     }
 }

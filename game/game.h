@@ -4,7 +4,6 @@
 
 #include <allegro.h>
 
-#include <atomic>
 #include <cstdint>
 
 #include "shell/shell.h"
@@ -63,8 +62,7 @@ struct GameState {
     int thrusting;           // the engine was driven in the last control step
     int ship_dead;           // the ship has been hit
     int game_over;           // the game loop must stop
-    std::atomic<int> score;  // the world's count; the second timer's points join it at the next tick
-    std::atomic<int> second_points;  // points of second_timer_proc not yet counted by a world tick
+    int score;               // points, may be negative; the second timer's points join it at each tick
     int nukes_left;          // 0..3
     int control_delay;       // ticks until the next control step
     int control_divider;     // what control_delay is reloaded with

@@ -41,7 +41,7 @@ void start_play_timers()
     hook_tick_counter(game_timer_proc, world_tick_ms(SCREEN_W));
     game_ticks = 0;
     effects_ticks = 0;  // the fire starts with play: no burst of steps piled up during the opening
-    game.second_points = 0;
+    second_points = 0;
     focus_lost = 0;  // only a focus lost during play pauses it
 }
 
@@ -109,7 +109,7 @@ int world_tick_ms(int screen_width)
 
 void run_world_tick()
 {
-    game.score += replay_second_points(game.second_points.exchange(0));
+    game.score += replay_second_points(second_points.exchange(0));
     update_world();
     replay_end_tick();
 }

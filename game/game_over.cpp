@@ -30,7 +30,7 @@ void write_game_over_text(BITMAP* text)
     text_mode(-1);
     textout_centre_ex(text, big, "GAME OVER", BOX_SIZE / 2, 50, colour, text_background());
     char score_text[32];
-    std::snprintf(score_text, sizeof score_text, "Score: %d", game.score.load());
+    std::snprintf(score_text, sizeof score_text, "Score: %d", game.score);
     textout_centre_ex(text, big, score_text, BOX_SIZE / 2, 82, colour, text_background());
 }
 

@@ -7,7 +7,6 @@
 #include "program/startup.h"
 #include "replay/replay.h"
 #include "shell/shell.h"
-#include "shell/shell_local.h"
 #include "title/title.h"
 
 using namespace vexmoor;

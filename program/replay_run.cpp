@@ -87,10 +87,10 @@ int report_playback()
                     s.ticks_run, s.recording.header.ticks);
     else if (!s.first_difference)
         std::printf("replay %s: score %d after %u ticks, matches the recording\n", s.replay_path.c_str(),
-                    game.score.load(), s.ticks_run);
+                    game.score, s.ticks_run);
     else
         std::printf("replay %s: score %d after %u ticks, differs from the recording at tick %u\n",
-                    s.replay_path.c_str(), game.score.load(), s.ticks_run, *s.first_difference);
+                    s.replay_path.c_str(), game.score, s.ticks_run, *s.first_difference);
     std::fflush(stdout);
     return !s.first_difference && !s.stopped_early ? 0 : 1;
 }

@@ -13,6 +13,7 @@
 
 #include <unistd.h>
 
+#include "shell/shell.h"
 #include "shell/shell_local.h"
 
 namespace vexmoor {

@@ -11,6 +11,7 @@
 
 #include <X11/XKBlib.h>
 
+#include "shell/shell.h"
 #include "shell/shell_local.h"
 
 namespace vexmoor {

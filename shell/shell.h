@@ -1,8 +1,7 @@
 // shell.h -- what the program shell shares with the other subsystems: the switches, the chosen strategy,
 // the resources loaded at start-up, the counters bumped by the timer callbacks, the one random generator,
-// the window's flags and the safe use of the key buffer. This is the bottom layer: every folder may use it.
-// One read goes upwards, because the game's design has it: second_timer_proc adds a point a second to the
-// game's score (game/game.h).
+// the window's flags and the safe use of the key buffer. This is the bottom layer: every folder may use it,
+// and it uses nothing of theirs.
 #pragma once
 
 #include <allegro.h>
@@ -55,11 +54,12 @@ extern std::atomic<int> game_ticks;     // one per game tick during play
 extern std::atomic<int> anim_ticks;     // title screen and GAME OVER box
 extern std::atomic<int> frame_count;    // frames presented in the current second of play
 extern std::atomic<int> fps;            // frames presented in the last whole second of play
+extern std::atomic<int> second_points;  // a point a second of play, not yet taken into the game's score
 
 // Timer callbacks: they only count.
 void effects_timer_proc();  // effects_ticks += 1
 void game_timer_proc();     // game_ticks += 1
-void second_timer_proc();   // fps = frame_count; frame_count = 0; one point for the next world tick
+void second_timer_proc();   // fps = frame_count; frame_count = 0; second_points += 1
 void anim_timer_proc();     // anim_ticks += 1
 
 // Hooks a tick counter's callback: once per vertical retrace when the strategy times by the retrace
@@ -119,6 +119,34 @@ void queue_key(int key);
 void give_input_a_turn();
 // Whether the first joystick's button 0 or 1 is down, as last polled: what skips and leaves screens.
 bool joystick_button_down();
+
+// ---- The window, the keyboard and the quit signals, wired at start-up ----
+
+// The close button quits through the normal shutdown (so the high-score file is written), losing the
+// keyboard focus pauses play, a held key stays held however busy the machine is, and a desktop session's
+// request to quit (a signal at logout) takes the same way out as the close button.
+
+// Hooks the close button and the focus switch. Call once the first graphics mode is set.
+void install_desktop_hooks();
+// SIGTERM, SIGINT and SIGHUP quit like the close button; a second one within two seconds of the one
+// before it ends the process at once, as that signal does by default (a file being replaced keeps its
+// old contents). Install the handlers right after allegro_init (which installs the library's own, which
+// abort). The watch, started once the timer module is installed, passes a caught signal on to the
+// start-up dialogs as an Escape; stop it before the game's mode is set, since every later screen reads
+// close_requested itself.
+void install_quit_signal_handlers();
+void watch_quit_signals();
+void stop_watching_quit_signals();
+// True once one of those signals has arrived: a cancel in the start-up dialogs is then a quit, not a
+// refusal of the choices offered.
+bool quit_signal_received();
+// Asks the X server to report the repeats of a held key as presses alone, without the release before each
+// that the library can mistake for the key coming up. Call once a graphics mode is set. False when the
+// server cannot (no XKB): the library then pairs the releases with their presses as well as it can.
+bool keep_held_keys_held();
+// With VEXMOOR_INPUT_LOG naming a file, logs every key and focus event the game receives to it. Call once
+// the keyboard is installed and the focus switch is hooked.
+void start_input_log();
 
 // ---- Drawing ----
 

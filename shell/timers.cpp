@@ -1,6 +1,5 @@
 // timers.cpp -- the four timer callbacks, which run in the library's timer context and only count, and
 // the hooking of a tick counter to the retrace or to a timer.
-#include "game/game.h"  // second_timer_proc adds to the score: the one upward read of the shell
 #include "shell/shell.h"
 
 namespace vexmoor {
@@ -12,7 +11,7 @@ void game_timer_proc() { ++game_ticks; }
 void second_timer_proc()
 {
     fps = frame_count.exchange(0);
-    ++game.second_points;  // counted into the score by the next world tick
+    ++second_points;  // the game takes it into the score at its next world tick
 }
 
 void anim_timer_proc() { ++anim_ticks; }

@@ -51,7 +51,7 @@ bool record_game(std::uint32_t seed, const std::string& path)
     for (int t = 1; t <= MAX_TICKS && !game.game_over; t++) {
         player.press_keys();
         effects_ticks = t % effects_every == 0;
-        game.second_points = t % second == 0;
+        second_points = t % second == 0;
         run_world_tick();
     }
     const bool finished = game.game_over != 0;

@@ -88,10 +88,10 @@ protected:
         for (int t = 0; t < ticks && !game.game_over; t++) {
             player.press_keys();
             effects_ticks = extra_steps + (t % 4 == 0) + (t % 97 == 0 ? 6 : 0);
-            game.second_points = t % 100 == 50;
+            second_points = t % 100 == 50;
             if (t == stall.tick) {
                 effects_ticks = stall.effects_ticks;
-                game.second_points = stall.second_points;
+                second_points = stall.second_points;
             }
             run_world_tick();
         }
@@ -140,7 +140,7 @@ protected:
                !close_requested) {
             other.press_keys();
             effects_ticks = other.next() & 7;
-            game.second_points = other.next() & 1;
+            second_points = other.next() & 1;
             close_requested = replay_session.ticks_run + 1 == quit_at;
             run_world_tick();
         }
@@ -210,7 +210,7 @@ TEST_F(ReplaySessionTest, TheEndLineAndExitCodeTellHowThePlaybackWent)
         if (c.stop_at)
             std::snprintf(expected, sizeof expected, c.line, ticks);
         else
-            std::snprintf(expected, sizeof expected, c.line, game.score.load(), replay_session.ticks_run);
+            std::snprintf(expected, sizeof expected, c.line, game.score, replay_session.ticks_run);
         EXPECT_EQ(printed, std::string("replay test.vxr: ") + expected) << c.what;
         EXPECT_EQ(code, c.exit_code) << c.what;
     }

@@ -1,29 +1,28 @@
 // test_timers.cpp -- the timer callbacks only count, and the one-second callback hands the frame count
-// over to fps and puts a point aside for the next world tick.
+// over to fps and counts a point for the game to take.
 // Built on GoogleTest.
 #include <gtest/gtest.h>
 
 #include <thread>
 #include <vector>
 
-#include "game/game.h"
 #include "shell/shell.h"
 
 namespace vexmoor {
 namespace {
 
-TEST(TimerCallbacks, SecondTimerMovesFramesToFpsAndPutsAPointAside)
+TEST(TimerCallbacks, SecondTimerMovesFramesToFpsAndCountsAPoint)
 {
     frame_count = 57;
     fps = 3;
-    game.score = -100;
-    game.second_points = 0;
+    second_points = 0;
     second_timer_proc();
+    EXPECT_EQ(fps, 57);
+    EXPECT_EQ(frame_count, 0);
     second_timer_proc();
     EXPECT_EQ(fps, 0);  // the second call found no frames
-    EXPECT_EQ(game.second_points, 2);
-    EXPECT_EQ(game.score, -100);  // the world counts the points at its next tick, not the timer
-    game.second_points = 0;
+    EXPECT_EQ(second_points, 2);
+    second_points = 0;
 }
 
 TEST(TimerCallbacks, CountersLoseNoTickWhenBothSidesChangeThem)
@@ -32,23 +31,28 @@ TEST(TimerCallbacks, CountersLoseNoTickWhenBothSidesChangeThem)
     effects_ticks = 0;
     game_ticks = 0;
     anim_ticks = 0;
+    second_points = 0;
     constexpr int STEPS = 200000;
     std::thread timer([] {
         for (int i = 0; i < STEPS; i++) {
             effects_timer_proc();
             game_timer_proc();
             anim_timer_proc();
+            second_timer_proc();
         }
     });
+    int points_taken = 0;  // as the game takes them, a world tick at a time
     for (int i = 0; i < STEPS; i++) {
         --effects_ticks;
         game_ticks -= 1;
         anim_ticks.fetch_sub(1);
+        points_taken += second_points.exchange(0);
     }
     timer.join();
     EXPECT_EQ(effects_ticks, 0);
     EXPECT_EQ(game_ticks, 0);
     EXPECT_EQ(anim_ticks, 0);
+    EXPECT_EQ(points_taken + second_points.exchange(0), STEPS);
 }
 
 }  // namespace
