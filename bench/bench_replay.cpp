@@ -93,7 +93,7 @@ void BM_RecordingAlone(benchmark::State& state)
         benchmark::DoNotOptimize(replay_second_points(int(tick % second == 0)));
         benchmark::DoNotOptimize(replay_tick_controls(CONTROL_FIRE | CONTROL_ACCELERATE));
         benchmark::DoNotOptimize(replay_effects_steps(int(tick % every == 0)));
-        replay_end_tick();
+        replay_end_tick(world_state_hash);
     }
 }
 BENCHMARK(BM_RecordingAlone)->Args({640, 480})->Args({1024, 768})->Args({1920, 1080})->Unit(benchmark::kMicrosecond);

@@ -80,8 +80,7 @@ void play_back(vexmoor::Recording recording)
     const int height = recording.header.screen_h;
     use_screen_size(width, height);
     replay_session = vexmoor::ReplaySession{};
-    replay_session.replay_path = "fuzz.vxr";
-    replay_session.verify = true;
+    replay_session.play_back = true;
     replay_session.recording = std::move(recording);
     replay_session.budget = budget_for(width, height);
     vexmoor::play_game_unpaced(0);

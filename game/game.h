@@ -85,16 +85,18 @@ void play_game();
 // ---- For recordings of games ----
 
 // One tick of play: the second timer's points that landed since the last tick join the score, then
-// update_world; a recording keeps (or a playback hands back) everything the tick consumed.
+// update_world; the recorder keeps (or a playback hands back) everything the tick consumed, and at every
+// checkpoint it takes the world's state hash.
 void run_world_tick();
 // Plays a recorded game back as fast as its ticks go: no sound, no opening, no waiting on the timers; a
 // frame is shown every frame_ticks ticks and at the end, or none at all when frame_ticks is 0 (then no
 // graphics mode is needed, only the screen's size). The recording hands every tick what it consumed.
 // A quit request (close_requested) stops it between two ticks, as Escape would have left the game.
 void play_game_unpaced(int frame_ticks);
-// Mixes everything of the world a recording must reproduce into hash h: GameState (the star pictures by
-// their object, the pause flag left out) and the metaball clusters.
-std::uint64_t hash_game_state(std::uint64_t h);
+// The hash of everything of the world a recording must reproduce: the generator, GameState (the star
+// pictures by their object, the pause flag left out), the metaball clusters, the particles and their heat
+// map.
+std::uint64_t world_state_hash();
 
 // ---- The metaball clusters ----
 

@@ -111,8 +111,10 @@ void run_world_tick()
 {
     game.score += replay_second_points(second_points.exchange(0));
     update_world();
-    replay_end_tick();
+    replay_end_tick(world_state_hash);
 }
+
+void finish_play(bool abandoned) { replay_play_done(abandoned, game.score, world_state_hash()); }
 
 namespace {
 
@@ -138,7 +140,7 @@ void play_game_unpaced(int frame_ticks)
     if (frames) present_frame();
     const bool abandoned = !game.game_over;
     game.game_over = -1;  // as Escape leaves it in a game that was abandoned
-    replay_play_done(abandoned);
+    finish_play(abandoned);
 }
 
 void reset_game()
@@ -177,7 +179,7 @@ void play_game()
     start_play_timers();
     const bool quit_requested = play_until_over();
     stop_play_timers();
-    replay_play_done(quit_requested);
+    finish_play(quit_requested);
     if (quit_requested)
         leave_by_escape();
     else

@@ -1,6 +1,8 @@
-// world_hash.cpp -- the game world as one number: every field of the game state and of the metaball
-// clusters that play depends on, mixed into the hash that recorded games keep at their checkpoints.
+// world_hash.cpp -- the game world as one number: the generator and every field of the game state, the
+// metaball clusters and the fire that play depends on, mixed into the hash that recorded games keep at
+// their checkpoints.
 // Built on the Allegro 4 game library.
+#include "effects/effects.h"
 #include "game/game.h"
 #include "game/metaball_pool.h"
 #include "shell/shell.h"
@@ -41,8 +43,6 @@ std::uint64_t hash_metaballs(std::uint64_t h)
     return h;
 }
 
-}  // namespace
-
 std::uint64_t hash_game_state(std::uint64_t h)
 {
     const GameState& g = game;
@@ -62,6 +62,15 @@ std::uint64_t hash_game_state(std::uint64_t h)
         h = hash_ints(h, values, 5);
     }
     return hash_metaballs(h);
+}
+
+}  // namespace
+
+std::uint64_t world_state_hash()
+{
+    std::uint64_t h = hash_int(HASH_START, rand_state());
+    h = hash_game_state(h);
+    return hash_particle_state(h);
 }
 
 }  // namespace vexmoor

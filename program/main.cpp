@@ -4,6 +4,7 @@
 
 #include "game/game.h"
 #include "program/remembered_choices.h"
+#include "program/replay_run.h"
 #include "program/startup.h"
 #include "replay/replay.h"
 #include "shell/shell.h"

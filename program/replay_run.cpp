@@ -1,11 +1,14 @@
-// replay_playback.cpp -- the command line of recordings, watching one as a game, the quick check that
+// replay_run.cpp -- the command line of recordings, watching one as a game, the quick check that
 // runs one as fast as it goes, and the line that tells whether it matched.
+#include "program/replay_run.h"
+
 #include <strings.h>
 
 #include <cstdio>
+#include <string>
 
 #include "game/game.h"
-#include "replay/replay_local.h"
+#include "replay/replay.h"
 #include "shell/shell.h"
 
 namespace vexmoor {
@@ -14,6 +17,14 @@ namespace {
 
 constexpr std::uint32_t VERIFY_FRAME_TICKS = 256;  // the quick check shows a frame this often
 
+// The recording the command line plays back.
+struct ReplayRun {
+    std::string path;          // -replay FILE, empty when none
+    bool verify = false;       // -verify: playback as fast as it goes
+    bool interrupted = false;  // the quick check was stopped early by a quit request
+};
+
+ReplayRun run;
 char refusal[512];
 
 bool is_switch(const char* arg, const char* name) { return strcasecmp(arg, name) == 0; }
@@ -39,58 +50,60 @@ bool file_name_follows(int argc, const char* const* argv, int i)
 
 bool replay_parse_command_line(int argc, const char* const* argv)
 {
-    ReplaySession& s = replay_session;
+    run = ReplayRun{};
     for (int i = 1; i < argc; i++) {
         const bool replay = is_switch(argv[i], "-replay");
         const bool record = is_switch(argv[i], "-record");
-        if (is_switch(argv[i], "-verify")) s.verify = true;
+        if (is_switch(argv[i], "-verify")) run.verify = true;
         if (!replay && !record) continue;
         if (!file_name_follows(argc, argv, i)) return false;
-        (replay ? s.replay_path : s.record_path) = argv[++i];
+        if (replay)
+            run.path = argv[++i];
+        else
+            replay_record_next_game_to(argv[++i]);
     }
-    s.record_games = s.replay_path.empty();
-    if (s.replay_path.empty()) {
-        s.verify = false;
+    replay_record_games(run.path.empty());
+    if (run.path.empty()) {
+        run.verify = false;
         return true;
     }
     std::string why;
-    if (!read_recording_file(s.replay_path.c_str(), &s.recording, &why) || !check_playback_work(s.recording, &why)) {
-        std::fprintf(stderr, "replay %s: it %s.\n", s.replay_path.c_str(), why.c_str());
+    if (!replay_open(run.path.c_str(), &why)) {
+        std::fprintf(stderr, "replay %s: it %s.\n", run.path.c_str(), why.c_str());
         return false;
     }
     return true;
 }
 
-int replay_screen_w() { return replay_session.recording.header.screen_w; }
-int replay_screen_h() { return replay_session.recording.header.screen_h; }
+bool replay_verifying() { return replay_playing() && run.verify; }
 
 const char* replay_refuse_screen(int width, int height)
 {
     if (!replay_playing() || (width == replay_screen_w() && height == replay_screen_h())) return nullptr;
     std::snprintf(refusal, sizeof refusal, "The replay %s was recorded at %d x %d and plays back only at that size "
                                            "(%d x %d was chosen).\n",
-                  replay_session.replay_path.c_str(), replay_screen_w(), replay_screen_h(), width, height);
+                  run.path.c_str(), replay_screen_w(), replay_screen_h(), width, height);
     return refusal;
 }
 
 int report_playback()
 {
-    const ReplaySession& s = replay_session;
-    if (s.interrupted) {
+    const PlaybackResult s = replay_result();
+    if (run.interrupted) {
         char verdict[64] = "not checked to the end";
         if (s.first_difference)
             std::snprintf(verdict, sizeof verdict, "differs from the recording at tick %u", *s.first_difference);
-        std::printf("replay %s: interrupted at tick %u of %u by a request to quit, %s\n", s.replay_path.c_str(),
-                    s.ticks_run, s.recording.header.ticks, verdict);
+        std::printf("replay %s: interrupted at tick %u of %u by a request to quit, %s\n", run.path.c_str(),
+                    s.ticks_run, s.ticks_recorded, verdict);
     } else if (s.stopped_early && !s.first_difference)
-        std::printf("replay %s: stopped at tick %u of %u, matches the recording until then\n", s.replay_path.c_str(),
-                    s.ticks_run, s.recording.header.ticks);
+        std::printf("replay %s: stopped at tick %u of %u, matches the recording until then\n", run.path.c_str(),
+                    s.ticks_run, s.ticks_recorded);
     else if (!s.first_difference)
-        std::printf("replay %s: score %d after %u ticks, matches the recording\n", s.replay_path.c_str(),
+        std::printf("replay %s: score %d after %u ticks, matches the recording\n", run.path.c_str(),
                     game.score, s.ticks_run);
     else
         std::printf("replay %s: score %d after %u ticks, differs from the recording at tick %u\n",
-                    s.replay_path.c_str(), game.score, s.ticks_run, *s.first_difference);
+                    run.path.c_str(), game.score, s.ticks_run, *s.first_difference);
     std::fflush(stdout);
     return !s.first_difference && !s.stopped_early ? 0 : 1;
 }
@@ -104,7 +117,7 @@ int replay_watch()
 int replay_verify()
 {
     play_game_unpaced(VERIFY_FRAME_TICKS);
-    replay_session.interrupted = replay_session.stopped_early && close_requested;
+    run.interrupted = replay_result().stopped_early && close_requested;
     return report_playback();
 }
 

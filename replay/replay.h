@@ -1,10 +1,13 @@
-// replay.h -- recording and playing back whole games: what the game loop and the world ask of a
-// recording tick by tick, and what start-up asks of the command line's -replay, -record and -verify.
+// replay.h -- recordings of games, fed by the game: the recorder keeps what every world tick consumed
+// (the controls, the effects steps, the second timer's points) and the world's state hash the game hands
+// it at the checkpoints and at the end; the reader hands a recording back tick by tick and compares the
+// hashes. The program says which games are recorded or played back and reads how a playback went.
 // Built on the Allegro 4 game library.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <string>
 
 namespace vexmoor {
 
@@ -15,35 +18,29 @@ constexpr int CONTROL_ACCELERATE = 4;  // the up arrow, the stick up or -turbo
 constexpr int CONTROL_FIRE = 8;
 constexpr int CONTROL_NUKE = 16;
 
-// ---- Start-up ----
+// ---- Which games are recorded or played back ----
 
-// Reads "-replay FILE", "-record FILE" and "-verify" (without regard to case); other arguments are left
-// to the shell. FILE must be there, not empty and not start with '-' (another switch): false and a
-// message on stderr otherwise. With -replay the file is read at once: false (and a message on stderr
-// naming the file and what is wrong with it) when it cannot be played. Without -replay every game is
-// recorded.
-bool replay_parse_command_line(int argc, const char* const* argv);
-// Whether the next games are recorded (the command line turns it on unless it plays a recording back);
-// off, no recording is under way from the next game on.
+// Whether the next games are recorded; off, no recording is under way from the next game on.
 void replay_record_games(bool on);
-// True when a recording is to be played back instead of the title screen and games.
+// The next game's recording is written to path as well as to replays/last.vxr.
+void replay_record_next_game_to(const std::string& path);
+// Reads the recording at path, which the next games play back instead of being recorded. False when it
+// cannot be played, with the reason in *why: a few words that follow the file's name ("is cut short").
+bool replay_open(const char* path, std::string* why);
+// True once a recording is open for playback.
 bool replay_playing();
-// True when the playback is the quick check: no dialogs, no opening, no waiting on the timers.
-bool replay_verifying();
-// The recording's screen size (for -verify, which sets that mode without asking).
+// The open recording's screen size.
 int replay_screen_w();
 int replay_screen_h();
-// Null when a playback may run at width x height (or nothing is played back); otherwise the message
-// that refuses it.
-const char* replay_refuse_screen(int width, int height);
 
-// Plays the recording back once as a game (opening, play, GAME OVER box; no name entry) and prints the
-// end line on stdout. Returns the exit code: 0 when it matches the recording, 1 otherwise.
-int replay_watch();
-// The quick check: runs the recording's ticks as fast as they go, presenting a frame now and then, and
-// prints the end line. Returns the exit code as replay_watch does. A quit request (close_requested) ends
-// it early with a line that says so (and any difference found by then) and exit code 1.
-int replay_verify();
+// How the last playback went.
+struct PlaybackResult {
+    std::uint32_t ticks_run;         // world ticks played back
+    std::uint32_t ticks_recorded;    // world ticks the recording holds
+    std::optional<std::uint32_t> first_difference;  // the first checkpoint, or the end, where the worlds parted
+    bool stopped_early;              // the player left it, or its budget ran out, before the recording's end
+};
+PlaybackResult replay_result();
 
 // ---- One game, as play_game runs it ----
 
@@ -53,9 +50,10 @@ void replay_start_game();
 // After the opening, which draws from the generator as long as it runs and can be cut short by a key:
 // recording keeps the generator's state, playback restores it.
 void replay_opening_done();
-// After play: recording finishes the file and writes it (replays/last.vxr and the -record file); playback
-// compares the end state. abandoned: play was left by Escape rather than the death countdown.
-void replay_play_done(bool abandoned);
+// After play, with the final score and the world's state hash: recording finishes the file and writes it
+// (replays/last.vxr and the -record file); playback compares the end. abandoned: play was left by Escape
+// rather than by the death countdown.
+void replay_play_done(bool abandoned, int score, std::uint64_t state_hash);
 // The id the high-score row of the game just recorded keeps for its recording (what the name entry is
 // given); 0 when the game was not recorded.
 std::uint64_t replay_game_recording();
@@ -82,15 +80,11 @@ int replay_effects_steps(int pending_steps);
 // A quit request stopped the tick's effects steps after `ran` of them: a recording keeps the steps that
 // ran; a playback neither counts the tick nor compares the world after it.
 void replay_effects_cut_short(int ran);
-// The tick is done: counted, and at every checkpoint the state hash kept or compared.
-void replay_end_tick();
+// The tick is done: counted (and recorded). When it closes a checkpoint interval the recorder asks
+// state_hash for the world's state hash: recording keeps it, playback compares it with the recorded one.
+// A tick cut short by a quit request is neither counted nor compared.
+void replay_end_tick(std::uint64_t (*state_hash)());
 // True during playback once every recorded tick has run: the game must stop there.
 bool replay_ticks_exhausted();
-
-// ---- State hashing ----
-
-// The hash of everything a recording must reproduce: the game state, the generator, the particles and
-// their heat map, the metaball clusters.
-std::uint64_t world_state_hash();
 
 }  // namespace vexmoor

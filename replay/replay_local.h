@@ -159,8 +159,7 @@ struct PlaybackBudget {
 struct ReplaySession {
     ReplayMode mode = ReplayMode::OFF;
     bool record_games = false;        // every game is recorded (the game itself, not tests)
-    bool verify = false;              // -verify: playback as fast as it goes
-    std::string replay_path;          // -replay FILE
+    bool play_back = false;           // recording holds the recording opened for playback
     std::string record_path;          // -record FILE, for the next game only
     Recording recording;              // being made, or being played back
     std::vector<std::uint8_t> file;   // the last recording finished, as written
@@ -172,7 +171,6 @@ struct ReplaySession {
     std::optional<std::uint32_t> first_difference;  // playback: the first tick found to differ (0: the start)
     bool stopped_early = false;       // playback: the player left it, or its budget ran out, before its end
     bool tick_cut_short = false;      // playback: a quit request stopped the tick under way part-way
-    bool interrupted = false;         // the quick check was stopped early by a quit request
     PlaybackBudget budget;            // playback: the most work it may do
     std::uint64_t steps_run = 0;      // playback: effects steps handed to the world so far
 };
@@ -183,7 +181,5 @@ extern ReplaySession replay_session;
 void begin_recording();
 // Playback from the start of the loaded recording.
 void begin_playback();
-// The end line of a playback, printed on stdout; returns the exit code.
-int report_playback();
 
 }  // namespace vexmoor

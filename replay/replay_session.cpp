@@ -1,14 +1,12 @@
 // replay_session.cpp -- the recording or playback under way: what each world tick consumed is kept or
-// handed back, the state hash is kept or compared at every checkpoint, and a finished game's file is
-// written.
+// handed back, the state hash the game hands over is kept or compared at every checkpoint and at the end,
+// and a finished game's file is written.
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <utility>
 
-#include "effects/effects.h"
-#include "game/game.h"
 #include "replay/replay_local.h"
 #include "shell/shell.h"
 
@@ -38,13 +36,13 @@ void write_replay(const std::string& path)
         std::fprintf(stderr, "The replay %s could not be written.\n", path.c_str());
 }
 
-void finish_recording(bool abandoned)
+void finish_recording(bool abandoned, int score, std::uint64_t state_hash)
 {
     Recording& r = replay_session.recording;
     r.header.end = abandoned ? END_ABANDONED : END_GAME_OVER;
     r.header.ticks = replay_session.ticks_run;
-    r.header.score = game.score;
-    r.end_hash = world_state_hash();
+    r.header.score = score;
+    r.end_hash = state_hash;
     encode_recording(r, &replay_session.file);
     replay_session.file_id = recording_id(replay_session.file);
     replay_session.file_ready = true;
@@ -56,7 +54,7 @@ void finish_recording(bool abandoned)
     }
 }
 
-void finish_playback(bool abandoned)
+void finish_playback(bool abandoned, int score, std::uint64_t state_hash)
 {
     const Recording& r = replay_session.recording;
     const std::uint32_t ran = replay_session.ticks_run;
@@ -64,7 +62,7 @@ void finish_playback(bool abandoned)
     if (replay_session.stopped_early) return;  // nothing to compare at the end; the checkpoints so far tell
     // Compared at the end whatever came before, even when no tick ran at all.
     const bool ended_alike = ran == r.header.ticks && abandoned == (r.header.end == END_ABANDONED);
-    if (!ended_alike || r.header.score != game.score || r.end_hash != world_state_hash()) note_difference(ran);
+    if (!ended_alike || r.header.score != score || r.end_hash != state_hash) note_difference(ran);
 }
 
 }  // namespace
@@ -92,7 +90,6 @@ void begin_playback()
     replay_session.first_difference.reset();
     replay_session.stopped_early = false;
     replay_session.tick_cut_short = false;
-    replay_session.interrupted = false;
     replay_session.steps_run = 0;
     const ReplayHeader& h = replay_session.recording.header;
     cheat_flag = (h.switches & SWITCH_CHEAT) ? 1 : 0;
@@ -102,9 +99,30 @@ void begin_playback()
 
 void replay_record_games(bool on) { replay_session.record_games = on; }
 
+void replay_record_next_game_to(const std::string& path) { replay_session.record_path = path; }
+
+bool replay_open(const char* path, std::string* why)
+{
+    replay_session.play_back =
+        read_recording_file(path, &replay_session.recording, why) && check_playback_work(replay_session.recording, why);
+    if (replay_session.play_back) replay_session.record_games = false;
+    return replay_session.play_back;
+}
+
+bool replay_playing() { return replay_session.play_back; }
+
+int replay_screen_w() { return replay_session.recording.header.screen_w; }
+int replay_screen_h() { return replay_session.recording.header.screen_h; }
+
+PlaybackResult replay_result()
+{
+    const ReplaySession& s = replay_session;
+    return PlaybackResult{s.ticks_run, s.recording.header.ticks, s.first_difference, s.stopped_early};
+}
+
 void replay_start_game()
 {
-    if (!replay_session.replay_path.empty())
+    if (replay_session.play_back)
         begin_playback();
     else if (replay_session.record_games)
         begin_recording();
@@ -118,10 +136,10 @@ void replay_opening_done()
     if (playing()) set_rand_state(replay_session.recording.header.rand_after_opening);
 }
 
-void replay_play_done(bool abandoned)
+void replay_play_done(bool abandoned, int score, std::uint64_t state_hash)
 {
-    if (recording()) finish_recording(abandoned);
-    if (playing()) finish_playback(abandoned);
+    if (recording()) finish_recording(abandoned, score, state_hash);
+    if (playing()) finish_playback(abandoned, score, state_hash);
 }
 
 std::uint64_t replay_game_recording() { return recording() && replay_session.file_ready ? replay_session.file_id : 0; }
@@ -164,7 +182,7 @@ void replay_effects_cut_short(int ran)
     if (playing()) replay_session.tick_cut_short = true;
 }
 
-void replay_end_tick()
+void replay_end_tick(std::uint64_t (*state_hash)())
 {
     if (replay_session.mode == ReplayMode::OFF) return;
     if (std::exchange(replay_session.tick_cut_short, false)) return;  // a world the recording never had
@@ -173,7 +191,7 @@ void replay_end_tick()
     const std::uint32_t tick = ++replay_session.ticks_run;
     const std::uint32_t interval = static_cast<std::uint32_t>(r.header.checkpoint_interval);
     if (tick % interval != 0) return;
-    const std::uint32_t hash = low_half(world_state_hash());
+    const std::uint32_t hash = low_half(state_hash());
     const std::size_t index = tick / interval - 1;
     if (recording())
         r.checkpoints.push_back(hash);
@@ -185,16 +203,6 @@ bool replay_ticks_exhausted()
 {
     const ReplaySession& s = replay_session;
     return playing() && (s.ticks_run >= s.recording.header.ticks || s.ticks_run >= s.budget.ticks);
-}
-
-bool replay_playing() { return !replay_session.replay_path.empty(); }
-bool replay_verifying() { return replay_playing() && replay_session.verify; }
-
-std::uint64_t world_state_hash()
-{
-    std::uint64_t h = hash_int(HASH_START, rand_state());
-    h = hash_game_state(h);
-    return hash_particle_state(h);
 }
 
 }  // namespace vexmoor

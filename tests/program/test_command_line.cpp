@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "program/replay_run.h"
 #include "program/startup.h"
 #include "replay/replay_local.h"
 #include "shell/shell.h"

@@ -55,8 +55,8 @@ void play_and_enter(int score)
     vexmoor::replay_session.recording.header.screen_h = SCREEN_SIDE_H;
     vexmoor::replay_opening_done();
     vexmoor::game.score = score;
-    for (int tick = 0; tick < 1 + score % 50; tick++) vexmoor::replay_end_tick();
-    vexmoor::replay_play_done(false);
+    for (int tick = 0; tick < 1 + score % 50; tick++) vexmoor::replay_end_tick(vexmoor::world_state_hash);
+    vexmoor::replay_play_done(false, score, vexmoor::world_state_hash());
     vexmoor::hiscore_table->insert(row_name(score).c_str(), score, vexmoor::replay_game_recording());
     vexmoor::replay_table_row(vexmoor::hiscore_table->last_insert_row);
 }

@@ -56,7 +56,7 @@ bool record_game(std::uint32_t seed, const std::string& path)
     }
     const bool finished = game.game_over != 0;
     game.game_over = -1;
-    if (finished) replay_play_done(false);
+    if (finished) finish_play(false);
     return finished;
 }
 

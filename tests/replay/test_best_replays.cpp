@@ -120,8 +120,8 @@ protected:
         replay_start_game();
         replay_opening_done();
         game.score = score;
-        for (int t = 0; t < ticks; t++) replay_end_tick();
-        replay_play_done(false);
+        for (int t = 0; t < ticks; t++) replay_end_tick(world_state_hash);
+        replay_play_done(false, game.score, world_state_hash());
         return replay_session.file;
     }
 

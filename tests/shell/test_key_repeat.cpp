@@ -14,6 +14,7 @@
 #include <functional>
 #include <thread>
 
+#include "shell/shell.h"
 #include "shell/shell_local.h"
 
 namespace vexmoor::test {
