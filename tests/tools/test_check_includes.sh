@@ -1,0 +1,133 @@
+#!/usr/bin/env bash
+# test_check_includes.sh -- the include check on small trees of its own: a tree laid out as its layer table
+# says passes; an include upwards, past a layer the table does not list, of another folder's local header
+# or of a folder the table does not name fails, naming the file and line; a named upward read passes; a
+# table that cannot be read, or that lists a use upwards, fails.
+# Usage: tests/tools/test_check_includes.sh [tools/check_includes.sh]
+set -uo pipefail
+CHECK=$(realpath "${1:-$(dirname "${BASH_SOURCE[0]}")/../../tools/check_includes.sh}")
+WORK=$(mktemp -d)
+trap 'rm -rf "$WORK"' EXIT
+
+# The table of a four-layer tree, bottom up: util/ <- low/ <- mid/ <- top/ (which shows no header).
+TABLE_HEAD='| Folder | What it holds | Public header | Uses | Upward reads |
+|---|---|---|---|---|'
+UTIL_ROW='| `util/` | the bottom | `util/util.h` | | |'
+LOW_ROW='| `low/` | the layer above it | `low/low.h` | `util/` | |'
+MID_ROW='| `mid/` | the next one | `mid/mid.h` | `low/` | |'
+TOP_ROW='| `top/` | the top | none: only the tests include it | `util/`, `low/`, `mid/` | |'
+TESTS_ROW='| `tests/` | tests, which may reach anywhere | | | |'
+
+# layout ROW...: docs/layout.md of the tree with the table of the given rows between two paragraphs.
+layout() {
+    mkdir -p "$tree/docs"
+    { echo "# Layout"; echo; echo "The layers, bottom up:"; echo; echo "$TABLE_HEAD"; printf '%s\n' "$@"; echo
+      echo "Text after the table."; } >"$tree/docs/layout.md"
+}
+
+# put FILE LINE...: writes the lines into FILE of the tree.
+put() {
+    local file=$tree/$1
+    shift
+    mkdir -p "$(dirname "$file")"
+    printf '%s\n' "$@" >"$file"
+}
+
+# A tree whose every include keeps to its table.
+fresh_tree() {
+    tree=$WORK/$1
+    rm -rf "$tree"
+    layout "$UTIL_ROW" "$LOW_ROW" "$MID_ROW" "$TOP_ROW" "$TESTS_ROW"
+    put util/util.h '#pragma once'
+    put low/low.h '#pragma once' '#include "util/util.h"'
+    put low/low_local.h '#pragma once'
+    put low/low.cpp '#include "low/low.h"' '#include "low/low_local.h"' '#include <vector>' '#include "helper.h"'
+    put mid/mid.h '#pragma once' '#include "low/low.h"'
+    put mid/mid.cpp '// One line of comment: #include "top/top.h" is not an include.' '#include "mid/mid.h"'
+    put top/top.h '#pragma once'
+    put top/main.cpp '#include "top/top.h"' '#  include "mid/mid.h"' '#include "low/low.h"' '#include "util/util.h"'
+    put tests/low_test.cpp '#include "low/low_local.h"' '#include "top/top.h"'
+    put build/stale.cpp '#include "top/top.h"'  # a build folder is not code
+}
+
+failures=0
+# expect NAME CODE TEXT: runs the check on the tree; it must exit with CODE and say TEXT (on either stream).
+expect() {
+    local name=$1 code=$2 text=$3 said got=0
+    said=$(bash "$CHECK" "$tree" 2>&1) || got=$?
+    if [ "$got" != "$code" ] || ! grep -qF -- "$text" <<<"$said"; then
+        echo "FAIL: $name: expected exit $code and \"$text\"; got exit $got:"
+        sed 's/^/    /' <<<"$said"
+        failures=$((failures + 1))
+    fi
+}
+
+# Each case: its name, what it changes in a fresh tree, the exit code and the text the check must give.
+fresh_tree laid_out
+expect "a tree laid out as its table says" 0 "Every folder includes only the public headers of the folders it uses (4 layers)"
+
+fresh_tree upward
+put low/planted.cpp '#include "low/low.h"' '#include "mid/mid.h"'
+expect "an include upwards" 1 "low/planted.cpp:2: includes mid/mid.h, but low/ does not use mid/"
+
+fresh_tree upward_header
+put util/util.h '#pragma once' '#include "top/top.h"'
+expect "an include upwards of the top's header" 1 "util/util.h:2: includes top/top.h, which is local to top/ (it shows no header to other folders)"
+
+fresh_tree past_a_layer
+put mid/planted.cpp '#include "util/util.h"'
+expect "an include of a layer below that Uses does not list" 1 "mid/planted.cpp:1: includes util/util.h, but mid/ does not use util/ (docs/layout.md: mid/ uses low/)"
+
+fresh_tree named_read
+layout "$UTIL_ROW" '| `low/` | the layer above it | `low/low.h` | `util/` | reads the middle (`mid/mid.h`) |' "$MID_ROW" "$TOP_ROW"
+put low/planted.cpp '#include "mid/mid.h"'
+expect "an upward read the table names" 0 "Every folder includes only"
+
+fresh_tree other_read
+layout "$UTIL_ROW" '| `low/` | the layer above it | `low/low.h` | `util/` | reads the middle (`mid/mid.h`) |' "$MID_ROW" "$TOP_ROW"
+put util/planted.cpp '#include "mid/mid.h"'
+expect "an upward read named for another folder" 1 "util/planted.cpp:1: includes mid/mid.h, but util/ does not use mid/"
+
+fresh_tree local_header
+put top/planted.cpp '#include "low/low_local.h"'
+expect "another folder's local header" 1 "top/planted.cpp:1: includes low/low_local.h, which is local to low/ (its public header: low/low.h)"
+
+fresh_tree unnamed_folder
+put extra/extra.h '#pragma once'
+put mid/planted.cpp '#include "extra/extra.h"'
+expect "a folder the table does not name" 1 "mid/planted.cpp:1: includes extra/extra.h from extra/, which the layer table of docs/layout.md does not name"
+
+fresh_tree every_failure_counted
+put low/planted.cpp '#include "mid/mid.h"' '#include "top/top.h"'
+put util/planted.cpp '#include "low/low.h"'
+expect "every bad include is told" 1 "3 include(s) against the layer table"
+
+fresh_tree no_layout
+rm "$tree/docs/layout.md"
+expect "no layout file" 1 "docs/layout.md cannot be read"
+
+fresh_tree no_table
+put docs/layout.md '# Layout' '' '| Folder | Public header | Uses |' '|---|---|---|' '| `util/` | `util/util.h` | |'
+expect "a table without the Upward reads column" 1 "docs/layout.md: no layer table"
+
+fresh_tree no_layers
+layout "$TESTS_ROW"
+expect "a table with no layer" 1 "the layer table names no layer"
+
+fresh_tree use_upwards
+layout "$UTIL_ROW" '| `low/` | the layer above it | `low/low.h` | `util/`, `mid/` | |' "$MID_ROW" "$TOP_ROW"
+expect "a table whose Uses names a folder above" 1 "low/ uses mid/, which is not below it"
+
+fresh_tree unknown_use
+layout "$UTIL_ROW" '| `low/` | the layer above it | `low/low.h` | `util/`, `lib/` | |' "$MID_ROW" "$TOP_ROW"
+expect "a table whose Uses names no layer" 1 "low/ uses lib/, which is not a layer of the table"
+
+fresh_tree two_folders
+layout "$UTIL_ROW" '| `low/`, `mid/` | two at once | `low/low.h` | `util/` | |' "$TOP_ROW"
+expect "a layer row naming two folders" 1 "a layer row must name one folder"
+
+if [ "$failures" != 0 ]; then
+    echo "$failures case(s) of the include check failed"
+    exit 1
+fi
+echo "PASS [include check cases]"
