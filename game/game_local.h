@@ -94,9 +94,9 @@ void show_opening_picture(int object, int divisor);
 // The steps of a game, in the order play_game runs them.
 void reset_game();    // stops the title music and sets the starting state; draws the stars and aliens
 void run_opening();   // pictures and wipes timed to the game music, until play may start
-// Once play has ended and its timers are stopped: hands the recorder the final score and the world's state
-// hash. abandoned: play was left by Escape (or a playback ran out of ticks) rather than by the death
-// countdown.
+// Once play has ended and its timers are stopped: the second timer's points still pending join the score
+// (the recorder keeps them), then the recorder gets the final score and the world's state hash.
+// abandoned: play was left by Escape (or a playback ran out of ticks) rather than by the death countdown.
 void finish_play(bool abandoned);
 // Presents frames until the last one lies on video page 0, then shows the screen itself.
 void realign_pages();

@@ -114,7 +114,11 @@ void run_world_tick()
     replay_end_tick(world_state_hash);
 }
 
-void finish_play(bool abandoned) { replay_play_done(abandoned, game.score, world_state_hash()); }
+void finish_play(bool abandoned)
+{
+    game.score += replay_end_points(second_points.exchange(0));
+    replay_play_done(abandoned, game.score, world_state_hash());
+}
 
 namespace {
 

@@ -50,6 +50,10 @@ void replay_start_game();
 // After the opening, which draws from the generator as long as it runs and can be cut short by a key:
 // recording keeps the generator's state, playback restores it.
 void replay_opening_done();
+// When play has ended and its timers are stopped: the second timer's points that landed after the last
+// world tick, as the game is to count them. Recording keeps live_points; a playback that ran to the
+// recording's end hands back the recorded ones instead (and none when it was left earlier).
+int replay_end_points(int live_points);
 // After play, with the final score and the world's state hash: recording finishes the file and writes it
 // (replays/last.vxr and the -record file); playback compares the end. abandoned: play was left by Escape
 // rather than by the death countdown.

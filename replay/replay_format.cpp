@@ -82,6 +82,7 @@ bool decode_header(const std::uint8_t* p, ReplayHeader* h, std::string* why)
     h->ticks = get_u32(p + 20);
     h->score = static_cast<std::int32_t>(get_u32(p + 24));
     h->checkpoint_interval = static_cast<int>(get_u16(p + 28));
+    h->end_points = h->version >= 2 ? static_cast<int>(get_u16(p + 30)) : 0;  // reserved in format 1
     if (!screen_size_playable(h->screen_w, h->screen_h))
         return fail(why, "is damaged (its screen size, " + std::to_string(h->screen_w) + " x " +
                              std::to_string(h->screen_h) + ", is not one the game plays at: " +
@@ -164,7 +165,7 @@ void encode_recording(const Recording& recording, std::vector<std::uint8_t>* byt
     put_u32(bytes, h.ticks);
     put_u32(bytes, static_cast<std::uint32_t>(h.score));
     put_u16(bytes, static_cast<unsigned>(h.checkpoint_interval));
-    put_u16(bytes, 0);
+    put_u16(bytes, static_cast<unsigned>(h.end_points));
     put_u32(bytes, static_cast<std::uint32_t>(recording.records.size()));
     bytes->insert(bytes->end(), recording.records.begin(), recording.records.end());
     for (std::uint32_t hash : recording.checkpoints) put_u32(bytes, hash);

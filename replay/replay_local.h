@@ -27,7 +27,7 @@ namespace vexmoor {
 //  20  u32                    world ticks N
 //  24  i32                    the final score
 //  28  u16                    checkpoint interval K in ticks
-//  30  u16                    reserved, 0
+//  30  u16                    the second timer's points after the last tick (format 2; 0 in format 1)
 //  32  u32                    L, bytes of tick records
 //  36  L bytes                N packed tick records
 //      N / K u32              state hash (low 32 bits) after ticks K, 2K, ...
@@ -39,7 +39,7 @@ namespace vexmoor {
 // first) follow, the effects steps and the points.
 
 constexpr char REPLAY_MAGIC[4] = {'V', 'X', 'R', 'P'};
-constexpr int REPLAY_VERSION = 1;
+constexpr int REPLAY_VERSION = 2;
 constexpr int REPLAY_HEADER_BYTES = 36;
 constexpr int REPLAY_TRAILER_BYTES = 12;  // the end hash and the checksum
 constexpr int CHECKPOINT_INTERVAL = 32;
@@ -52,6 +52,8 @@ constexpr int END_ABANDONED = 1;
 // an hour), and a stall of days piles up as many points; whether a playback runs that much work is for
 // check_playback_work to say.
 constexpr std::uint32_t MAX_COUNT_IN_TICK = INT32_MAX;
+// The most points after the last tick the header holds (18 hours of them); a recording keeps no more.
+constexpr int MAX_END_POINTS = 0xFFFF;
 
 struct TickRecord {
     int controls;  // CONTROL_* bits
@@ -69,6 +71,7 @@ struct ReplayHeader {
     std::uint32_t ticks;
     std::int32_t score;
     int checkpoint_interval;
+    int end_points;  // the second timer's points that landed after the last tick, 0..MAX_END_POINTS
 };
 
 struct Recording {

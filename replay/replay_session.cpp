@@ -78,7 +78,7 @@ void begin_recording()
     r.checkpoints.clear();
     r.checkpoints.reserve(RECORD_RESERVE / CHECKPOINT_INTERVAL);
     r.header = ReplayHeader{REPLAY_VERSION, SCREEN_W, SCREEN_H, current_switches(), END_GAME_OVER, rand_state(),
-                            rand_state(), 0, 0, CHECKPOINT_INTERVAL};
+                            rand_state(), 0, 0, CHECKPOINT_INTERVAL, 0};
     r.end_hash = 0;
 }
 
@@ -134,6 +134,15 @@ void replay_opening_done()
 {
     if (recording()) replay_session.recording.header.rand_after_opening = rand_state();
     if (playing()) set_rand_state(replay_session.recording.header.rand_after_opening);
+}
+
+int replay_end_points(int live_points)
+{
+    ReplayHeader& h = replay_session.recording.header;
+    if (playing()) return replay_session.ticks_run == h.ticks ? h.end_points : 0;
+    if (!recording()) return live_points;
+    h.end_points = live_points < 0 ? 0 : live_points < MAX_END_POINTS ? live_points : MAX_END_POINTS;
+    return h.end_points;
 }
 
 void replay_play_done(bool abandoned, int score, std::uint64_t state_hash)

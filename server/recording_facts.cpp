@@ -12,7 +12,7 @@ namespace {
 
 constexpr std::string_view MAGIC = "VXRP";
 constexpr std::size_t HEADER_BYTES = 36;
-constexpr unsigned NEWEST_FORMAT = 1;  // the newest format the verifier plays
+constexpr unsigned NEWEST_FORMAT = 2;  // the newest format the verifier plays
 constexpr unsigned SWITCH_CHEAT = 1, SWITCH_TURBO = 2;
 constexpr unsigned END_ABANDONED = 1;
 

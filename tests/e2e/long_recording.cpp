@@ -20,7 +20,7 @@ int main(int argc, char** argv)
     const auto ticks = static_cast<std::uint32_t>(std::strtoul(argv[2], nullptr, 10));
     Recording recording;
     recording.header = ReplayHeader{REPLAY_VERSION, 640, 480, SWITCH_CHEAT, END_ABANDONED, 1, 1, ticks, 0,
-                                    CHECKPOINT_INTERVAL};
+                                    CHECKPOINT_INTERVAL, 0};
     for (std::uint32_t t = 0; t < ticks; t++) append_tick(&recording.records, TickRecord{0, t % 4 == 3, t % 100 == 99});
     recording.checkpoints.assign(ticks / CHECKPOINT_INTERVAL, 0);
     recording.end_hash = 0;

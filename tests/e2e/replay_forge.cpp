@@ -21,7 +21,7 @@ int main(int argc, char** argv)
     Recording r;
     r.header = ReplayHeader{REPLAY_VERSION, std::atoi(argv[2]), std::atoi(argv[3]), 0,
                             std::strcmp(argv[6], "over") == 0 ? END_GAME_OVER : END_ABANDONED, 1u, 1u, ticks,
-                            std::atoi(argv[5]), CHECKPOINT_INTERVAL};
+                            std::atoi(argv[5]), CHECKPOINT_INTERVAL, 0};
     for (std::uint32_t t = 0; t < ticks; t++) append_tick(&r.records, TickRecord{0, steps, 0});
     r.checkpoints.assign(ticks / CHECKPOINT_INTERVAL, 0u);
     r.end_hash = 0;

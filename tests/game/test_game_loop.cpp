@@ -147,6 +147,22 @@ TEST(WorldTickPeriod, SixThousandFourHundredOverTheWidthAndNeverZero)
     for (const Case& c : cases) EXPECT_EQ(world_tick_ms(c.width), c.milliseconds) << c.width;
 }
 
+// A point of the second timer that lands after the tick that ended play still counts: the GAME OVER box
+// and the high-score table get it.
+TEST_F(GameLoopTest, PointsStillPendingWhenPlayEndsJoinTheScore)
+{
+    struct Case {
+        int score, pending;
+    };
+    for (const Case& c : {Case{-300, 1}, Case{1200, 0}, Case{0, 3}}) {
+        game.score = c.score;
+        second_points = c.pending;
+        finish_play(false);
+        EXPECT_EQ(game.score, c.score + c.pending) << c.score << " and " << c.pending << " pending";
+        EXPECT_EQ(second_points, 0);
+    }
+}
+
 TEST_F(GameLoopTest, OpeningPicturesGrowWithSmallerDivisors)
 {
     struct Case {

@@ -16,7 +16,7 @@ Recording sample_recording(int ticks)
 {
     Recording r;
     r.header = ReplayHeader{REPLAY_VERSION, 800, 600, SWITCH_CHEAT, END_GAME_OVER, 1u, 0x12345678u, 0, -300,
-                            CHECKPOINT_INTERVAL};
+                            CHECKPOINT_INTERVAL, 3};
     for (int t = 0; t < ticks; t++) {
         const TickRecord tick{t % 32, t % 4 == 0 ? 1 : 0, t % 100 == 99 ? 1 : 0};
         append_tick(&r.records, t == 7 ? TickRecord{3, 4000, 2} : tick);
@@ -110,6 +110,7 @@ TEST(ReplayFile, ARecordingReadsBackWhole)
     EXPECT_EQ(back.header.rand_after_opening, 0x12345678u);
     EXPECT_EQ(back.header.ticks, 200u);
     EXPECT_EQ(back.header.score, -300);
+    EXPECT_EQ(back.header.end_points, 3);
     EXPECT_EQ(back.records, r.records);
     EXPECT_EQ(back.checkpoints, r.checkpoints);
     EXPECT_EQ(back.end_hash, r.end_hash);
@@ -137,7 +138,7 @@ TEST(ReplayFile, ForeignAndNewerFilesAreRefusedWithTheirReason)
         reseal(&b);
         return b;
     };
-    cases.push_back({"format 2", changed(4, {2, 0}), "was written by a newer version of the game (replay format 2"});
+    cases.push_back({"format 3", changed(4, {3, 0}), "was written by a newer version of the game (replay format 3"});
     cases.push_back({"format 0", changed(4, {0, 0}), "is damaged"});
     cases.push_back({"width 0", changed(6, {0, 0}), "is damaged (its screen size, 0 x 600, is not one the game plays at"});
     cases.push_back({"unknown switch", changed(10, {4}), "is damaged (unknown switches)"});
@@ -180,6 +181,30 @@ TEST(ReplayFile, OnlyScreenSizesTheGameCanBePlayedAtAreAccepted)
                                 0),
                       0u)
                 << why;
+    }
+}
+
+// The second timer's points after the last tick came with format 2; in format 1 their two bytes were
+// reserved, and such a file (the golden runs among them) has none.
+TEST(ReplayFile, PointsAfterTheLastTickAreReadFromFormatTwoOn)
+{
+    struct Case {
+        std::uint8_t version;
+        std::uint8_t low, high;  // the two bytes at offset 30
+        int end_points;
+    };
+    const Case cases[] = {{1, 0, 0, 0}, {1, 3, 0, 0}, {2, 3, 0, 3}, {2, 0xFF, 0xFF, MAX_END_POINTS}};
+    for (const Case& c : cases) {
+        std::vector<std::uint8_t> bytes = bytes_of(sample_recording(40));
+        bytes[4] = c.version;
+        bytes[5] = 0;
+        bytes[30] = c.low;
+        bytes[31] = c.high;
+        reseal(&bytes);
+        Recording back;
+        std::string why;
+        ASSERT_TRUE(decode_recording(bytes.data(), bytes.size(), &back, &why)) << why;
+        EXPECT_EQ(back.header.end_points, c.end_points) << "format " << int(c.version) << ", " << int(c.low);
     }
 }
 

@@ -31,6 +31,28 @@ TEST_F(ReplaySessionTest, APlaybackReproducesTheRecordedWorldWhateverTheLiveInpu
     EXPECT_EQ(game.score, recorded_score_);
 }
 
+// The second timer's points that land after the last tick are counted when play ends; the recording keeps
+// them, and its playback ends on the same score whatever lands live after its last tick.
+TEST_F(ReplaySessionTest, PointsAfterTheLastTickCountAndPlayBack)
+{
+    struct Case {
+        int recorded;  // points after the recorded game's last tick
+        int live;      // points after the playback's last tick
+    };
+    const Case cases[] = {{1, 0}, {0, 1}, {2, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.recorded << " recorded, " << c.live << " live");
+        replay_session = ReplaySession{};
+        const std::vector<std::uint8_t> bytes = record_game(400, Stall{}, 0, c.recorded);
+        EXPECT_EQ(recorded_score_, score_at_last_tick_ + c.recorded);
+        EXPECT_EQ(replay_session.recording.header.score, recorded_score_);
+        EXPECT_EQ(replay_session.recording.header.end_points, c.recorded);
+        play_back(bytes, -1, 0, 0, c.live);
+        EXPECT_EQ(replay_result().first_difference, std::nullopt);
+        EXPECT_EQ(game.score, recorded_score_);
+    }
+}
+
 TEST_F(ReplaySessionTest, AChangedTickIsFoundAtTheFirstCheckpointAfterIt)
 {
     const std::vector<std::uint8_t> bytes = record_game(1000);
@@ -148,7 +170,7 @@ TEST_F(ReplaySessionTest, APlaybackRefusesWorkOutOfProportionToItsPlayTime)
     for (const Case& c : cases) {
         Recording r;
         r.header = ReplayHeader{REPLAY_VERSION, c.width, 480, 0, END_ABANDONED, 1u, 1u,
-                                static_cast<std::uint32_t>(c.ticks), 0, CHECKPOINT_INTERVAL};
+                                static_cast<std::uint32_t>(c.ticks), 0, CHECKPOINT_INTERVAL, 0};
         for (int t = 0; t < c.ticks; t++) {
             const int steps = t + 1 == c.ticks ? c.steps_last_tick : (t % c.every == 0 ? c.steps : 0);
             append_tick(&r.records, TickRecord{0, steps, 0});

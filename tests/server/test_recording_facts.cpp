@@ -68,6 +68,8 @@ TEST(RecordingFactsTest, AgreeWithTheGamesReader)
         for (std::uint8_t end : {0, 1})
             expect_same_as_the_game(with_byte(bytes, 11, end), run.filename().string() + " ended " + std::to_string(end));
         expect_same_as_the_game(with_byte(with_byte(bytes, 7, 0x07), 6, 0x80), run.filename().string() + " at 1920 wide");
+        // Format 2, which the game writes now: the same header with the points after the last tick.
+        expect_same_as_the_game(with_byte(with_byte(bytes, 4, 2), 30, 1), run.filename().string() + " in format 2");
     }
 }
 
@@ -82,7 +84,7 @@ TEST(RecordingFactsTest, RefusesWhatItCannotRead)
         {"a picture", "GIF89a and more", "is not a recording of this game"},
         {"three bytes", "VXR", "is not a recording of this game"},
         {"the header cut short", golden.substr(0, 20), "is cut short"},
-        {"format 2", with_byte(golden, 4, 2), "was written by a newer version of the game (replay format 2)"},
+        {"format 3", with_byte(golden, 4, 3), "was written by a newer version of the game (replay format 3)"},
         {"format 258", with_byte(with_byte(golden, 4, 2), 5, 1), "was written by a newer version of the game (replay format 258)"},
         {"format 0", with_byte(golden, 4, 0), "is damaged (format version 0)"},
     };

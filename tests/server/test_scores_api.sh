@@ -25,7 +25,7 @@ done
 # Every refusal, each with its status and reason.
 craft "$golden/640x480.vxr" "$work/turbo.vxr" --switches 2
 craft "$golden/640x480.vxr" "$work/abandoned.vxr" --end 1
-craft "$golden/640x480.vxr" "$work/newer.vxr" --version 2
+craft "$golden/640x480.vxr" "$work/newer.vxr" --version 3
 craft "$golden/640x480.vxr" "$work/cut.vxr" --cut 300 --keep-crc
 craft "$golden/640x480.vxr" "$work/damaged.vxr" --flip-controls 100 1 8 --keep-crc
 craft "$golden/640x480.vxr" "$work/differs.vxr" --flip-controls 40 200 8
