@@ -1,8 +1,9 @@
 // present.h -- frame presentation: the frame presenter, which brings a game frame to the screen by the
 // strategy chosen at start-up, and the dirty-rectangle lists that the game, the title screen and the
 // high-score table record what they draw in.
-// One read goes upwards, because the game's design has it: present_frame composes the frame from the
-// game's record and draws the game's metaball clusters (game/game.h).
+// Two reads go upwards, because the game's design has them: present_frame composes the frame from the
+// game's record and draws the game's metaball clusters (game/game.h), and a frame of a playback says so
+// (replay/replay.h).
 #pragma once
 
 #include <allegro.h>

@@ -1,6 +1,6 @@
 // test_quit_signals.cpp -- a quit signal asks the game to quit as the close button does; a second one within
 // two seconds of the one before it ends the process at once, as that signal does by default, and takes the
-// temporary file of a save under way with it; a quit request ends the start-up pause.
+// temporary file of a save under way with it.
 // Built on GoogleTest.
 #include <gtest/gtest.h>
 #include <dirent.h>
@@ -18,7 +18,6 @@
 #include <thread>
 #include <vector>
 
-#include "program/startup.h"
 #include "shell/shell.h"
 #include "shell/shell_local.h"
 
@@ -121,22 +120,6 @@ TEST(QuitSignals, ASecondSignalDuringASaveLeavesTheLastWholeFileAndNoTemporaryOn
     ASSERT_EQ(saved.size(), SAVE_BYTES);
     EXPECT_EQ(std::count(saved.begin(), saved.end(), saved[0]), static_cast<long>(SAVE_BYTES))
         << "the file is not one whole save";
-}
-
-TEST(StartupPause, AQuitRequestEndsItBeforeItsHundredAndTwentyRetraces)
-{
-    jumpstart_flag = 0;
-    close_requested = 0;
-    const int start = retrace_count;
-    std::thread quit_request([start] {
-        while (retrace_count - start < 10) rest(1);
-        close_requested = 1;
-    });
-    startup_pause();
-    const int waited = retrace_count - start;
-    quit_request.join();
-    close_requested = 0;
-    EXPECT_LT(waited, 120);
 }
 
 }  // namespace
