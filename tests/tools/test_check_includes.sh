@@ -33,21 +33,23 @@ put() {
     printf '%s\n' "$@" >"$file"
 }
 
-# A tree whose every include keeps to its table.
+# A tree whose every include keeps to its table, made once and copied for each case.
+tree=$WORK/base
+layout "$UTIL_ROW" "$LOW_ROW" "$MID_ROW" "$TOP_ROW" "$TESTS_ROW"
+put util/util.h '#pragma once'
+put low/low.h '#pragma once' '#include "util/util.h"'
+put low/low_local.h '#pragma once'
+put low/low.cpp '#include "low/low.h"' '#include "low/low_local.h"' '#include <vector>' '#include "helper.h"'
+put mid/mid.h '#pragma once' '#include "low/low.h"'
+put mid/mid.cpp '// One line of comment: #include "top/top.h" is not an include.' '#include "mid/mid.h"'
+put top/top.h '#pragma once'
+put top/main.cpp '#include "top/top.h"' '#  include "mid/mid.h"' '#include "low/low.h"' '#include "util/util.h"'
+put tests/low_test.cpp '#include "low/low_local.h"' '#include "top/top.h"'
+put build/stale.cpp '#include "top/top.h"'  # a build folder is not code
+
 fresh_tree() {
     tree=$WORK/$1
-    rm -rf "$tree"
-    layout "$UTIL_ROW" "$LOW_ROW" "$MID_ROW" "$TOP_ROW" "$TESTS_ROW"
-    put util/util.h '#pragma once'
-    put low/low.h '#pragma once' '#include "util/util.h"'
-    put low/low_local.h '#pragma once'
-    put low/low.cpp '#include "low/low.h"' '#include "low/low_local.h"' '#include <vector>' '#include "helper.h"'
-    put mid/mid.h '#pragma once' '#include "low/low.h"'
-    put mid/mid.cpp '// One line of comment: #include "top/top.h" is not an include.' '#include "mid/mid.h"'
-    put top/top.h '#pragma once'
-    put top/main.cpp '#include "top/top.h"' '#  include "mid/mid.h"' '#include "low/low.h"' '#include "util/util.h"'
-    put tests/low_test.cpp '#include "low/low_local.h"' '#include "top/top.h"'
-    put build/stale.cpp '#include "top/top.h"'  # a build folder is not code
+    cp -r "$WORK/base" "$tree"
 }
 
 failures=0
