@@ -19,26 +19,6 @@ constexpr int SHIP_Y_ABOVE_BOTTOM = 42;
 constexpr int SCROLL_STAR_COUNT = 128;
 constexpr int ALIEN_COUNT = 50;
 
-// The screen sizes a game is played at, in pixels: at least as wide as the widest picture of the data file
-// (the title's logo, 320) and as high as the high-score table's ten rows of 20; at most 6400 wide, since
-// the world ticks every 6400 / width whole milliseconds and a wider screen would leave no time between
-// ticks; at most 8192 high (a portrait 8K display). Start-up refuses other modes and the replay reader
-// other recordings, so nothing below ever works out a layout from a smaller or larger screen.
-constexpr int MIN_PLAY_WIDTH = 320;
-constexpr int MAX_PLAY_WIDTH = 6400;
-constexpr int MIN_PLAY_HEIGHT = 200;
-constexpr int MAX_PLAY_HEIGHT = 8192;
-bool screen_size_playable(int width, int height);
-
-// The world's tick period at a screen width, in milliseconds: 6400 / width (10 at 640 pixels wide, 20 at
-// 320), never below 1.
-int world_tick_ms(int screen_width);
-
-// After a stall (the process stopped, the machine suspended) the effects clock has counted every step it
-// missed; a world tick runs at most this many of them (ten seconds of fire) and drops the rest, so play
-// goes on at once instead of burning through the fire of the whole stall first. Recordings hold no more.
-constexpr int MAX_EFFECTS_STEPS_PER_TICK = 10 * EFFECTS_TICKS_PER_SECOND;
-
 struct ScrollStar {
     int layer;        // 0..7, fixed for the game: speed, colour and spread
     int x;            // pixels; never changes during a game

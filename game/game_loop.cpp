@@ -96,17 +96,6 @@ void leave_by_escape()
 
 }  // namespace
 
-bool screen_size_playable(int width, int height)
-{
-    return width >= MIN_PLAY_WIDTH && width <= MAX_PLAY_WIDTH && height >= MIN_PLAY_HEIGHT && height <= MAX_PLAY_HEIGHT;
-}
-
-int world_tick_ms(int screen_width)
-{
-    constexpr int TICK_MS_AT_ONE_PIXEL = 6400;
-    return screen_width > 0 && screen_width <= TICK_MS_AT_ONE_PIXEL ? TICK_MS_AT_ONE_PIXEL / screen_width : 1;
-}
-
 void run_world_tick()
 {
     game.score += replay_second_points(second_points.exchange(0));

@@ -3,8 +3,8 @@
 #include <cinttypes>
 #include <cstdio>
 
-#include "game/game.h"
 #include "replay/replay_local.h"
+#include "shell/shell.h"
 
 namespace vexmoor {
 

@@ -2,8 +2,8 @@
 // checksum, written and read back with every length and value checked.
 #include <cstring>
 
-#include "game/game.h"  // the screen sizes a game is played at
 #include "replay/replay_local.h"
+#include "shell/shell.h"  // the screen sizes a game is played at
 
 namespace vexmoor {
 

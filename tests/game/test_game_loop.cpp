@@ -138,15 +138,6 @@ TEST_F(GameLoopTest, TheWorldRunsAtSizesTooSmallForItsLayout)
     game_sound = saved_sound;
 }
 
-TEST(WorldTickPeriod, SixThousandFourHundredOverTheWidthAndNeverZero)
-{
-    struct Case {
-        int width, milliseconds;
-    };
-    const Case cases[] = {{320, 20}, {640, 10}, {800, 8}, {1024, 6}, {6400, 1}, {6401, 1}, {20000, 1}, {0, 1}};
-    for (const Case& c : cases) EXPECT_EQ(world_tick_ms(c.width), c.milliseconds) << c.width;
-}
-
 // A point of the second timer that lands after the tick that ended play still counts: the GAME OVER box
 // and the high-score table get it.
 TEST_F(GameLoopTest, PointsStillPendingWhenPlayEndsJoinTheScore)
