@@ -1,5 +1,6 @@
 // test_game_loop.cpp -- the pieces of a game that run outside the world update: the starting state and
-// its draws from the generator, the opening pictures, and the bounded wait for the music's beat.
+// its draws from the generator, the world's tick period and its layout at screens too small for it, the
+// opening pictures, and the bounded wait for the music's beat.
 // Built on GoogleTest.
 #include <gtest/gtest.h>
 

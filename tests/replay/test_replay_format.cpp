@@ -1,6 +1,6 @@
 // test_replay_format.cpp -- the replay file: tick records and whole recordings read back as written, and
-// every file that is not a whole recording of this game (missing, cut, damaged, foreign, newer) refused
-// with its reason.
+// every file that is not a whole recording of this game (missing, cut, damaged, foreign, newer, at a
+// screen size no game is played at) refused with its reason.
 // Built on GoogleTest.
 #include <gtest/gtest.h>
 

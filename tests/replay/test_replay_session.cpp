@@ -1,6 +1,8 @@
 // test_replay_session.cpp -- a game recorded tick by tick plays back to the same world whatever the live
 // keys, effects ticks and timer points do meanwhile; a changed recording is found at the first checkpoint
-// after the change; the game's recordings are written (those of the high-score rows: test_best_replays).
+// after the change, and a recording of no ticks at its end; a game stopped for hours records what reads
+// back; a playback whose effects steps are out of proportion to its play time is refused; the game's
+// recordings are written (those of the high-score rows: test_best_replays).
 // Built on GoogleTest.
 #include <gtest/gtest.h>
 #include <dirent.h>
