@@ -1,34 +1,62 @@
-// replay_forge.cpp -- writes a recording no game played, through the game's own file writer, for the
-// end-to-end tests of recordings from strangers: any screen size, tick count, score and end, every tick
-// with the same effects steps, checkpoints and end hash 0.
-// Usage: replay_forge FILE WIDTH HEIGHT TICKS SCORE over|abandoned STEPS_EACH_TICK
+// replay_forge.cpp -- writes a recording no game played, through the game's own file writer: a long game
+// that keeps the quick check busy for minutes, or a stranger's file with a screen size, score, end or effects
+// steps of the test's choosing. By default at 640 x 480 with the cheat switch on (the ship is never
+// wrecked), no key pressed, an effects step every fourth tick and a point every hundredth, as the clocks
+// give them there, left by Escape with score 0. Its checkpoints and end hash are 0, not the world's, so a
+// check that runs to its end finds it different.
+// Usage: replay_forge FILE TICKS [--size WxH] [--score N] [--end over|abandoned] [--steps EACH_TICK]
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
 #include "replay/replay_local.h"
+#include "shell/shell.h"
+
+namespace {
+
+int usage()
+{
+    std::fprintf(stderr, "usage: replay_forge FILE TICKS [--size WxH] [--score N] [--end over|abandoned] "
+                         "[--steps EACH_TICK]\n");
+    return 2;
+}
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 8 || (std::strcmp(argv[6], "over") != 0 && std::strcmp(argv[6], "abandoned") != 0)) {
-        std::fprintf(stderr, "usage: replay_forge FILE WIDTH HEIGHT TICKS SCORE over|abandoned STEPS_EACH_TICK\n");
-        return 2;
-    }
     using namespace vexmoor;
-    const auto ticks = static_cast<std::uint32_t>(std::strtoul(argv[4], nullptr, 10));
-    const int steps = std::atoi(argv[7]);
-    Recording r;
-    r.header = ReplayHeader{REPLAY_VERSION, std::atoi(argv[2]), std::atoi(argv[3]), 0,
-                            std::strcmp(argv[6], "over") == 0 ? END_GAME_OVER : END_ABANDONED, 1u, 1u, ticks,
-                            std::atoi(argv[5]), CHECKPOINT_INTERVAL, 0};
-    for (std::uint32_t t = 0; t < ticks; t++) append_tick(&r.records, TickRecord{0, steps, 0});
-    r.checkpoints.assign(ticks / CHECKPOINT_INTERVAL, 0u);
-    r.end_hash = 0;
+    if (argc < 3 || argc % 2 == 0) return usage();
+    const auto ticks = static_cast<std::uint32_t>(std::strtoul(argv[2], nullptr, 10));
+    Recording recording;
+    recording.header = ReplayHeader{REPLAY_VERSION, 640, 480, SWITCH_CHEAT, END_ABANDONED, 1, 1, ticks, 0,
+                                    CHECKPOINT_INTERVAL, 0};
+    ReplayHeader& h = recording.header;
+    int steps_each_tick = -1;  // the clocks' pace
+    for (int i = 3; i < argc; i += 2) {
+        const char* option = argv[i];
+        const char* value = argv[i + 1];
+        if (std::strcmp(option, "--size") == 0 && std::sscanf(value, "%dx%d", &h.screen_w, &h.screen_h) == 2) continue;
+        if (std::strcmp(option, "--score") == 0) {
+            h.score = std::atoi(value);
+        } else if (std::strcmp(option, "--end") == 0 && std::strcmp(value, "over") == 0) {
+            h.end = END_GAME_OVER;
+        } else if (std::strcmp(option, "--end") == 0 && std::strcmp(value, "abandoned") == 0) {
+            h.end = END_ABANDONED;
+        } else if (std::strcmp(option, "--steps") == 0) {
+            steps_each_tick = std::atoi(value);
+        } else {
+            return usage();
+        }
+    }
+    for (std::uint32_t t = 0; t < ticks; t++) {
+        const int steps = steps_each_tick >= 0 ? steps_each_tick : t % 4 == 3;
+        append_tick(&recording.records, TickRecord{0, steps, t % 100 == 99});
+    }
+    recording.checkpoints.assign(ticks / CHECKPOINT_INTERVAL, 0);
+    recording.end_hash = 0;
     std::vector<std::uint8_t> bytes;
-    encode_recording(r, &bytes);
-    std::FILE* file = std::fopen(argv[1], "wb");
-    if (!file) return 1;
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    return std::fclose(file) == 0 && written ? 0 : 1;
+    encode_recording(recording, &bytes);
+    return replace_file(argv[1], bytes.data(), bytes.size(), 0644) ? 0 : 1;
 }

@@ -52,7 +52,7 @@ no_message "SIGTERM in the mode selector"
 
 # Ctrl+C during a quick check that would run for many minutes: it stops and says so.
 ticks=4000000
-"$(tool e2e_long_recording)" "$E2E_WORK/long.vxr" $ticks || fail "could not write the long recording"
+"$(tool e2e_replay_forge)" "$E2E_WORK/long.vxr" $ticks || fail "could not write the long recording"
 start_game -replay "$E2E_WORK/long.vxr" -verify
 wait_window
 wait_screen_drawn  # the check is under way: its frames show

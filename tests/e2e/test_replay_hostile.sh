@@ -6,13 +6,12 @@ source "$(dirname "$0")/lib/harness.sh"
 e2e_setup "$@"
 
 forge=$(tool e2e_replay_forge)
-# Each case: file, the forge's WIDTH HEIGHT TICKS SCORE END STEPS_EACH_TICK, the line the game must print
-# (a regular expression).
+# Each case: file, the forge's TICKS and options, the line the game must print (a regular expression).
 cases=(
-    "narrow.vxr|32 480 100 0 abandoned 0|^replay narrow.vxr: it is damaged \(its screen size, 32 x 480, is not one the game plays at: 320 x 200 up to 6400 x 8192\)\.$"
-    "wide.vxr|7680 4320 100 0 abandoned 0|^replay wide.vxr: it is damaged \(its screen size, 7680 x 4320, is not one"
-    "no-ticks.vxr|640 480 0 999999 over 0|^replay no-ticks.vxr: score 0 after 0 ticks, differs from the recording at tick 0$"
-    "busy.vxr|640 480 1000 0 abandoned 100000|^replay busy.vxr: it asks for more effects steps than its play time allows \(100000000 in 10.0 seconds of play; a playback runs at most 1250:"
+    "narrow.vxr|100 --size 32x480|^replay narrow.vxr: it is damaged \(its screen size, 32 x 480, is not one the game plays at: 320 x 200 up to 6400 x 8192\)\.$"
+    "wide.vxr|100 --size 7680x4320|^replay wide.vxr: it is damaged \(its screen size, 7680 x 4320, is not one"
+    "no-ticks.vxr|0 --score 999999 --end over|^replay no-ticks.vxr: score 0 after 0 ticks, differs from the recording at tick 0$"
+    "busy.vxr|1000 --steps 100000|^replay busy.vxr: it asks for more effects steps than its play time allows \(100000000 in 10.0 seconds of play; a playback runs at most 1250:"
 )
 for case in "${cases[@]}"; do
     IFS='|' read -r file forged line <<<"$case"
