@@ -151,7 +151,7 @@ int set_aside_best_replays(const std::string& name);
 
 enum class ReplayMode { OFF, RECORDING, PLAYING };
 
-// A limit on the work of a playback, for running stranger's recordings in bulk (the fuzzing): once ticks
+// A limit on the work of a playback, for running strangers' recordings in bulk (the fuzzing): once ticks
 // world ticks have run, the playback stops as if left by Escape, and the effects steps handed to the world
 // stop at steps. The game's own playbacks have no limit: their work was checked against their play time
 // before they started.

@@ -73,7 +73,7 @@ void unhook_tick_counter(void (*proc)());
 // (the title's logo, 320) and as high as the high-score table's ten rows of 20; at most 6400 wide, since
 // the world ticks every 6400 / width whole milliseconds and a wider screen would leave no time between
 // ticks; at most 8192 high (a portrait 8K display). Start-up refuses other modes and the replay reader
-// other recordings, so nothing below ever works out a layout from a smaller or larger screen.
+// other recordings. The world's layout still never divides by zero at a smaller size.
 constexpr int MIN_PLAY_WIDTH = 320;
 constexpr int MAX_PLAY_WIDTH = 6400;
 constexpr int MIN_PLAY_HEIGHT = 200;
@@ -86,7 +86,7 @@ int world_tick_ms(int screen_width);
 
 // After a stall (the process stopped, the machine suspended) the effects clock has counted every step it
 // missed; a world tick runs at most this many of them (ten seconds of fire) and drops the rest, so play
-// goes on at once instead of burning through the fire of the whole stall first. Recordings hold no more.
+// goes on at once instead of burning through the fire of the whole stall first. The game records no more.
 constexpr int MAX_EFFECTS_STEPS_PER_TICK = 10 * EFFECTS_TICKS_PER_SECOND;
 
 // ---- The random generator ----
