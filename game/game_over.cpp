@@ -19,9 +19,6 @@ constexpr int BOX_MAX_STEP = 8;       // pixels per drawn step, however late the
 constexpr int GAME_OVER_PALETTE_ENTRY = 2;
 constexpr int BOX_CROSSING_MS = 6000;  // the box moves a pixel every BOX_CROSSING_MS / SCREEN_W ms
 
-// The box's step period: at least a millisecond, however wide the screen.
-int box_step_ms() { return SCREEN_W > 0 && SCREEN_W <= BOX_CROSSING_MS ? BOX_CROSSING_MS / SCREEN_W : 1; }
-
 void write_game_over_text(BITMAP* text)
 {
     clear_to_color(text, makecol(255, 0, 255));
@@ -92,7 +89,7 @@ void show_game_over()
 
     clear_key_buffer();
     anim_ticks = BOX_START;
-    install_int(anim_timer_proc, box_step_ms());
+    install_int(anim_timer_proc, period_per_pixel_ms(BOX_CROSSING_MS, SCREEN_W));
     if (text && box) spin_box(text, box);  // without its bitmaps the box is left out
 
     run_name_entry();

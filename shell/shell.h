@@ -80,6 +80,9 @@ constexpr int MIN_PLAY_HEIGHT = 200;
 constexpr int MAX_PLAY_HEIGHT = 8192;
 bool screen_size_playable(int width, int height);
 
+// A timer period that shrinks as the screen widens: span_ms / width whole milliseconds, never below 1
+// (nor for a width of 0), so that something crosses the screen in about span_ms.
+int period_per_pixel_ms(int span_ms, int screen_width);
 // The world's tick period at a screen width, in milliseconds: 6400 / width (10 at 640 pixels wide, 20 at
 // 320), never below 1.
 int world_tick_ms(int screen_width);
