@@ -3,18 +3,8 @@
 # metadata and desktop entry pass their validators; the layout follows the games policy and every link
 # in it resolves inside the package.
 set -uo pipefail
-deb=${1:?usage: check_package.sh DEB}
-work=$(mktemp -d "${TMPDIR:-/tmp}/vexmoor-package.XXXXXX")
-trap 'rm -rf "$work"' EXIT
-failed=0
-fail() { echo "FAIL [check_package]: $*" >&2; failed=1; }
+source "$(dirname "${BASH_SOURCE[0]}")/package_check.sh" check_package "${1:-}"
 
-[ -f "$deb" ] || { fail "no package at $deb"; exit 1; }
-# lintian refuses to run as root unless told it may; the test command often runs as root.
-lintian --fail-on error,warning --allow-root "$deb" || fail "lintian"
-
-root="$work/root"
-dpkg-deb -x "$deb" "$root" || { fail "dpkg-deb -x"; exit 1; }
 appstreamcli validate --no-net "$root"/usr/share/metainfo/*.metainfo.xml || fail "appstreamcli validate"
 desktop-file-validate "$root/usr/share/applications/vexmoor.desktop" || fail "desktop-file-validate"
 
@@ -33,5 +23,4 @@ while IFS= read -r -d '' file; do
 done < <(find "$root/usr/share" -type f -print0)
 [ "$(dpkg-deb -f "$deb" Section)" = games ] || fail "section is not games"
 dpkg-deb -f "$deb" Depends | grep -q 'liballegro4.4' || fail "no dependency on the game library"
-[ $failed = 0 ] && echo "PASS [check_package]"
-exit $failed
+finish_check
