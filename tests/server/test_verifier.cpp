@@ -8,8 +8,10 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "server/verifier.h"
 
@@ -116,8 +118,8 @@ TEST_F(VerifierProcessTest, GetsOnlyItsEnvironmentAndTheRecordingInAWorkFolder)
     EXPECT_FALSE(std::filesystem::exists(work)) << "the work folder was left behind";
 }
 
-// Whether a process whose pid was written to file still runs (a zombie waiting for its parent does not).
-bool still_runs(const std::string& file)
+// Whether a process whose pid was written to file runs (a zombie waiting for its parent does not).
+bool process_runs(const std::string& file)
 {
     std::ifstream in(file);
     pid_t pid = 0;
@@ -127,6 +129,18 @@ bool still_runs(const std::string& file)
     if (!std::getline(stat, line)) return false;
     const std::size_t end_of_name = line.rfind(')');
     return end_of_name != std::string::npos && line.size() > end_of_name + 2 && line[end_of_name + 2] != 'Z';
+}
+
+// Whether that process still runs. A SIGKILL sent to a process group is delivered as each process is next
+// scheduled, so a process killed a moment ago may still show as running: it is given five seconds to end.
+bool still_runs(const std::string& file)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (process_runs(file)) {
+        if (std::chrono::steady_clock::now() > deadline) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
 }
 
 struct LimitCase {
