@@ -20,10 +20,19 @@ public:
             std::fprintf(stderr, "These tests need an X display (run them through the test command).\n");
             std::exit(1);
         }
-        ASSERT_EQ(allegro_init(), 0);
+        // A library that cannot start fails the binary: an assertion here would only mark every test
+        // skipped, which the test runner counts as no failure.
+        if (allegro_init() != 0) fail_to_start("the game library could not start");
         install_keyboard();
         install_timer();
-        ASSERT_TRUE(set_test_mode(640, 480, 16)) << allegro_error;
+        if (!set_test_mode(640, 480, 16)) fail_to_start("no 640 x 480 window at 16 bits");
+    }
+
+private:
+    [[noreturn]] static void fail_to_start(const char* what)
+    {
+        std::fprintf(stderr, "The tests cannot run: %s%s%s.\n", what, allegro_error[0] ? ": " : "", allegro_error);
+        std::exit(1);
     }
 };
 
