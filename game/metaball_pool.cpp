@@ -72,11 +72,17 @@ bool MetaballPool::ready() const
     return tint_bitmap_ != nullptr;
 }
 
+// Every slot as a new pool has it: placing a cluster leaves its drawn position and balls to its first
+// step, and the state hash reads them from the start, so a field the last game left would make this
+// game's recording differ from the same game played in a process of its own.
 void MetaballPool::reset()
 {
     for (Metaball& ball : slots_) {
+        BITMAP* const field = ball.field_bitmap;
+        ball = Metaball{};
         ball.age = SLOT_FREE;
-        if (ball.field_bitmap) clear_bitmap(ball.field_bitmap);
+        ball.field_bitmap = field;
+        if (field) clear_bitmap(field);
     }
 }
 

@@ -95,6 +95,41 @@ int silent_play(const SAMPLE*, int, int, int, int) { return -1; }
 void silent_adjust(const SAMPLE*, int, int, int, int) {}
 void silent_stop(const SAMPLE*) {}
 
+// A player's second game in one process must play, and hash, as the first game of a new process does: a
+// verifier checks each recording in a process of its own. Whatever the last game left in the metaball and
+// particle pools must be gone once the next one starts.
+TEST_F(GameLoopTest, AGameAfterAnotherHashesAsTheFirstGameOfAProcess)
+{
+    const GameSound saved_sound = game_sound;
+    game_sound = GameSound{silent_play, silent_adjust, silent_stop};
+    particle_system = new ParticleSystem(PARTICLE_COUNT);
+    metaball_pool = new MetaballPool();
+    const auto play = [](std::uint32_t seed, int ticks) {
+        set_rand_state(seed);
+        reset_game();
+        std::vector<std::uint64_t> hashes;
+        for (int t = 0; t < ticks; t++) {
+            key[KEY_SPACE] = t % 7 < 3;
+            key[KEY_LEFT] = t % 90 < 30;
+            effects_ticks = t % 4 == 0;
+            update_world();
+            hashes.push_back(world_state_hash());
+        }
+        key[KEY_SPACE] = 0;
+        key[KEY_LEFT] = 0;
+        return hashes;
+    };
+    const std::vector<std::uint64_t> first = play(7, 600);
+    play(1234, 900);  // another game, which leaves clusters and fire of its own behind
+    const std::vector<std::uint64_t> again = play(7, 600);
+    for (std::size_t t = 0; t < first.size(); t++) ASSERT_EQ(again[t], first[t]) << "tick " << t;
+    delete particle_system;
+    particle_system = nullptr;
+    delete metaball_pool;
+    metaball_pool = nullptr;
+    game_sound = saved_sound;
+}
+
 // Start-up plays no game at a size below 320 x 200, but the world's layout must not divide by zero or by a
 // negative number whatever mode is set: the aliens' columns come from a range 32 pixels narrower than
 // the screen, the metaballs' from the whole width, the pans divide by it.

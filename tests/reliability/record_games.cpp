@@ -1,10 +1,9 @@
 // record_games.cpp -- real recordings in bulk for the score server's load and kill runs: whole games
 // played by the game's own world update, tick by tick, with a different random player each (steering,
 // engine, shots, now and then a nuke), each recorded as the game records it and written as
-// <folder>/game-<n>.vxr. Each game starts from a new metaball pool, as in a process of its own (see
-// record_game). Every file is a finished game (the ship wrecked, the countdown over), so the
-// server plays it again and stores it; a game the player survives past the tick limit is played again
-// with the next seed.
+// <folder>/game-<n>.vxr, one after another in one process as a player's games are. Every file is a
+// finished game (the ship wrecked, the countdown over), so the server plays it again and stores it; a
+// game the player survives past the tick limit is played again with the next seed.
 //
 // record_games <demo.dat> <count> <folder> [<width> <height> [<first seed>]]   (needs an X display)
 // Built on the Allegro 4 game library.
@@ -35,10 +34,6 @@ void silent_stop(const SAMPLE*) {}
 // Plays one game with the player of seed; true when it ended by GAME OVER (the file is then written).
 bool record_game(std::uint32_t seed, const std::string& path)
 {
-    // A new pool for each game, as a verifier (a new process) has: the pool's reset frees its slots but
-    // keeps what else the last game left in them, and a later game then plays differently.
-    destroy_metaball_pool();
-    create_metaball_pool();
     replay_session = ReplaySession{};
     replay_session.record_games = true;
     replay_session.record_path = path;
