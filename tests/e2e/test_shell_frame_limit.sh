@@ -1,6 +1,7 @@
 # test_shell_frame_limit.sh -- the frame-rate limit: with "-fps 60" the status line's frame rate reads 60
-# give or take a few, and never more in the seconds after; without a limit it reads far more; a limit that cannot
-# be ("-fps -5", "-fps fast") ends the program with exit code 1 and says why, before any window.
+# give or take a few, and never more in the seconds after; so does "-fps display" under an X server that
+# reports no refresh rate; without a limit it reads far more; a limit that cannot be ("-fps -5", "-fps
+# fast", "-fps 1001") ends the program with exit code 1 and says why, before any window.
 source "$(dirname "$0")/lib/harness.sh"
 e2e_setup "$@"
 
@@ -28,6 +29,12 @@ for reading in 1 2 3 4 5; do
     fps=$(status_fps) || fail "no frame rate in the status line: '$(status_text)'"
     [ "$fps" -le $((60 + NEAR)) ] || fail "-fps 60 played at $fps frames a second (reading $reading)"
 done
+press Escape
+press_until_exit 0 Escape 120
+
+# "display" is the display's refresh rate, which this X server does not report: 60.
+start_playing -cheat -fps display
+wait_until 120 "a frame rate of 60 with -fps display" fps_between $((60 - NEAR)) $((60 + NEAR))
 press Escape
 press_until_exit 0 Escape 120
 
