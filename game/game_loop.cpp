@@ -81,6 +81,7 @@ bool play_until_over()
             return true;
         }
         give_input_a_turn();
+        pace_frame();
     }
     return false;
 }

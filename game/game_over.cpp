@@ -54,6 +54,7 @@ void spin_box(BITMAP* text, BITMAP* box)
         poll_joystick();
         if (keypressed() || close_requested) return;
         give_input_a_turn();
+        pace_frame();
     }
 }
 
@@ -62,7 +63,10 @@ void run_name_entry()
 {
     if (replay_playing()) return;
     start_hiscore_entry(game.score, replay_game_recording());
-    while (hiscore_entry_frame(back_buffer)) blit(back_buffer, screen, 0, 0, 0, 0, SCREEN_W, SCREEN_H);
+    while (hiscore_entry_frame(back_buffer)) {
+        blit(back_buffer, screen, 0, 0, 0, 0, SCREEN_W, SCREEN_H);
+        pace_frame();
+    }
     replay_table_row(hiscore_last_entry_row());
 }
 

@@ -1,18 +1,61 @@
 // command_line.cpp -- the switches of the command line.
 #include <strings.h>
 
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+
+#include "program/startup.h"
 #include "shell/shell.h"
 
 namespace vexmoor {
 
-void parse_switches(int argc, const char* const* argv)
+namespace {
+
+// The frame-rate limit a word after "-fps" names: a whole number 0 .. MAX_FRAME_LIMIT, or "display". False
+// for anything else.
+bool read_frame_limit(const char* word, int* limit)
+{
+    if (strcasecmp(word, "display") == 0) {
+        *limit = FRAME_LIMIT_DISPLAY;
+        return true;
+    }
+    const char* end = word + std::strlen(word);
+    int value = 0;
+    const auto [stop, error] = std::from_chars(word, end, value);
+    if (error != std::errc{} || stop != end || value < 0 || value > MAX_FRAME_LIMIT) return false;
+    *limit = value;
+    return true;
+}
+
+// "-fps" at argv[i]: reads the word after it into frame_limit, or says on stderr why it cannot.
+bool take_frame_limit(int argc, const char* const* argv, int i)
+{
+    if (i + 1 < argc && read_frame_limit(argv[i + 1], &frame_limit)) return true;
+    if (i + 1 < argc)
+        std::fprintf(stderr, "%s takes a frame rate limit: 0 (as fast as possible), 1 to %d frames a second, or "
+                             "display (the display's refresh rate); not \"%s\".\n", argv[i], MAX_FRAME_LIMIT, argv[i + 1]);
+    else
+        std::fprintf(stderr, "%s needs a frame rate limit after it: 0 (as fast as possible), 1 to %d frames a "
+                             "second, or display (the display's refresh rate).\n", argv[i], MAX_FRAME_LIMIT);
+    return false;
+}
+
+}  // namespace
+
+bool parse_switches(int argc, const char* const* argv)
 {
     for (int i = 1; i < argc; i++) {
         if (strcasecmp(argv[i], "-cheat") == 0) cheat_flag = 1;
         if (strcasecmp(argv[i], "-turbo") == 0) turbo_flag = 1;
         if (strcasecmp(argv[i], "-jumpstart") == 0) jumpstart_flag = 1;
         if (strcasecmp(argv[i], "-reset") == 0) reset_flag = 1;
+        if (strcasecmp(argv[i], "-fps") == 0) {
+            if (!take_frame_limit(argc, argv, i)) return false;
+            i++;  // the limit is no switch of its own
+        }
     }
+    return true;
 }
 
 }  // namespace vexmoor

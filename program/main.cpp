@@ -27,7 +27,7 @@ int main(int argc, char** argv)
     int height = 480;
     int depth = 16;
 
-    parse_switches(argc, argv);
+    if (!parse_switches(argc, argv)) return 1;  // a frame rate limit that cannot be, said on stderr
     if (!replay_parse_command_line(argc, argv)) return 1;  // a replay that cannot be played, said on stderr
 
     if (allegro_init() != 0) {
@@ -49,6 +49,7 @@ int main(int argc, char** argv)
     keep_held_keys_held();
     install_timer();
     start_input_log();
+    start_frame_log();
     watch_quit_signals();
     if (!replay_verifying()) install_devices();  // the quick check of a replay is silent
 
@@ -87,6 +88,7 @@ int main(int argc, char** argv)
     retrace_timing = vexmoor::timer_is_using_retrace();
     back_buffer = create_bitmap(SCREEN_W, SCREEN_H);
     if (!back_buffer) fail_startup("Not enough memory for a %d x %d back buffer\n", SCREEN_W, SCREEN_H);
+    set_frame_rate(frame_limit_rate(frame_limit));
     if (replay_playing()) {
         const int result = replay_verifying() ? replay_verify() : replay_watch();
         shutdown_program();

@@ -6,8 +6,10 @@
 
 namespace vexmoor {
 
-// Reads the switches into the four flags; other arguments are ignored.
-void parse_switches(int argc, const char* const* argv);
+// Reads the switches into the four flags and "-fps N" into frame_limit; other arguments are ignored.
+// False, with the reason on stderr, when the word after "-fps" is missing or no limit (a negative number,
+// more than MAX_FRAME_LIMIT, or not a number at all): the program then ends with exit code 1.
+bool parse_switches(int argc, const char* const* argv);
 void setup_gui_colours();
 bool build_glow_sprite();  // from object 69; false when a bitmap could not be created
 // The three long-lived objects (the high-score table, the particle system, the metaball pool) and the

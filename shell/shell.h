@@ -30,7 +30,7 @@ int video_pages_for(AnimationMethod method);
 
 // ---- Program-wide state ----
 
-// Switches from the command line ("-cheat", "-turbo", "-jumpstart", "-reset"), 0 or 1.
+// Switches from the command line ("-cheat", "-turbo", "-jumpstart", "-reset"), 0 or 1 (and "-fps", below).
 extern int cheat_flag;      // the ship is never wrecked
 extern int turbo_flag;      // the engine acts as if accelerate were held all the time
 extern int jumpstart_flag;  // no pause before the mode selector
@@ -91,6 +91,36 @@ int world_tick_ms(int screen_width);
 // missed; a world tick runs at most this many of them (ten seconds of fire) and drops the rest, so play
 // goes on at once instead of burning through the fire of the whole stall first. The game records no more.
 constexpr int MAX_EFFECTS_STEPS_PER_TICK = 10 * EFFECTS_TICKS_PER_SECOND;
+
+// ---- The frame-rate limit ----
+
+// The frame-rate limit, in frames per second: FRAME_LIMIT_NONE (as fast as possible, the default: the
+// status line then shows what each strategy can do), FRAME_LIMIT_DISPLAY (the display's refresh rate), or
+// 1 .. MAX_FRAME_LIMIT. Set from "-fps N" at start-up. The limit paces the frames only: the world, the
+// title and the GAME OVER box still advance by their timer ticks, so it changes nothing they do.
+constexpr int FRAME_LIMIT_NONE = 0;
+constexpr int FRAME_LIMIT_DISPLAY = -1;
+constexpr int MAX_FRAME_LIMIT = 1000;
+extern int frame_limit;
+
+// The X display's refresh rate in whole hertz, read through XRandR from the primary output (else the first
+// lit one); 60 when the server does not say. Needs the X display, not the library.
+constexpr int UNKNOWN_REFRESH_RATE = 60;
+int display_refresh_rate();
+// The frames per second a limit stands for: the refresh rate for FRAME_LIMIT_DISPLAY, 0 for no limit.
+int frame_limit_rate(int limit);
+
+// Paces every loop that shows frames (title, play, GAME OVER box, name entry) to frames_per_second, 0 for
+// no pacing. Takes effect at the next pace_frame.
+void set_frame_rate(int frames_per_second);
+// Called once per pass by every loop that shows frames: under a limit it sleeps (the processor idle) until
+// the next frame is due. Frames are due at even steps from the first one; a pass that comes late takes the
+// next step at once, and one more than a whole frame late starts the steps afresh from now instead of
+// hurrying through the missed ones. Without a limit it returns at once.
+void pace_frame();
+// With VEXMOOR_FRAME_LOG naming a file, pace_frame writes the time since its previous return to it, in
+// milliseconds, one line per frame (appended to). Call once at start-up.
+void start_frame_log();
 
 // ---- The random generator ----
 

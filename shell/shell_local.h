@@ -1,9 +1,11 @@
 // shell_local.h -- what the shell's own files share: the display lock the library's input thread takes too,
-// the way out that the close button and the quit signals both take, and the save a second quit signal must
-// not leave half done.
+// the way out that the close button and the quit signals both take, the save a second quit signal must
+// not leave half done, and the frame pacer's steps.
 #pragma once
 
 #include <allegro.h>
+
+#include <cstdint>
 
 namespace vexmoor {
 
@@ -28,5 +30,15 @@ void request_close();
 // Removes the temporary file of a replace_file under way, if there is one, leaving the file it was to
 // replace as it was. Only calls that are safe in a signal handler: it is for a process ended at once.
 void remove_unfinished_replacement();
+
+// The frame pacer's due times, in nanoseconds of the monotonic clock.
+struct FrameSteps {
+    std::int64_t period;  // between two frames, above 0
+    std::int64_t due;     // when the next frame may be shown; 0 before the first
+};
+// When the frame asked for at now may be shown (now, or its due time when that is later), moving the due
+// time one period on. The first frame, or one more than a period past its due time, is shown at once and
+// the steps start afresh from it.
+std::int64_t next_frame_time(FrameSteps* steps, std::int64_t now);
 
 }  // namespace vexmoor

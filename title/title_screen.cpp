@@ -60,6 +60,7 @@ void zoom_logo()
         stretch_blit(logo, screen, 0, 0, LOGO_W, LOGO_H, SCREEN_W / 2 - e - 160,
                      SCREEN_H / 2 - LOGO_H / 2 * e / ZOOM_END - 32, 2 * e, LOGO_H * e / ZOOM_END);
         give_input_a_turn();
+        pace_frame();
     }
     remove_int(anim_timer_proc);
     blit(logo, screen, 0, 0, logo_x(), logo_y(), LOGO_W, LOGO_H);
@@ -162,6 +163,7 @@ bool title_screen()
         draw_title_frame();
         present_title_frame();
         give_input_a_turn();
+        pace_frame();
     } while (!title_leave_requested());
     stop_title_animation();
     return read_leaving_keys();

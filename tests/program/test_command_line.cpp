@@ -46,6 +46,53 @@ INSTANTIATE_TEST_SUITE_P(
                     SwitchCase{{"-jumpstart", "-reset"}, 0, 0, 1, 1},
                     SwitchCase{{"-turbo", "-cheat", "-jumpstart", "-x"}, 1, 1, 1, 0}));
 
+// "-fps" takes the next word as the frame-rate limit: 0 to 1000 or "display"; anything else is refused with
+// a message (and the program ends with exit code 1) rather than played at a limit nobody asked for.
+TEST(FrameLimitSwitch, AWholeNumberUpToAThousandOrDisplay)
+{
+    const std::string limits = "0 (as fast as possible), 1 to 1000 frames a second, or display (the display's "
+                               "refresh rate)";
+    struct Case {
+        std::vector<const char*> args;  // without the program name
+        bool accepted;
+        int limit;            // when accepted
+        std::string message;  // on stderr when refused
+    };
+    const Case cases[] = {
+        {{}, true, FRAME_LIMIT_NONE, ""},
+        {{"-fps", "60"}, true, 60, ""},
+        {{"-FPS", "0", "-cheat"}, true, FRAME_LIMIT_NONE, ""},
+        {{"-fps", "1000"}, true, 1000, ""},
+        {{"-fps", "Display"}, true, FRAME_LIMIT_DISPLAY, ""},
+        {{"-fps", "30", "-fps", "75"}, true, 75, ""},
+        {{"-fps", "-1"}, false, 0, "-fps takes a frame rate limit: " + limits + "; not \"-1\".\n"},
+        {{"-fps", "1001"}, false, 0, "-fps takes a frame rate limit: " + limits + "; not \"1001\".\n"},
+        {{"-fps", "sixty"}, false, 0, "-fps takes a frame rate limit: " + limits + "; not \"sixty\".\n"},
+        {{"-fps", "60Hz"}, false, 0, "-fps takes a frame rate limit: " + limits + "; not \"60Hz\".\n"},
+        {{"-fps", " 60"}, false, 0, "-fps takes a frame rate limit: " + limits + "; not \" 60\".\n"},
+        {{"-fps", ""}, false, 0, "-fps takes a frame rate limit: " + limits + "; not \"\".\n"},
+        {{"-fps", "99999999999"}, false, 0, "-fps takes a frame rate limit: " + limits + "; not \"99999999999\".\n"},
+        {{"-cheat", "-fps"}, false, 0, "-fps needs a frame rate limit after it: " + limits + ".\n"},
+    };
+    for (const Case& c : cases) {
+        frame_limit = FRAME_LIMIT_NONE;
+        std::vector<const char*> argv = {"vexmoor"};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        std::string line;
+        for (const char* arg : c.args) line += std::string(arg) + " ";
+        testing::internal::CaptureStderr();
+        const bool accepted = parse_switches(static_cast<int>(argv.size()), argv.data());
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(accepted, c.accepted) << line;
+        EXPECT_EQ(said, c.accepted ? "" : c.message) << line;
+        if (c.accepted) {
+            EXPECT_EQ(frame_limit, c.limit) << line;
+        }
+    }
+    frame_limit = FRAME_LIMIT_NONE;
+    cheat_flag = 0;
+}
+
 // -record and -replay take the next word as a file name; a missing, empty or switch word is refused with a
 // message (a switch there would be applied by the shell as well: "-record -cheat" would turn cheating on).
 TEST(FileSwitches, AFileNameMustFollowAndNotBeASwitch)

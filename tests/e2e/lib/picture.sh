@@ -60,6 +60,8 @@ status_text() {
         -fill black +opaque white -negate -strip -compress none pbm:- | "$reader"
 }
 status_says() { status_text | grep -q -- "$1"; }
+# status_fps: the frame rate the status line shows ("(<strategy>, N fps)"); fails while it shows none.
+status_fps() { status_text | sed -n 's/.*, \([0-9][0-9]*\) fps).*/\1/p' | grep .; }
 
 # Play's welcome line and the pause banner, white in the library's font.
 BANNER="Welcome to Vexmoor II"
