@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <iterator>
 
 #include "game/game.h"  // the screen sizes a game is played at
@@ -177,27 +178,6 @@ bool driver_listed(int card)
     return false;
 }
 
-// Creates the folder of path and its missing parents (new folders private to the user, as the XDG
-// rules ask for the configuration folder).
-bool make_parent_folders(const char* path)
-{
-    char folder[PATH_MAX];
-    if (std::strlen(path) >= sizeof folder) return false;
-    std::strcpy(folder, path);
-    char* slash = std::strrchr(folder, '/');
-    if (!slash || slash == folder) return true;
-    *slash = '\0';
-    for (char* c = folder + 1; *c; c++) {
-        if (*c != '/') continue;
-        *c = '\0';
-        if (mkdir(folder, 0700) != 0 && errno != EEXIST) return false;
-        *c = '/';
-    }
-    if (mkdir(folder, 0700) != 0 && errno != EEXIST) return false;
-    struct stat info;
-    return stat(folder, &info) == 0 && S_ISDIR(info.st_mode);
-}
-
 }  // namespace
 
 bool choices_file_path(char* out, std::size_t size)
@@ -291,7 +271,8 @@ bool save_choices(const char* path, const StartChoices& choices)
 {
     char text[CHOICES_TEXT_SIZE];
     format_choices(choices, text, sizeof text);
-    return make_parent_folders(path) && replace_file(path, text, std::strlen(text), 0600);
+    // New folders are private to the user, as the XDG rules ask for the configuration folder.
+    return make_folders(std::filesystem::path(path).parent_path().c_str(), 0700) && replace_file(path, text, std::strlen(text), 0600);
 }
 
 void forget_choices(const char* path) { unlink(path); }
