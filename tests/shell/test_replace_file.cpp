@@ -6,13 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <sys/mount.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -21,6 +18,7 @@
 
 #include "shell/shell.h"
 #include "shell/shell_local.h"
+#include "tests/support/test_support.h"
 
 namespace vexmoor::test {
 namespace {
@@ -69,22 +67,6 @@ protected:
 };
 
 // ---- Failures keep the old file ----
-
-// A full disk: no file of this process may grow past a few bytes.
-rlimit saved_size_limit;
-void fill_disk(const fs::path&)
-{
-    signal(SIGXFSZ, SIG_IGN);
-    getrlimit(RLIMIT_FSIZE, &saved_size_limit);
-    rlimit tiny = saved_size_limit;
-    tiny.rlim_cur = 8;
-    setrlimit(RLIMIT_FSIZE, &tiny);
-}
-void empty_disk(const fs::path&)
-{
-    setrlimit(RLIMIT_FSIZE, &saved_size_limit);
-    signal(SIGXFSZ, SIG_DFL);
-}
 
 // A read-only folder. The permission bits stop a user; the superuser, whom they do not stop, gets a small
 // disk of its own mounted over the folder, holding the old file, and mounted again read-only.
@@ -141,7 +123,7 @@ TEST_F(ReplaceFileTest, AFailedStepKeepsTheOldFileAndLeavesNoTemporaryFile)
 {
     const std::string temporary = fs::path(replacement_name(target.c_str())).filename();
     const FailureCase cases[] = {
-        {"full disk", fill_disk, empty_disk, {"file"}},
+        {"full disk", [](const fs::path&) { fill_disk(); }, [](const fs::path&) { empty_disk(); }, {"file"}},
         {"read-only folder", make_read_only, make_writable, {"file"}},
         {"temporary file's name taken by a folder", block_temporary, unblock_temporary, {"file", temporary}},
         {"the file's name taken by a folder", folder_in_the_way, nothing, {"file"}},
@@ -212,10 +194,8 @@ TEST_F(ReplaceFileTest, TheNewFileIsSyncedRenamedAndItsFolderSyncedBeforeSuccess
 
 TEST_F(ReplaceFileTest, ReplacingSweepsTheTemporaryFilesOfDeadWritersOnly)
 {
-    const pid_t dead = fork();
-    ASSERT_GE(dead, 0);
-    if (dead == 0) _exit(0);
-    ASSERT_EQ(waitpid(dead, nullptr, 0), dead);  // reaped: no process has this pid now
+    const pid_t dead = gone_process_id();
+    ASSERT_GT(dead, 0);
     const std::string stale = "file." + std::to_string(dead) + ".new";
     const std::vector<std::string> kept = {
         "file." + std::to_string(getppid()) + ".new",   // a running process may still be writing
