@@ -107,7 +107,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     read_recording(data, size, &recording);
     if (size < 4) return 0;
     std::vector<std::uint8_t> sealed(data, data + size);
-    const std::uint32_t crc = vexmoor::crc32(sealed.data(), size - 4);
+    const std::uint32_t crc = vexmoor::recording_checksum(sealed.data(), size - 4);
     for (int i = 0; i < 4; i++) sealed[size - 4 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(crc >> (8 * i));
     if (!read_recording(sealed.data(), sealed.size(), &recording)) return 0;
     std::string why;

@@ -4,16 +4,15 @@
 // Built on the Allegro 4 game library.
 #include "hiscore/hiscore_file.h"
 
-#include <dirent.h>
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
+
+#include "shell/shell.h"
 
 namespace vexmoor {
 
@@ -29,34 +28,6 @@ public:
     HiscorePasswordScope& operator=(const HiscorePasswordScope&) = delete;
 };
 
-void put_le32(unsigned char* p, std::int32_t value)
-{
-    const auto v = static_cast<std::uint32_t>(value);
-    p[0] = static_cast<unsigned char>(v);
-    p[1] = static_cast<unsigned char>(v >> 8);
-    p[2] = static_cast<unsigned char>(v >> 16);
-    p[3] = static_cast<unsigned char>(v >> 24);
-}
-
-void put_le64(unsigned char* p, std::uint64_t value)
-{
-    for (int b = 0; b < 8; b++) p[b] = static_cast<unsigned char>(value >> (8 * b));
-}
-
-std::uint64_t get_le64(const unsigned char* p)
-{
-    std::uint64_t value = 0;
-    for (int b = 7; b >= 0; b--) value = value << 8 | p[b];
-    return value;
-}
-
-std::int32_t get_le32(const unsigned char* p)
-{
-    const std::uint32_t v = std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16 |
-                            std::uint32_t{p[3]} << 24;
-    return static_cast<std::int32_t>(v);
-}
-
 // Reads the packed file at path with the password already set; true when exactly HISCORE_FILE_BYTES came
 // out of it without an error. What a save checks its new file with.
 bool read_packed(const char* path, unsigned char* bytes)
@@ -70,8 +41,8 @@ bool read_packed(const char* path, unsigned char* bytes)
 }
 
 // The library compresses and writes the data only when the file is closed, so the result of the close
-// counts as much as the error flag before it.
-bool write_packed(const char* path, const unsigned char* bytes)
+// counts as much as the error flag before it. A replacement's writer: bytes holds HISCORE_FILE_BYTES.
+bool write_packed(const char* path, const void* bytes)
 {
     PACKFILE* f = pack_fopen(path, "wp");
     if (!f) return false;
@@ -81,27 +52,9 @@ bool write_packed(const char* path, const unsigned char* bytes)
     return put == HISCORE_FILE_BYTES && !failed && closed;
 }
 
-// Forces the file's data onto the disk before it may replace the old one.
-bool sync_file(const char* path)
-{
-    const int fd = open(path, O_RDONLY);
-    if (fd < 0) return false;
-    const bool synced = fsync(fd) == 0;
-    return close(fd) == 0 && synced;
-}
-
-// Makes the rename itself last; a folder that cannot be synced does not make the save fail.
-void sync_working_folder()
-{
-    const int fd = open(".", O_RDONLY | O_DIRECTORY);
-    if (fd < 0) return;
-    fsync(fd);
-    close(fd);
-}
-
 // The close does not report every failed write of the library's buffers (a full disk among them), so
 // the new file is read back and compared before it is trusted.
-bool written_file_matches(const char* path, const unsigned char* bytes)
+bool written_file_matches(const char* path, const void* bytes)
 {
     unsigned char check[HISCORE_FILE_BYTES];
     return read_packed(path, check) && std::memcmp(check, bytes, HISCORE_FILE_BYTES) == 0;
@@ -116,7 +69,7 @@ void encode_hiscore_rows(const HiscoreEntry* entries, unsigned char* bytes)
     for (int r = 0; r < HISCORE_ROWS; r++) {
         unsigned char* row = bytes + r * HISCORE_ROW_BYTES;
         std::memcpy(row, entries[r].name, HISCORE_NAME_SIZE);
-        put_le32(row + HISCORE_NAME_SIZE, entries[r].score);
+        put_le32(row + HISCORE_NAME_SIZE, static_cast<std::uint32_t>(entries[r].score));
     }
 }
 
@@ -127,7 +80,7 @@ void decode_hiscore_rows(const unsigned char* bytes, HiscoreEntry* entries)
         HiscoreEntry& entry = entries[r];
         std::memcpy(entry.name, row, HISCORE_NAME_SIZE);
         if (!std::memchr(entry.name, 0, HISCORE_NAME_SIZE)) entry.name[HISCORE_NAME_SIZE - 1] = '\0';
-        entry.score = get_le32(row + HISCORE_NAME_SIZE);
+        entry.score = static_cast<std::int32_t>(get_le32(row + HISCORE_NAME_SIZE));
     }
 }
 
@@ -144,34 +97,6 @@ bool decode_hiscore_recordings(const unsigned char* bytes, long size, std::uint6
     for (int r = 0; r < HISCORE_ROWS; r++)
         recordings[r] = tagged ? get_le64(bytes + sizeof HISCORE_RECORDINGS_TAG + 8 * r) : 0;
     return tagged;
-}
-
-std::string hiscore_temp_name()
-{
-    return std::string(HISCORE_FILE_NAME) + "." + std::to_string(getpid()) + ".new";
-}
-
-// Whether name is the temporary file of a save ("hiscore.dat.<pid>.new"); its writer's pid in *pid.
-bool parse_hiscore_temp_name(const char* name, long* pid)
-{
-    const std::size_t prefix = std::strlen(HISCORE_FILE_NAME);
-    if (std::strncmp(name, HISCORE_FILE_NAME, prefix) != 0 || name[prefix] != '.') return false;
-    char* end = nullptr;
-    errno = 0;
-    *pid = std::strtol(name + prefix + 1, &end, 10);
-    return errno == 0 && end != name + prefix + 1 && *pid > 0 && std::strcmp(end, ".new") == 0;
-}
-
-void remove_stale_hiscore_temps()
-{
-    DIR* folder = opendir(".");
-    if (!folder) return;
-    while (const dirent* entry = readdir(folder)) {
-        long pid = 0;
-        if (!parse_hiscore_temp_name(entry->d_name, &pid) || pid == getpid()) continue;
-        if (kill(static_cast<pid_t>(pid), 0) == -1 && errno == ESRCH) unlink(entry->d_name);
-    }
-    closedir(folder);
 }
 
 namespace {
@@ -251,7 +176,7 @@ int set_aside_damaged_hiscore_file(std::string* kept)
         if (n > 0) name += "." + std::to_string(n);
         const int failure = hiscore_file_calls.rename_noreplace(HISCORE_FILE_NAME, name.c_str());
         if (failure == 0) {
-            sync_working_folder();
+            sync_folder(".");
             *kept = name;
             return 0;
         }
@@ -270,20 +195,8 @@ HiscoreReadResult read_hiscore_file(unsigned char* bytes)
 
 bool write_hiscore_file(const unsigned char* bytes)
 {
-    remove_stale_hiscore_temps();
-    const std::string temp = hiscore_temp_name();
-    bool ok;
-    {
-        HiscorePasswordScope password;
-        ok = write_packed(temp.c_str(), bytes) && sync_file(temp.c_str()) && written_file_matches(temp.c_str(), bytes);
-    }
-    if (ok) ok = std::rename(temp.c_str(), HISCORE_FILE_NAME) == 0;
-    if (!ok) {
-        unlink(temp.c_str());  // a file only: never a folder of the same name
-        return false;
-    }
-    sync_working_folder();
-    return true;
+    HiscorePasswordScope password;
+    return replace_file_written_by(HISCORE_FILE_NAME, write_packed, written_file_matches, bytes);
 }
 
 }  // namespace vexmoor

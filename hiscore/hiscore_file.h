@@ -11,6 +11,7 @@
 #include <string>
 
 #include "hiscore/hiscore_table.h"
+#include "shell/shell.h"
 
 namespace vexmoor {
 
@@ -65,8 +66,9 @@ struct HiscoreReadResult {
 // system calls above, which tell a refusal from a missing file; the library then unpacks it, so that a
 // failure there is one of its contents.
 HiscoreReadResult read_hiscore_file(unsigned char* bytes);
-// Writes the HISCORE_FILE_BYTES bytes to a temporary file beside "hiscore.dat", checks it and renames it
-// over the old file; false, with the old file untouched and the temporary one removed, when any step fails.
+// Replaces "hiscore.dat" with the HISCORE_FILE_BYTES bytes in one step (replace_file_written_by), its
+// temporary file read back and compared first; false, with the old file untouched and the temporary one
+// removed, when any step fails.
 bool write_hiscore_file(const unsigned char* bytes);
 // A "hiscore.dat" whose contents do not load is moved aside to the first free one of these names, so that
 // no save ever replaces it: "hiscore.dat.unreadable", then "hiscore.dat.unreadable.1" and on.
@@ -77,10 +79,7 @@ constexpr int HISCORE_UNREADABLE_NAMES = 1000;  // how many such names are tried
 // otherwise the errno that kept it where it is (EEXIST when every name is taken).
 int set_aside_damaged_hiscore_file(std::string* kept);
 // The temporary file a save writes first (unique to this process).
-std::string hiscore_temp_name();
-// Removes the temporary files that saves of processes no longer running left behind when they were killed
-// mid-save (every save does this first, so they never pile up). Files of running processes stay.
-void remove_stale_hiscore_temps();
+inline std::string hiscore_temp_name() { return replacement_name(HISCORE_FILE_NAME); }
 
 // Reading and writing clear the library's packfile password again before they return.
 

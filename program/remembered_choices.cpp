@@ -8,12 +8,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
+#include <algorithm>
+#include <charconv>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <iterator>
+#include <string>
+#include <string_view>
 
 #include "game/game.h"  // the screen sizes a game is played at
 #include "program/method_dialog.h"
@@ -65,96 +69,118 @@ bool driver_id_text(int card, char out[5])
     return true;
 }
 
-bool parse_driver(const char* text, int* card)
+bool parse_driver(std::string_view text, StartChoices* choices)
 {
     for (const DriverName& entry : AUTODETECT_NAMES) {
-        if (std::strcmp(text, entry.name) == 0) {
-            *card = entry.card;
+        if (text == entry.name) {
+            choices->card = entry.card;
             return true;
         }
     }
-    if (std::strlen(text) != 4) return false;
+    if (text.size() != 4) return false;
     const int id = AL_ID(text[0], text[1], text[2], text[3]);
     char check[5];
     if (!driver_id_text(id, check)) return false;
-    *card = id;
+    choices->card = id;
     return true;
 }
 
-// Decimal digits only, 1 to LARGEST_SIDE.
-bool parse_side(const char* text, int* out)
+std::string driver_text(const StartChoices& choices)
 {
-    if (!*text || std::strlen(text) > 5) return false;
-    int value = 0;
-    for (const char* c = text; *c; c++) {
-        if (*c < '0' || *c > '9') return false;
-        value = value * 10 + (*c - '0');
+    for (const DriverName& entry : AUTODETECT_NAMES) {
+        if (entry.card == choices.card) return entry.name;
     }
-    if (value < 1 || value > LARGEST_SIDE) return false;
-    *out = value;
+    char id[5];
+    return driver_id_text(choices.card, id) ? id : AUTODETECT_NAMES[0].name;
+}
+
+// A whole number from low to high, in decimal digits as the game writes it: no sign, no leading zero.
+template <int StartChoices::*field, int low, int high>
+bool parse_number(std::string_view text, StartChoices* choices)
+{
+    int value = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (error != std::errc() || stop != end || text[0] == '0' || value < low || value > high) return false;
+    choices->*field = value;
     return true;
 }
 
-bool parse_method(const char* text, AnimationMethod* out)
+template <int StartChoices::*field>
+std::string number_text(const StartChoices& choices)
+{
+    return std::to_string(choices.*field);
+}
+
+// A strategy by its name in the strategy dialog, in any case.
+bool parse_method(std::string_view text, StartChoices* choices)
 {
     for (int row = 0; row < METHOD_COUNT; row++) {
-        if (strcasecmp(text, method_names[row]) == 0) {
-            *out = static_cast<AnimationMethod>(row + 1);
+        const std::string_view name = method_names[row];
+        if (text.size() == name.size() && strncasecmp(text.data(), name.data(), name.size()) == 0) {
+            choices->method = static_cast<AnimationMethod>(row + 1);
             return true;
         }
     }
     return false;
 }
 
-// Cuts blanks from both ends of the text in place; returns its new start.
-char* trim(char* text)
+std::string method_text(const StartChoices& choices)
 {
-    while (*text == ' ' || *text == '\t') text++;
-    char* end = text + std::strlen(text);
-    while (end > text && (end[-1] == ' ' || end[-1] == '\t' || end[-1] == '\r')) end--;
-    *end = '\0';
-    return text;
+    const int row = choices.method - 1;
+    return row >= 0 && row < METHOD_COUNT ? method_names[row] : "";
 }
 
-enum ChoiceKey { KEY_DRIVER, KEY_WIDTH, KEY_HEIGHT, KEY_DEPTH, KEY_STRATEGY, KEY_COUNT, KEY_UNKNOWN = KEY_COUNT };
-constexpr const char* KEY_NAMES[KEY_COUNT] = {"driver", "width", "height", "depth", "strategy"};
+// One line of the file, "key = value": how the value is read into the choices and written from them.
+struct ChoiceKey {
+    const char* name;
+    bool required;  // a file without it is damaged (every version of the game wrote it)
+    bool (*parse)(std::string_view value, StartChoices* choices);  // false: a value the game cannot start with
+    std::string (*format)(const StartChoices& choices);
+};
 
-ChoiceKey key_of(const char* name)
+// The file's keys in the order they are written.
+constexpr ChoiceKey CHOICE_KEYS[] = {
+    {"driver", true, parse_driver, driver_text},
+    {"width", true, parse_number<&StartChoices::width, 1, LARGEST_SIDE>, number_text<&StartChoices::width>},
+    {"height", true, parse_number<&StartChoices::height, 1, LARGEST_SIDE>, number_text<&StartChoices::height>},
+    // The game runs at 15 or 16 bits only, so nothing else was ever accepted.
+    {"depth", true, parse_number<&StartChoices::depth, 15, 16>, number_text<&StartChoices::depth>},
+    {"strategy", true, parse_method, method_text},
+};
+constexpr std::size_t KEY_COUNT = std::size(CHOICE_KEYS);
+
+const ChoiceKey* key_named(std::string_view name)
 {
-    for (int k = 0; k < KEY_COUNT; k++) {
-        if (std::strcmp(name, KEY_NAMES[k]) == 0) return static_cast<ChoiceKey>(k);
+    for (const ChoiceKey& key : CHOICE_KEYS) {
+        if (name == key.name) return &key;
     }
-    return KEY_UNKNOWN;
+    return nullptr;  // a later version's setting
 }
 
-bool parse_value(ChoiceKey key, const char* value, StartChoices* choices)
+// The text without blanks at either end.
+std::string_view trim(std::string_view text)
 {
-    switch (key) {
-    case KEY_DRIVER: return parse_driver(value, &choices->card);
-    case KEY_WIDTH: return parse_side(value, &choices->width);
-    case KEY_HEIGHT: return parse_side(value, &choices->height);
-    case KEY_DEPTH:
-        // The game runs at 15 or 16 bits only, so nothing else was ever accepted.
-        if (std::strcmp(value, "15") == 0 || std::strcmp(value, "16") == 0) return parse_side(value, &choices->depth);
-        return false;
-    case KEY_STRATEGY: return parse_method(value, &choices->method);
-    default: return true;
-    }
+    constexpr std::string_view BLANKS = " \t\r";
+    const std::size_t start = text.find_first_not_of(BLANKS);
+    if (start == std::string_view::npos) return {};
+    return text.substr(start, text.find_last_not_of(BLANKS) - start + 1);
 }
 
-// Parses one line (comment, blank or "key = value") into choices, marking the key seen.
-bool parse_line(char* line, StartChoices* choices, bool seen[KEY_COUNT])
+// Reads one line (comment, blank or "key = value") into choices, marking its key seen; false when the
+// line is damaged or its key was seen before.
+bool parse_line(std::string_view line, StartChoices* choices, bool (&seen)[KEY_COUNT])
 {
     line = trim(line);
-    if (*line == '\0' || *line == '#') return true;
-    char* equals = std::strchr(line, '=');
-    if (!equals) return false;
-    *equals = '\0';
-    const ChoiceKey key = key_of(trim(line));
-    if (key == KEY_UNKNOWN) return true;  // a later version's setting
-    if (seen[key]) return false;
-    seen[key] = true;
-    return parse_value(key, trim(equals + 1), choices);
+    if (line.empty() || line[0] == '#') return true;
+    const std::size_t equals = line.find('=');
+    if (equals == std::string_view::npos) return false;
+    const ChoiceKey* key = key_named(trim(line.substr(0, equals)));
+    if (!key) return true;
+    bool& key_seen = seen[key - CHOICE_KEYS];
+    if (key_seen) return false;
+    key_seen = true;
+    return key->parse(trim(line.substr(equals + 1)), choices);
 }
 
 bool size_listed(const GFX_MODE_LIST* list, int width, int height, int depth)
@@ -177,27 +203,6 @@ bool driver_listed(int card)
     return false;
 }
 
-// Creates the folder of path and its missing parents (new folders private to the user, as the XDG
-// rules ask for the configuration folder).
-bool make_parent_folders(const char* path)
-{
-    char folder[PATH_MAX];
-    if (std::strlen(path) >= sizeof folder) return false;
-    std::strcpy(folder, path);
-    char* slash = std::strrchr(folder, '/');
-    if (!slash || slash == folder) return true;
-    *slash = '\0';
-    for (char* c = folder + 1; *c; c++) {
-        if (*c != '/') continue;
-        *c = '\0';
-        if (mkdir(folder, 0700) != 0 && errno != EEXIST) return false;
-        *c = '/';
-    }
-    if (mkdir(folder, 0700) != 0 && errno != EEXIST) return false;
-    struct stat info;
-    return stat(folder, &info) == 0 && S_ISDIR(info.st_mode);
-}
-
 }  // namespace
 
 bool choices_file_path(char* out, std::size_t size)
@@ -216,37 +221,26 @@ bool choices_file_path(char* out, std::size_t size)
 
 void format_choices(const StartChoices& choices, char* out, std::size_t size)
 {
-    const char* driver = AUTODETECT_NAMES[0].name;
-    for (const DriverName& entry : AUTODETECT_NAMES) {
-        if (entry.card == choices.card) driver = entry.name;
-    }
-    char id[5];
-    if (!is_autodetect(choices.card) && driver_id_text(choices.card, id)) driver = id;
-    const int row = choices.method - 1;
-    std::snprintf(out, size,
-                  "# Vexmoor II: the choices of the last start, which the start-up dialogs open on.\n"
-                  "# Start the game with -reset to forget them.\n"
-                  "driver = %s\nwidth = %d\nheight = %d\ndepth = %d\nstrategy = %s\n",
-                  driver, choices.width, choices.height, choices.depth,
-                  row >= 0 && row < METHOD_COUNT ? method_names[row] : "");
+    std::string text =
+        "# Vexmoor II: the choices of the last start, which the start-up dialogs open on.\n"
+        "# Start the game with -reset to forget them.\n";
+    for (const ChoiceKey& key : CHOICE_KEYS) text += std::string(key.name) + " = " + key.format(choices) + "\n";
+    std::snprintf(out, size, "%s", text.c_str());
 }
 
 bool parse_choices(const char* text, StartChoices* out)
 {
-    if (std::strlen(text) >= CHOICES_TEXT_SIZE) return false;
-    char copy[CHOICES_TEXT_SIZE];
-    std::strcpy(copy, text);
+    const std::string_view whole = text;
+    if (whole.size() >= CHOICES_TEXT_SIZE) return false;
     StartChoices parsed = PRESET_CHOICES;
     bool seen[KEY_COUNT] = {};
-    char* line = copy;
-    while (line) {
-        char* newline = std::strchr(line, '\n');
-        if (newline) *newline = '\0';
-        if (!parse_line(line, &parsed, seen)) return false;
-        line = newline ? newline + 1 : nullptr;
+    for (std::size_t start = 0; start <= whole.size();) {
+        const std::size_t newline = std::min(whole.find('\n', start), whole.size());
+        if (!parse_line(whole.substr(start, newline - start), &parsed, seen)) return false;
+        start = newline + 1;
     }
-    for (bool key_seen : seen) {
-        if (!key_seen) return false;
+    for (std::size_t k = 0; k < KEY_COUNT; k++) {
+        if (CHOICE_KEYS[k].required && !seen[k]) return false;
     }
     *out = parsed;
     return true;
@@ -291,7 +285,9 @@ bool save_choices(const char* path, const StartChoices& choices)
 {
     char text[CHOICES_TEXT_SIZE];
     format_choices(choices, text, sizeof text);
-    return make_parent_folders(path) && replace_file(path, text, std::strlen(text), 0600);
+    // New folders are private to the user, as the XDG rules ask for the configuration folder.
+    return make_folders(std::filesystem::path(path).parent_path().c_str(), 0700) &&
+           replace_file(path, text, std::strlen(text), 0600);
 }
 
 void forget_choices(const char* path) { unlink(path); }

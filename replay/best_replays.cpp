@@ -243,8 +243,7 @@ int set_aside_best_replays(const std::string& name)
     bool failed = false;
     auto move = [&](const std::string& path) {
         const std::string to = aside + path.substr(sizeof REPLAY_FOLDER - 1);  // the same name in the new folder
-        if ((mkdir(aside.c_str(), 0755) == 0 || errno == EEXIST) &&
-            best_replay_calls.rename(path.c_str(), to.c_str()) == 0)
+        if (make_folders(aside.c_str(), 0755) && best_replay_calls.rename(path.c_str(), to.c_str()) == 0)
             moved++;
         else
             failed = true;
@@ -266,7 +265,7 @@ void replay_table_row(int row)
     if (!rows.followed) return;  // the table is not saved in this run: nothing may follow it
     if (recorded) {
         // Parked first: a table save that failed still names it in the table, for a later save to place.
-        mkdir(REPLAY_FOLDER, 0755);
+        make_folders(REPLAY_FOLDER, 0755);
         if (!park_best_replay(replay_session.file))
             std::fprintf(stderr, "The replay of table row %d could not be written.\n", row + 1);
     }

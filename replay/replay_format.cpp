@@ -1,5 +1,7 @@
 // replay_format.cpp -- a recording as bytes: the packed tick records, the header, the checkpoints and the
 // checksum, written and read back with every length and value checked.
+#include <zlib.h>
+
 #include <cstring>
 
 #include "replay/replay_local.h"
@@ -40,25 +42,12 @@ bool get_varint(const std::uint8_t* data, std::size_t size, std::size_t* pos, st
     return false;
 }
 
-void put_u16(std::vector<std::uint8_t>* out, unsigned value)
+// Appends a number of `bytes` bytes, little-endian, as the file holds its numbers.
+void append_le(std::vector<std::uint8_t>* out, std::uint64_t value, int bytes)
 {
-    out->push_back(static_cast<std::uint8_t>(value));
-    out->push_back(static_cast<std::uint8_t>(value >> 8));
+    out->resize(out->size() + static_cast<std::size_t>(bytes));
+    put_le(out->data() + out->size() - bytes, value, bytes);
 }
-
-void put_u32(std::vector<std::uint8_t>* out, std::uint32_t value)
-{
-    for (int i = 0; i < 4; i++) out->push_back(static_cast<std::uint8_t>(value >> (8 * i)));
-}
-
-unsigned get_u16(const std::uint8_t* p) { return p[0] | (p[1] << 8); }
-
-std::uint32_t get_u32(const std::uint8_t* p)
-{
-    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-}
-
-std::uint64_t get_u64(const std::uint8_t* p) { return get_u32(p) | (static_cast<std::uint64_t>(get_u32(p + 4)) << 32); }
 
 bool fail(std::string* why, const std::string& reason)
 {
@@ -68,21 +57,21 @@ bool fail(std::string* why, const std::string& reason)
 
 bool decode_header(const std::uint8_t* p, ReplayHeader* h, std::string* why)
 {
-    h->version = static_cast<int>(get_u16(p + 4));
+    h->version = static_cast<int>(get_le16(p + 4));
     if (h->version > REPLAY_VERSION)
         return fail(why, "was written by a newer version of the game (replay format " + std::to_string(h->version) +
                              "; this one plays format " + std::to_string(REPLAY_VERSION) + " and older)");
     if (h->version < 1) return fail(why, "is damaged (format version 0)");
-    h->screen_w = static_cast<int>(get_u16(p + 6));
-    h->screen_h = static_cast<int>(get_u16(p + 8));
+    h->screen_w = static_cast<int>(get_le16(p + 6));
+    h->screen_h = static_cast<int>(get_le16(p + 8));
     h->switches = p[10];
     h->end = p[11];
-    h->rand_at_start = get_u32(p + 12);
-    h->rand_after_opening = get_u32(p + 16);
-    h->ticks = get_u32(p + 20);
-    h->score = static_cast<std::int32_t>(get_u32(p + 24));
-    h->checkpoint_interval = static_cast<int>(get_u16(p + 28));
-    h->end_points = h->version >= 2 ? static_cast<int>(get_u16(p + 30)) : 0;  // reserved in format 1
+    h->rand_at_start = get_le32(p + 12);
+    h->rand_after_opening = get_le32(p + 16);
+    h->ticks = get_le32(p + 20);
+    h->score = static_cast<std::int32_t>(get_le32(p + 24));
+    h->checkpoint_interval = static_cast<int>(get_le16(p + 28));
+    h->end_points = h->version >= 2 ? static_cast<int>(get_le16(p + 30)) : 0;  // reserved in format 1
     if (!screen_size_playable(h->screen_w, h->screen_h))
         return fail(why, "is damaged (its screen size, " + std::to_string(h->screen_w) + " x " +
                              std::to_string(h->screen_h) + ", is not one the game plays at: " +
@@ -138,14 +127,9 @@ bool read_tick(const std::uint8_t* data, std::size_t size, std::size_t* pos, Tic
     return true;
 }
 
-std::uint32_t crc32(const std::uint8_t* data, std::size_t size)
+std::uint32_t recording_checksum(const std::uint8_t* data, std::size_t size)
 {
-    std::uint32_t crc = 0xFFFFFFFFu;
-    for (std::size_t i = 0; i < size; i++) {
-        crc ^= data[i];
-        for (int bit = 0; bit < 8; bit++) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-    }
-    return ~crc;
+    return static_cast<std::uint32_t>(::crc32_z(0, data, size));
 }
 
 void encode_recording(const Recording& recording, std::vector<std::uint8_t>* bytes)
@@ -155,23 +139,22 @@ void encode_recording(const Recording& recording, std::vector<std::uint8_t>* byt
     bytes->reserve(REPLAY_HEADER_BYTES + recording.records.size() + 4 * recording.checkpoints.size() +
                    REPLAY_TRAILER_BYTES);
     for (char c : REPLAY_MAGIC) bytes->push_back(static_cast<std::uint8_t>(c));
-    put_u16(bytes, REPLAY_VERSION);
-    put_u16(bytes, static_cast<unsigned>(h.screen_w));
-    put_u16(bytes, static_cast<unsigned>(h.screen_h));
+    append_le(bytes, REPLAY_VERSION, 2);
+    append_le(bytes, static_cast<unsigned>(h.screen_w), 2);
+    append_le(bytes, static_cast<unsigned>(h.screen_h), 2);
     bytes->push_back(static_cast<std::uint8_t>(h.switches));
     bytes->push_back(static_cast<std::uint8_t>(h.end));
-    put_u32(bytes, h.rand_at_start);
-    put_u32(bytes, h.rand_after_opening);
-    put_u32(bytes, h.ticks);
-    put_u32(bytes, static_cast<std::uint32_t>(h.score));
-    put_u16(bytes, static_cast<unsigned>(h.checkpoint_interval));
-    put_u16(bytes, static_cast<unsigned>(h.end_points));
-    put_u32(bytes, static_cast<std::uint32_t>(recording.records.size()));
+    append_le(bytes, h.rand_at_start, 4);
+    append_le(bytes, h.rand_after_opening, 4);
+    append_le(bytes, h.ticks, 4);
+    append_le(bytes, static_cast<std::uint32_t>(h.score), 4);
+    append_le(bytes, static_cast<unsigned>(h.checkpoint_interval), 2);
+    append_le(bytes, static_cast<unsigned>(h.end_points), 2);
+    append_le(bytes, static_cast<std::uint32_t>(recording.records.size()), 4);
     bytes->insert(bytes->end(), recording.records.begin(), recording.records.end());
-    for (std::uint32_t hash : recording.checkpoints) put_u32(bytes, hash);
-    put_u32(bytes, static_cast<std::uint32_t>(recording.end_hash));
-    put_u32(bytes, static_cast<std::uint32_t>(recording.end_hash >> 32));
-    put_u32(bytes, crc32(bytes->data(), bytes->size()));
+    for (std::uint32_t hash : recording.checkpoints) append_le(bytes, hash, 4);
+    append_le(bytes, recording.end_hash, 8);
+    append_le(bytes, recording_checksum(bytes->data(), bytes->size()), 4);
 }
 
 bool decode_recording(const std::uint8_t* data, std::size_t size, Recording* recording, std::string* why)
@@ -180,12 +163,13 @@ bool decode_recording(const std::uint8_t* data, std::size_t size, Recording* rec
     if (size < REPLAY_HEADER_BYTES) return fail(why, "is cut short");
     ReplayHeader h;
     if (!decode_header(data, &h, why)) return false;
-    const std::uint64_t record_bytes = get_u32(data + 32);
+    const std::uint64_t record_bytes = get_le32(data + 32);
     const std::uint64_t checkpoints = h.ticks / static_cast<std::uint32_t>(h.checkpoint_interval);
     const std::uint64_t expected = REPLAY_HEADER_BYTES + record_bytes + 4 * checkpoints + REPLAY_TRAILER_BYTES;
     if (size < expected) return fail(why, "is cut short");
     if (size > expected) return fail(why, "is damaged (bytes after its end)");
-    if (crc32(data, size - 4) != get_u32(data + size - 4)) return fail(why, "is damaged (its checksum does not match)");
+    if (recording_checksum(data, size - 4) != get_le32(data + size - 4))
+        return fail(why, "is damaged (its checksum does not match)");
     if (h.ticks > record_bytes) return fail(why, "is damaged (fewer records than ticks)");
 
     recording->header = h;
@@ -194,8 +178,8 @@ bool decode_recording(const std::uint8_t* data, std::size_t size, Recording* rec
     if (!check_records(recording->records, h.ticks)) return fail(why, "is damaged (its tick records do not read)");
     p += record_bytes;
     recording->checkpoints.resize(checkpoints);
-    for (std::uint64_t i = 0; i < checkpoints; i++, p += 4) recording->checkpoints[i] = get_u32(p);
-    recording->end_hash = get_u64(p);
+    for (std::uint64_t i = 0; i < checkpoints; i++, p += 4) recording->checkpoints[i] = get_le32(p);
+    recording->end_hash = get_le64(p);
     return true;
 }
 

@@ -86,7 +86,8 @@ void append_tick(std::vector<std::uint8_t>* records, const TickRecord& tick);
 // Reads the tick record at *pos and moves *pos past it; false when it runs past size or is damaged.
 bool read_tick(const std::uint8_t* data, std::size_t size, std::size_t* pos, TickRecord* tick);
 
-std::uint32_t crc32(const std::uint8_t* data, std::size_t size);
+// The checksum that ends a recording's file: the CRC-32 of zlib (and of PNG and gzip) of every byte before it.
+std::uint32_t recording_checksum(const std::uint8_t* data, std::size_t size);
 
 // The whole file of a recording.
 void encode_recording(const Recording& recording, std::vector<std::uint8_t>* bytes);

@@ -1,8 +1,6 @@
 // replay_session.cpp -- the recording or playback under way: what each world tick consumed is kept or
 // handed back, the state hash the game hands over is kept or compared at every checkpoint and at the end,
 // and a finished game's file is written.
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <utility>
@@ -46,7 +44,7 @@ void finish_recording(bool abandoned, int score, std::uint64_t state_hash)
     encode_recording(r, &replay_session.file);
     replay_session.file_id = recording_id(replay_session.file);
     replay_session.file_ready = true;
-    mkdir(REPLAY_FOLDER, 0755);
+    make_folders(REPLAY_FOLDER, 0755);
     write_replay(last_replay_path());
     if (!replay_session.record_path.empty()) {
         write_replay(replay_session.record_path);

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "data/demo_objects.h"
 
@@ -141,10 +142,54 @@ void set_rand_state(std::uint32_t state);
 
 // ---- Files ----
 
-// Replaces the file at path with size bytes in one step (a temporary file beside it, synced, then renamed
-// over it), with permission bits mode. False, with any old file as it was and no temporary file left, when
-// a step fails.
+// Every file the game writes is replaced in one step: the new contents go to a temporary file beside it,
+// "<path>.<process id>.new", which is synced and renamed over the old file, and then the folder is synced
+// so that the rename lasts. A crash at any moment leaves the old file or the new one, never half of either.
+// A replacement that fails returns false with any old file as it was and no temporary file left. Each
+// replacement first removes the temporary files that writers no longer running (killed half-way) left
+// beside path. Only the main thread replaces files.
+
+// Makes the file at `temporary` (which does not exist) or checks it once it is written and synced, reading
+// whatever context the replacement was given; false when that failed.
+using FileWriter = bool (*)(const char* temporary, const void* context);
+
+// Replaces the file at path with what writer writes; check (nullptr: none) reads the synced temporary
+// file back before it may replace the old one, for writers whose failures do not all show.
+bool replace_file_written_by(const char* path, FileWriter writer, FileWriter check, const void* context);
+// Replaces the file at path with size bytes, with permission bits mode.
 bool replace_file(const char* path, const void* data, std::size_t size, unsigned mode);
+// The temporary file a replacement of path in this process writes.
+std::string replacement_name(const char* path);
+// Removes the temporary files of path that replacements of processes no longer running left behind; those
+// of running processes stay. Every replacement does this first, so they never pile up.
+void remove_stale_replacements(const char* path);
+
+// Syncs the folder so that the renames and removals in it last; false when it cannot.
+bool sync_folder(const char* folder);
+// Makes the folder at path and its missing parents, those it makes with permission bits mode. True when
+// path is a folder now; false, with no exception, when a part of it cannot be made or is a file.
+bool make_folders(const char* path, unsigned mode);
+
+// ---- Numbers in files ----
+
+// The files' numbers are little-endian, the low byte first, on every processor. get_le/put_le read and
+// write `bytes` bytes (1 to 8) at p; the named ones below are what the files hold.
+inline std::uint64_t get_le(const std::uint8_t* p, int bytes)
+{
+    std::uint64_t value = 0;
+    for (int b = bytes - 1; b >= 0; b--) value = value << 8 | p[b];
+    return value;
+}
+inline void put_le(std::uint8_t* p, std::uint64_t value, int bytes)
+{
+    for (int b = 0; b < bytes; b++) p[b] = static_cast<std::uint8_t>(value >> (8 * b));
+}
+inline std::uint16_t get_le16(const std::uint8_t* p) { return static_cast<std::uint16_t>(get_le(p, 2)); }
+inline std::uint32_t get_le32(const std::uint8_t* p) { return static_cast<std::uint32_t>(get_le(p, 4)); }
+inline std::uint64_t get_le64(const std::uint8_t* p) { return get_le(p, 8); }
+inline void put_le16(std::uint8_t* p, std::uint16_t value) { put_le(p, value, 2); }
+inline void put_le32(std::uint8_t* p, std::uint32_t value) { put_le(p, value, 4); }
+inline void put_le64(std::uint8_t* p, std::uint64_t value) { put_le(p, value, 8); }
 
 // ---- State hashing ----
 

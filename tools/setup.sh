@@ -5,7 +5,7 @@ VEXMOOR_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 # What building and running the game needs, and the score server built beside it (HTTP, SQLite,
 # PostgreSQL, JSON, SHA-256).
-BUILD_PACKAGES=(build-essential cmake pkg-config liballegro4-dev libx11-dev libxrandr-dev libfreetype-dev libpng-dev fonts-urw-base35 fonts-dejavu-core
+BUILD_PACKAGES=(build-essential cmake pkg-config liballegro4-dev libx11-dev libxrandr-dev libfreetype-dev libpng-dev zlib1g-dev fonts-urw-base35 fonts-dejavu-core
                 timgm6mb-soundfont libcpp-httplib-dev libsqlite3-dev libpqxx-dev nlohmann-json3-dev libssl-dev)
 # What the tests, benchmarks and fuzzing need on top: an X server to run under, keys and screenshots; and
 # what builds and checks the Debian package (dependencies, lintian, the metadata validators); and what

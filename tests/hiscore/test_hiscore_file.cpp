@@ -3,9 +3,6 @@
 // half-way leaving the previous file whole, files that do not load kept aside under names of their own,
 // never overwritten, and files the system refuses to read (or that vanish) told apart from damaged ones.
 // Built on GoogleTest.
-#include <signal.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -15,6 +12,7 @@
 #include <string>
 
 #include "tests/hiscore/hiscore_test_support.h"
+#include "tests/support/test_support.h"
 
 namespace vexmoor::test {
 
@@ -522,22 +520,6 @@ struct FailedSaveCase {
 void block_temp_file() { std::filesystem::create_directory(hiscore_temp_name()); }
 void unblock_temp_file() { std::filesystem::remove(hiscore_temp_name()); }
 
-// A full disk: no file of this process may grow past a few bytes.
-rlimit saved_size_limit;
-void fill_disk()
-{
-    signal(SIGXFSZ, SIG_IGN);
-    getrlimit(RLIMIT_FSIZE, &saved_size_limit);
-    rlimit tiny = saved_size_limit;
-    tiny.rlim_cur = 8;
-    setrlimit(RLIMIT_FSIZE, &tiny);
-}
-void empty_disk()
-{
-    setrlimit(RLIMIT_FSIZE, &saved_size_limit);
-    signal(SIGXFSZ, SIG_DFL);
-}
-
 const FailedSaveCase FAILED_SAVES[] = {
     {"temporary file blocked", block_temp_file, unblock_temp_file},
     {"disk full", fill_disk, empty_disk},
@@ -581,10 +563,8 @@ TEST_F(HiscoreFileTest, DestructionSavesTheTable)
 // A save killed half-way leaves "hiscore.dat.<pid>.new"; the next save clears those of dead processes.
 TEST_F(HiscoreFileTest, ASaveRemovesTheTemporaryFilesOfKilledSaves)
 {
-    const pid_t dead = fork();
-    ASSERT_GE(dead, 0);
-    if (dead == 0) _exit(0);
-    ASSERT_EQ(waitpid(dead, nullptr, 0), dead);  // reaped: no process has this pid now
+    const pid_t dead = gone_process_id();
+    ASSERT_GT(dead, 0);
     const std::string stale = "hiscore.dat." + std::to_string(dead) + ".new";
     const std::string live = "hiscore.dat." + std::to_string(getppid()) + ".new";
     const char* const others[] = {"hiscore.dat.12x.new", "hiscore.dat..new", "hiscore.dat.5.old", "notes.txt"};

@@ -64,28 +64,25 @@ say "kills: $RUNS runs, every file whole and loadable, every row's recording in 
     "$advanced after at least one; $after_rename between the rename and the report;" \
     "$with_leftover left a temporary file (now $(temp_files "$WORK/kill") in the folder); best score $top"
 
-# ---- 2. a full disk
-mount_small "$WORK/full" 64
-(cd "$WORK/full" && "$DRIVER" seed) || die "seeding hiscore.dat on the small disk failed"
-cp "$WORK/full/hiscore.dat" "$WORK/full_before.dat"
-cp -r "$WORK/full/replays" "$WORK/full_replays_before"
-fill_disk "$WORK/full"
-(cd "$WORK/full" && "$DRIVER" insert 3 >/dev/null 2>&1) || die "the save on a full disk crashed (exit $?)"
-top=$(top_of "$WORK/full") || die "hiscore.dat or its recordings damaged on a full disk: $top"
-cmp -s "$WORK/full/hiscore.dat" "$WORK/full_before.dat" || die "hiscore.dat changed on a full disk"
-diff -r "$WORK/full/replays" "$WORK/full_replays_before" >/dev/null || die "the recordings changed on a full disk"
-[ "$(temp_files "$WORK/full")" = 0 ] || die "a failed save on a full disk left a temporary file"
-say "full disk: the saves failed cleanly, hiscore.dat and the recordings unchanged (best $top), no temporary file left"
-
-# ---- 3. a read-only working folder
-mount_small "$WORK/readonly" 64
-(cd "$WORK/readonly" && "$DRIVER" seed) || die "seeding hiscore.dat failed"
-cp "$WORK/readonly/hiscore.dat" "$WORK/readonly_before.dat"
-cp -r "$WORK/readonly/replays" "$WORK/readonly_replays_before"
-make_read_only "$WORK/readonly"
-(cd "$WORK/readonly" && "$DRIVER" insert 3 >/dev/null 2>&1) || die "the save in a read-only folder crashed (exit $?)"
-top=$(top_of "$WORK/readonly") || die "hiscore.dat or its recordings damaged in a read-only folder: $top"
-cmp -s "$WORK/readonly/hiscore.dat" "$WORK/readonly_before.dat" || die "hiscore.dat changed in a read-only folder"
-diff -r "$WORK/readonly/replays" "$WORK/readonly_replays_before" >/dev/null || die "the recordings changed in a read-only folder"
-say "read-only folder: the saves failed cleanly, hiscore.dat and the recordings unchanged (best $top)"
+# ---- 2. and 3. saves the disk refuses
+# refused_saves NAME WHERE BREAK: on a small disk of its own in $WORK/NAME, seeds a table with its
+# recordings, breaks the disk with the command BREAK (given the folder) and saves three games there: every
+# save must fail cleanly, with hiscore.dat and the recordings as they were and no temporary file left.
+refused_saves() {
+    local name=$1 where=$2 break=$3 dir=$WORK/$1 top
+    mount_small "$dir" 64
+    (cd "$dir" && "$DRIVER" seed) || die "seeding hiscore.dat $where failed"
+    cp "$dir/hiscore.dat" "$WORK/${name}_before.dat"
+    cp -r "$dir/replays" "$WORK/${name}_replays_before"
+    "$break" "$dir"
+    (cd "$dir" && "$DRIVER" insert 3 >/dev/null 2>&1) || die "the save $where crashed (exit $?)"
+    top=$(top_of "$dir") || die "hiscore.dat or its recordings damaged $where: $top"
+    cmp -s "$dir/hiscore.dat" "$WORK/${name}_before.dat" || die "hiscore.dat changed $where"
+    diff -r "$dir/replays" "$WORK/${name}_replays_before" >/dev/null || die "the recordings changed $where"
+    [ "$(temp_files "$dir")" = 0 ] || die "a failed save $where left a temporary file"
+    say "$where: the saves failed cleanly, hiscore.dat and the recordings unchanged (best $top)," \
+        "no temporary file left"
+}
+refused_saves full "on a full disk" fill_disk
+refused_saves readonly "in a read-only folder" make_read_only
 echo "PASS [run_kill]"

@@ -37,7 +37,7 @@ std::vector<std::uint8_t> bytes_of(const Recording& r)
 // Rewrites the checksum, so that a test reaches the checks behind it.
 void reseal(std::vector<std::uint8_t>* bytes)
 {
-    const std::uint32_t crc = crc32(bytes->data(), bytes->size() - 4);
+    const std::uint32_t crc = recording_checksum(bytes->data(), bytes->size() - 4);
     for (int i = 0; i < 4; i++) (*bytes)[bytes->size() - 4 + i] = static_cast<std::uint8_t>(crc >> (8 * i));
 }
 

@@ -32,7 +32,7 @@ std::vector<std::filesystem::path> golden_runs()
 std::string with_byte(std::string bytes, std::size_t at, std::uint8_t value)
 {
     bytes[at] = static_cast<char>(value);
-    const std::uint32_t crc = crc32(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size() - 4);
+    const std::uint32_t crc = recording_checksum(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size() - 4);
     for (int i = 0; i < 4; i++) bytes[bytes.size() - 4 + i] = static_cast<char>(crc >> (8 * i));
     return bytes;
 }

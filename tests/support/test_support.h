@@ -1,9 +1,10 @@
 // test_support.h -- what every unit test binary shares: the library initialised with a real window
-// (tests run under an X server), mode switches and the game's data file.
+// (tests run under an X server), mode switches, the game's data file, and a disk or process that is gone.
 // Built on GoogleTest.
 #pragma once
 
 #include <allegro.h>
+#include <sys/types.h>
 
 namespace vexmoor::test {
 
@@ -14,5 +15,13 @@ void restore_default_mode();
 
 // Loads the built demo.dat once per binary and sets vexmoor::datafile to it.
 DATAFILE* load_test_datafile();
+
+// A full disk, for this process alone: from fill_disk until empty_disk no file it writes may grow past a
+// few bytes, and such a write fails (EFBIG) instead of ending the process.
+void fill_disk();
+void empty_disk();
+// The id of a process that has ended and been reaped, so that no process has it now; -1 when none could be
+// started.
+pid_t gone_process_id();
 
 }  // namespace vexmoor::test
