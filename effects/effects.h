@@ -14,8 +14,8 @@ extern ParticleSystem* particle_system;  // created at start-up with PARTICLE_CO
 
 constexpr int PARTICLE_COUNT = 1024;
 
-// Start-up and shutdown: the one particle system with its cold heat map of half the screen's size.
-// False (and nothing created) when there is no memory for it. Needs the graphics mode.
+// Start-up and shutdown: the one particle system with its cold heat map of half the play field's size
+// (play_field_w, play_field_h). False (and nothing created) when there is no memory for it.
 bool create_particle_system();
 void destroy_particle_system();
 

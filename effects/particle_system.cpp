@@ -24,8 +24,8 @@ constexpr std::uint8_t FULL_HEAT = 255;
 ParticleSystem::ParticleSystem(int particle_count)
     : count_(particle_count > 0 ? particle_count : 0),
       particles_(new (std::nothrow) Particle[count_]),
-      half_width_(SCREEN_W / 2),
-      half_height_(SCREEN_H / 2),
+      half_width_(play_field_w() / 2),
+      half_height_(play_field_h() / 2),
       heat_map_(new (std::nothrow) std::uint8_t[static_cast<std::size_t>(half_width_) * half_height_]()),
       row_offsets_(new (std::nothrow) int[half_height_])
 {

@@ -25,7 +25,7 @@ struct FireColour {
 
 class ParticleSystem {
 public:
-    // n slots, all free; a cold map of (SCREEN_W / 2) x (SCREEN_H / 2) cells. Needs the graphics mode.
+    // n slots, all free; a cold map of (play_field_w() / 2) x (play_field_h() / 2) cells.
     // Without memory for them the system is not ready (and must not be used).
     explicit ParticleSystem(int particle_count);
     ~ParticleSystem();

@@ -37,16 +37,12 @@ vexmoor::PlaybackBudget budget_for(int width, int height)
     return vexmoor::PlaybackBudget{scaled(TICKS_AT_640_X_480, MIN_TICKS), scaled(STEPS_AT_640_X_480, MIN_STEPS)};
 }
 
-// The screen's size as the world reads it (SCREEN_W and SCREEN_H come from the graphics driver), without
-// a screen: a driver that only has a size. The fire's heat map is made anew for every new size.
+// The play field's size without a screen, as the game's quick check has it. The fire's heat map is made
+// anew for every new size.
 void use_screen_size(int width, int height)
 {
-    static GFX_DRIVER size_only{};
-    if (gfx_driver == &size_only && size_only.w == width && size_only.h == height) return;
-    size_only.name = size_only.desc = size_only.ascii_name = "size only";
-    size_only.w = width;
-    size_only.h = height;
-    gfx_driver = &size_only;
+    if (vexmoor::play_field_w() == width && vexmoor::play_field_h() == height) return;
+    vexmoor::play_without_screen(width, height);
     vexmoor::destroy_particle_system();
     if (!vexmoor::create_particle_system()) std::abort();
 }

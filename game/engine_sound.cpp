@@ -7,7 +7,7 @@ namespace vexmoor {
 int sound_pan(int column)
 {
     constexpr int CENTRE = 128;
-    return SCREEN_W > 0 ? column * 256 / SCREEN_W : CENTRE;
+    return play_field_w() > 0 ? column * 256 / play_field_w() : CENTRE;
 }
 
 int engine_pan() { return sound_pan(game.ship_x >> 3); }

@@ -35,7 +35,7 @@ struct Alien {
 
 // The per-game globals. Units: pixels with y down; ship_x in eighths of a pixel; flags 0 or -1.
 struct GameState {
-    int ship_x;              // 256 .. 8*SCREEN_W-256, the ship's centre; pixel column ship_x >> 3
+    int ship_x;              // 256 .. 8*play_field_w()-256, the ship's centre; pixel column ship_x >> 3
     int ship_vx;             // even, -26 .. 26 eighths of a pixel per tick
     int ship_frame;          // 70..74 the ship's sprite; 100..163 wrecked, counting down to game over
     int thrust;              // engine power 0..25
@@ -70,7 +70,7 @@ void play_game();
 void run_world_tick();
 // Plays a recorded game back as fast as its ticks go: no sound, no opening, no waiting on the timers; a
 // frame is shown every frame_ticks ticks and at the end, or none at all when frame_ticks is 0 (then no
-// graphics mode is needed, only the screen's size). The recording hands every tick what it consumed.
+// graphics mode is needed, only the play field's size: play_without_screen). The recording hands every tick what it consumed.
 // A quit request (close_requested) stops it between two ticks, as Escape would have left the game.
 void play_game_unpaced(int frame_ticks);
 // The hash of everything of the world a recording must reproduce: the generator, GameState (the star
@@ -81,7 +81,7 @@ std::uint64_t world_state_hash();
 // ---- The metaball clusters ----
 
 // Start-up and shutdown: the one pool of eight cluster slots. False (and nothing created) when there is no
-// memory for its images. Needs the graphics mode.
+// memory for its images.
 bool create_metaball_pool();
 void destroy_metaball_pool();
 // Draws every moving cluster onto a 15- or 16-bit frame, handing each 64 x 64 area to record; nothing

@@ -17,8 +17,8 @@ constexpr int STARTING_ALIENS = 2;
 void reset_stars()
 {
     for (ScrollStar& star : game.scroll_stars) {
-        star.x = random_below(SCREEN_W);
-        star.y = random_below(SCREEN_H);
+        star.x = random_below(play_field_w());
+        star.y = random_below(play_field_h());
         star.layer = rand() & 7;
         star.picture = nullptr;
     }
@@ -38,7 +38,7 @@ void reset_aliens()
 void start_play_timers()
 {
     install_int(second_timer_proc, 1000);
-    hook_tick_counter(game_timer_proc, world_tick_ms(SCREEN_W));
+    hook_tick_counter(game_timer_proc, world_tick_ms(play_field_w()));
     game_ticks = 0;
     effects_ticks = 0;  // the fire starts with play: no burst of steps piled up during the opening
     second_points = 0;
@@ -142,7 +142,7 @@ void reset_game()
     stop_midi();
     game.ship_dead = 0;
     game.game_over = 0;
-    game.ship_x = (SCREEN_W / 2) * 8;
+    game.ship_x = (play_field_w() / 2) * 8;
     game.scroll_accumulator = 0;
     game.thrust = 0;
     game.ship_vx = 0;
@@ -157,7 +157,7 @@ void reset_game()
     clear_dirty_list(&dirty_list);
     clear_dirty_list(&last_dirty_list);
     game.control_delay = 0;
-    game.control_divider = control_divider_for_width(SCREEN_W);
+    game.control_divider = control_divider_for_width(play_field_w());
     reset_stars();
     reset_aliens();
     reset_particles();

@@ -109,11 +109,11 @@ void MetaballPool::update(fixed scroll)
 bool MetaballPool::move(Metaball& ball, fixed scroll)
 {
     ball.pos_y += scroll + ball.vel_y;
-    if (fixtoi(ball.pos_y) >= SCREEN_H + HALF_FIELD) {
+    if (fixtoi(ball.pos_y) >= play_field_h() + HALF_FIELD) {
         ball.age = SLOT_FREE;
         return false;
     }
-    ball.cur_x = ball.base_x + static_cast<int>(WAVES[ball.sway](ball.age) * (SCREEN_W / 8));
+    ball.cur_x = ball.base_x + static_cast<int>(WAVES[ball.sway](ball.age) * (play_field_w() / 8));
     for (int b = 0; b < BALLS_PER_CLUSTER; ++b) {
         ball.ball_x[b] = static_cast<int>(WAVES[ball.ball_fx[b]](ball.age) * 16.0);
         ball.ball_y[b] = static_cast<int>(WAVES[ball.ball_fy[b]](ball.age) * 16.0);
@@ -130,7 +130,7 @@ bool MetaballPool::move(Metaball& ball, fixed scroll)
 void MetaballPool::place(Metaball& ball)
 {
     ball.age = 0;
-    ball.base_x = vexmoor::random_below(SCREEN_W);
+    ball.base_x = vexmoor::random_below(play_field_w());
     ball.pos_y = -HALF_FIELD * 65536;
     ball.vel_y = (vexmoor::rand() & 0x3FFFF) - 0x1FFFF;
     ball.sway = vexmoor::rand() % WAVE_COUNT;
@@ -139,9 +139,8 @@ void MetaballPool::place(Metaball& ball)
         ball.ball_fy[b] = vexmoor::rand() % WAVE_COUNT;
     }
     const Tint& tint = TINTS[vexmoor::rand() % 6];
-    ball.tint = (static_cast<std::uint32_t>(tint.r) << _rgb_r_shift_32) |
-                (static_cast<std::uint32_t>(tint.g) << _rgb_g_shift_32) |
-                (static_cast<std::uint32_t>(tint.b) << _rgb_b_shift_32);
+    ball.tint = static_cast<std::uint32_t>(tint.r) | static_cast<std::uint32_t>(tint.g) << 8 |
+                static_cast<std::uint32_t>(tint.b) << 16;
 }
 
 // ---- Drawing ----
@@ -154,7 +153,8 @@ void MetaballPool::draw(BITMAP* target, DirtyRecorder record)
 {
     for (Metaball& ball : slots_) {
         if (!can_be_hit(ball)) continue;
-        clear_to_color(tint_bitmap_, static_cast<int>(ball.tint));
+        clear_to_color(tint_bitmap_, makecol32(static_cast<int>(ball.tint & 0xFF), static_cast<int>(ball.tint >> 8 & 0xFF),
+                                               static_cast<int>(ball.tint >> 16 & 0xFF)));
         set_write_alpha_blender();
         draw_trans_sprite(tint_bitmap_, ball.field_bitmap, 0, 0);
         set_alpha_blender();

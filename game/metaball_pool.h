@@ -32,14 +32,14 @@ struct Metaball {
     int cur_x;                            // pixels: current centre column
     int ball_x[BALLS_PER_CLUSTER];        // pixels from the middle of the field image, -16 .. 16
     int ball_y[BALLS_PER_CLUSTER];
-    std::uint32_t tint;                   // 32-bit pixel of the cluster's colour, alpha 0
+    std::uint32_t tint;                   // red | green << 8 | blue << 16, whatever the pixel format (hashed)
     BITMAP* field_bitmap;                 // 8 bits, 64 x 64: 0 outside the shape, rising towards the balls
 };
 
 class MetaballPool {
 public:
-    // Eight free slots with cold field images. Needs the graphics mode. Without memory for the images the
-    // pool is not ready (and must not be used).
+    // Eight free slots with cold field images (memory bitmaps: no graphics mode is needed). Without memory
+    // for the images the pool is not ready (and must not be used).
     MetaballPool();
     ~MetaballPool();
     MetaballPool(const MetaballPool&) = delete;

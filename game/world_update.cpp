@@ -16,7 +16,7 @@ GameSound game_sound = {play_sample, adjust_sample, stop_sample};
 
 namespace {
 
-constexpr int LAUNCH_Y_ABOVE_BOTTOM = 64;  // shots and nukes start at SCREEN_H - 64
+constexpr int LAUNCH_Y_ABOVE_BOTTOM = 64;  // shots and nukes start at play_field_h() - 64
 constexpr int SHIP_EDGE = 256;             // eighths of a pixel kept between the ship's centre and an edge
 constexpr int STEER_STEP = 2;
 constexpr int STEER_LIMIT = 25;
@@ -56,7 +56,7 @@ Controls read_controls()
 }
 
 int ship_column() { return game.ship_x >> 3; }
-int ship_y() { return SCREEN_H - SHIP_Y_ABOVE_BOTTOM; }
+int ship_y() { return play_field_h() - SHIP_Y_ABOVE_BOTTOM; }
 int alien_direction() { return (rand() & 1) ? 1 : -1; }
 int abs_int(int v) { return v < 0 ? -v : v; }
 
@@ -114,7 +114,7 @@ int ship_picture(int vx)
 void move_ship()
 {
     game.ship_x += game.ship_vx;
-    const int right_limit = 8 * SCREEN_W - SHIP_EDGE;
+    const int right_limit = 8 * play_field_w() - SHIP_EDGE;
     if (game.ship_x < SHIP_EDGE) {
         game.ship_x = SHIP_EDGE;
         game.ship_vx = 0;
@@ -171,7 +171,7 @@ void update_ship(const Controls& controls, bool control_step)
     check_ship_against_metaballs();
 }
 
-int star_bottom(const ScrollStar& star) { return star.picture ? SCREEN_H + star.picture->h : SCREEN_H; }
+int star_bottom(const ScrollStar& star) { return star.picture ? play_field_h() + star.picture->h : play_field_h(); }
 
 // A star that left the bottom comes back at the top of its column, now and then as a picture.
 void renew_star(ScrollStar& star)
@@ -279,7 +279,7 @@ void launch_projectiles(const Controls& controls)
 {
     if (game.ship_dead) return;
     const int x = ship_column() - 2;
-    const int y = SCREEN_H - LAUNCH_Y_ABOVE_BOTTOM;
+    const int y = play_field_h() - LAUNCH_Y_ABOVE_BOTTOM;
     if (controls.fire && !(game.projectile_flags & SHOT_FLYING)) {
         game.shot_x = x;
         game.shot_y = y;
@@ -305,7 +305,7 @@ void return_alien(Alien& alien)
 
 void restart_alien_above(Alien& alien)
 {
-    alien.x = random_below(SCREEN_W - 32);
+    alien.x = random_below(play_field_w() - 32);
     alien.y = -(rand() & 63) - 32;
     alien.dx = alien_direction();
 }
@@ -314,8 +314,8 @@ void drift_alien(Alien& alien)
 {
     alien.x += alien.dx;
     if (alien.x < -60)
-        alien.x = SCREEN_W;
-    else if (alien.x > SCREEN_W)
+        alien.x = play_field_w();
+    else if (alien.x > play_field_w())
         alien.x = -60;
 }
 
@@ -344,7 +344,7 @@ void move_alien(Alien& alien, bool control_step)
         drift_alien(alien);
     }
     alien.y++;
-    if (alien.y > SCREEN_H + 30) {
+    if (alien.y > play_field_h() + 30) {
         if (!alien.destroyed) restart_alien_above(alien);
         return;
     }
@@ -374,7 +374,7 @@ void pace_controls()
 
 void place_alien_above(Alien& alien)
 {
-    alien.x = random_below(SCREEN_W - 32) + 16;
+    alien.x = random_below(play_field_w() - 32) + 16;
     alien.y = -(rand() & 63) - 60;
     alien.dx = alien_direction();
 }

@@ -29,6 +29,7 @@ int main(int argc, char** argv)
 
     if (!parse_switches(argc, argv)) return 1;  // a frame rate limit that cannot be, said on stderr
     if (!replay_parse_command_line(argc, argv)) return 1;  // a replay that cannot be played, said on stderr
+    if (replay_verifying()) return replay_verify();          // needs no display: nothing below runs
 
     if (allegro_init() != 0) {
         // Without an X display the library cannot start at all (and would crash further on).
@@ -51,32 +52,24 @@ int main(int argc, char** argv)
     start_input_log();
     start_frame_log();
     watch_quit_signals();
-    if (!replay_verifying()) install_devices();  // the quick check of a replay is silent
+    install_devices();
 
     init_scroller_text();
-    if (replay_verifying()) {
-        // No dialogs: the recording's size in a window, double buffered.
-        card = GFX_AUTODETECT_WINDOWED;
-        width = replay_screen_w();
-        height = replay_screen_h();
-        animation_method = METHOD_DOUBLE_BUFFERED;
-    } else {
-        startup_pause();
-        if (close_requested) return start_abandoned();  // no dialog after a quit request in the pause
-        clear_bitmap(screen);
-        setup_gui_colours();
-        set_mouse_sprite(nullptr);
+    startup_pause();
+    if (close_requested) return start_abandoned();  // no dialog after a quit request in the pause
+    clear_bitmap(screen);
+    setup_gui_colours();
+    set_mouse_sprite(nullptr);
 
-        recall_start_choices(&card, &width, &height, &depth);  // the two dialogs open on the last choices
-        // A quit signal cancels the dialogs too, but is an ordinary quit.
-        if (!gfx_mode_select_ex(&card, &width, &height, &depth)) return start_abandoned();
-        if (depth != 15 && depth != 16) fail_startup("Sorry, only 15 and 16 bpp are supported ;)\n");
-        if (!screen_size_playable(width, height))
-            fail_startup("Sorry, the game plays at %d x %d up to %d x %d only (%d x %d was chosen)\n", MIN_PLAY_WIDTH,
-                         MIN_PLAY_HEIGHT, MAX_PLAY_WIDTH, MAX_PLAY_HEIGHT, width, height);
-        if (const char* refusal = replay_refuse_screen(width, height)) fail_startup("%s", refusal);
-        if (choose_animation_method(&animation_method) < 0) return start_abandoned();
-    }
+    recall_start_choices(&card, &width, &height, &depth);  // the two dialogs open on the last choices
+    // A quit signal cancels the dialogs too, but is an ordinary quit.
+    if (!gfx_mode_select_ex(&card, &width, &height, &depth)) return start_abandoned();
+    if (depth != 15 && depth != 16) fail_startup("Sorry, only 15 and 16 bpp are supported ;)\n");
+    if (!screen_size_playable(width, height))
+        fail_startup("Sorry, the game plays at %d x %d up to %d x %d only (%d x %d was chosen)\n", MIN_PLAY_WIDTH,
+                     MIN_PLAY_HEIGHT, MAX_PLAY_WIDTH, MAX_PLAY_HEIGHT, width, height);
+    if (const char* refusal = replay_refuse_screen(width, height)) fail_startup("%s", refusal);
+    if (choose_animation_method(&animation_method) < 0) return start_abandoned();
     stop_watching_quit_signals();
 
     if (!set_game_mode(card, width, height, depth, animation_method))
@@ -90,7 +83,7 @@ int main(int argc, char** argv)
     if (!back_buffer) fail_startup("Not enough memory for a %d x %d back buffer\n", SCREEN_W, SCREEN_H);
     set_frame_rate(frame_limit_rate(frame_limit));
     if (replay_playing()) {
-        const int result = replay_verifying() ? replay_verify() : replay_watch();
+        const int result = replay_watch();
         shutdown_program();
         return result;
     }

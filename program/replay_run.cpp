@@ -1,5 +1,5 @@
 // replay_run.cpp -- the command line of recordings, watching one as a game, the quick check that
-// runs one as fast as it goes, and the line that tells whether it matched.
+// runs one as fast as it goes without a display, and the line that tells whether it matched.
 #include "program/replay_run.h"
 
 #include <strings.h>
@@ -8,14 +8,13 @@
 #include <string>
 
 #include "game/game.h"
+#include "program/startup.h"
 #include "replay/replay.h"
 #include "shell/shell.h"
 
 namespace vexmoor {
 
 namespace {
-
-constexpr std::uint32_t VERIFY_FRAME_TICKS = 256;  // the quick check shows a frame this often
 
 // The recording the command line plays back.
 struct ReplayRun {
@@ -114,11 +113,19 @@ int replay_watch()
     return report_playback();
 }
 
-int replay_verify()
+int replay_check()
 {
-    play_game_unpaced(VERIFY_FRAME_TICKS);
+    play_game_unpaced(0);
     run.interrupted = replay_result().stopped_early && close_requested;
     return report_playback();
+}
+
+int replay_verify()
+{
+    start_without_display(replay_screen_w(), replay_screen_h());
+    const int result = replay_check();
+    shutdown_without_display();
+    return result;
 }
 
 }  // namespace vexmoor

@@ -3,10 +3,16 @@
 // Built on the Allegro 4 game library.
 #include "program/startup.h"
 
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <system_error>
 
+#include "effects/effects.h"
+#include "game/game.h"
 #include "program/data_check.h"
 #include "shell/shell.h"
 #include "title/title.h"
@@ -66,12 +72,26 @@ bool set_game_mode(int card, int width, int height, int depth, AnimationMethod m
     return set_gfx_mode(card, width, height, 0, 0) == 0;
 }
 
-void load_data_file()
+namespace {
+
+// The executable's path. The library finds it only with a system driver that has a display; the kernel
+// says it either way.
+void executable_path(char* out, int size)
+{
+    std::error_code error;
+    const std::string path = std::filesystem::read_symlink("/proc/self/exe", error).string();
+    if (!error && !path.empty() && path.size() < static_cast<std::size_t>(size))
+        std::snprintf(out, static_cast<std::size_t>(size), "%s", path.c_str());
+    else
+        get_executable_name(out, size);
+}
+
+// Loads demo.dat from the executable's folder into datafile (its path into path) or ends the process.
+void load_checked_data_file(char* path, int size)
 {
     char executable[256];
-    char path[256];
-    get_executable_name(executable, sizeof executable);
-    replace_filename(path, executable, "demo.dat", sizeof path);
+    executable_path(executable, sizeof executable);
+    replace_filename(path, executable, "demo.dat", size);
     char problem[160];
     // A damaged file is refused before the library's loader trusts the sizes written in it.
     if (exists(path) && !check_data_file_structure(path, problem, sizeof problem))
@@ -79,7 +99,40 @@ void load_data_file()
     datafile = load_datafile(path);
     if (!datafile) fail_startup("Error loading %s\n", path);
     if (!check_data_file(datafile, problem, sizeof problem)) fail_startup("Error loading %s\n%s\n", path, problem);
+}
+
+}  // namespace
+
+void load_data_file()
+{
+    char path[256];
+    load_checked_data_file(path, sizeof path);
     keep_indexed_logo(path);
+}
+
+void start_without_display(int width, int height)
+{
+    if (install_allegro(SYSTEM_NONE, &errno, std::atexit) != 0) {
+        std::fprintf(stderr, "Vexmoor II could not start the game library: %s\n", allegro_error);
+        std::exit(1);
+    }
+    install_quit_signal_handlers();
+    set_color_depth(16);  // the pictures load as in a 16-bit mode; the world reads only their sizes
+    play_without_screen(width, height);
+    char path[256];
+    load_checked_data_file(path, sizeof path);
+    if (!create_particle_system()) fail_startup("Not enough memory for the fire effect\n");
+    if (!create_metaball_pool()) fail_startup("Not enough memory for the metaball images\n");
+}
+
+void shutdown_without_display()
+{
+    destroy_particle_system();
+    destroy_metaball_pool();
+    unload_datafile(datafile);
+    datafile = nullptr;
+    play_without_screen(0, 0);
+    allegro_exit();
 }
 
 void prepare_strategy(AnimationMethod method)

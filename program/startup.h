@@ -32,6 +32,13 @@ void startup_pause();
 bool set_game_mode(int card, int width, int height, int depth, AnimationMethod method);
 // Loads demo.dat from the executable's folder or ends the process naming the path tried.
 void load_data_file();
+// Start-up for the quick check of a recording, which needs no X display: the library with no window,
+// sound, timers, keyboard or mouse, the quit signals' handlers, 16-bit colour, a play field of width x
+// height pixels without a screen (play_without_screen), the data file, the particle system and the
+// metaball pool. Ends the process with a message when a step fails. shutdown_without_display releases it
+// all and writes nothing.
+void start_without_display(int width, int height);
+void shutdown_without_display();
 // Creates the strategy's video pages (or ends the process with the strategy's message).
 void prepare_strategy(AnimationMethod method);
 // Shows "Scanning for author credits..." and scans them on screens at least 640 pixels wide.

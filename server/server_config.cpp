@@ -2,7 +2,6 @@
 #include "server/server_config.h"
 
 #include <charconv>
-#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string_view>
@@ -20,7 +19,6 @@ constexpr const char USAGE[] =
     "  --port N                the port to listen on (8080; 0 picks a free one and says which)\n"
     "  --verifier PATH         the game's executable that replays recordings\n"
     "                          (/usr/lib/games/vexmoor/bin/vexmoor)\n"
-    "  --display NAME          the X display the verifier starts on ($DISPLAY)\n"
     "  --verifiers N           verifiers running at once (2)\n"
     "  --queue N               submissions waiting for a verifier; past that 503 (32)\n"
     "  --verify-cpu S          processor seconds a verifier may use (20)\n"
@@ -50,18 +48,11 @@ bool read_long(std::string_view text, long* value)
 
 }  // namespace
 
-std::vector<std::string> verifier_environment(const std::string& display)
-{
-    std::vector<std::string> env = {"PATH=/nonexistent", "LC_ALL=C"};
-    if (!display.empty()) env.push_back("DISPLAY=" + display);
-    return env;
-}
+std::vector<std::string> verifier_environment() { return {"PATH=/nonexistent", "LC_ALL=C"}; }
 
 bool parse_command_line(int argc, const char* const* argv, ServerConfig* config, std::string* why, bool* help)
 {
     *help = false;
-    const char* display_env = std::getenv("DISPLAY");
-    std::string display = display_env ? display_env : "";
     config->verifier.program = DEFAULT_VERIFIER;
     VerifierSettings& v = config->verifier;
     const IntOption ints[] = {
@@ -99,8 +90,6 @@ bool parse_command_line(int argc, const char* const* argv, ServerConfig* config,
             config->host = value;
         } else if (arg == "--verifier") {
             v.program = value;
-        } else if (arg == "--display") {
-            display = value;
         } else {
             const IntOption* option = nullptr;
             for (const IntOption& o : ints)
@@ -122,7 +111,7 @@ bool parse_command_line(int argc, const char* const* argv, ServerConfig* config,
         *why = "--db is missing: give a SQLite file or a postgresql:// connection string (see --help)";
         return false;
     }
-    v.env = verifier_environment(display);
+    v.env = verifier_environment();
     return true;
 }
 

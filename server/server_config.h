@@ -43,7 +43,7 @@ bool parse_command_line(int argc, const char* const* argv, ServerConfig* config,
 
 // The environment every verifier gets, besides HOME (its own work folder, set per run): a PATH that finds
 // no program (so the game library prints its messages instead of starting a message window that waits
-// for a click) and the X display the game still needs to start (empty: none).
-std::vector<std::string> verifier_environment(const std::string& display);
+// for a click) and the C locale. No X display: the game's quick check needs none.
+std::vector<std::string> verifier_environment();
 
 }  // namespace vexmoor::scores

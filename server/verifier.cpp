@@ -27,6 +27,7 @@ namespace {
 constexpr std::size_t MAX_OUTPUT = 16384;  // of each stream; the game prints one line
 constexpr rlim_t MAX_FILE_BYTES = 4 << 20;  // the most a verifier may write into a file
 constexpr rlim_t MAX_OPEN_FILES = 256;
+constexpr int VERIFIER_NICENESS = 19;  // the lowest scheduling priority
 constexpr const char RECORDING_NAME[] = "submitted.vxr";
 
 using Clock = std::chrono::steady_clock;
@@ -117,6 +118,8 @@ struct Launch {
     setrlimit(RLIMIT_FSIZE, &l.files);
     setrlimit(RLIMIT_NOFILE, &l.open_files);
     setrlimit(RLIMIT_CORE, &l.core);
+    // A replay takes whatever processor time is left: a list request never waits behind one.
+    setpriority(PRIO_PROCESS, 0, VERIFIER_NICENESS);
     execve(l.argv[0], l.argv.data(), l.envp.data());
     constexpr char message[] = "the verifier program cannot be started\n";
     if (write(2, message, sizeof message - 1) < 0) _exit(126);

@@ -81,6 +81,15 @@ constexpr int MIN_PLAY_HEIGHT = 200;
 constexpr int MAX_PLAY_HEIGHT = 8192;
 bool screen_size_playable(int width, int height);
 
+// The play field's size in pixels, which the world, its effects and its recordings read: the screen's
+// (SCREEN_W x SCREEN_H) once a graphics mode is set, unless play_without_screen gave one, as the quick
+// check of a recording does when it runs with no display (then SCREEN_W is 0 and screen is null).
+int play_field_w();
+int play_field_h();
+// From now on the play field is width x height pixels whatever the screen is; 0 x 0 makes it the
+// screen's again.
+void play_without_screen(int width, int height);
+
 // A timer period that shrinks as the screen widens: span_ms / width whole milliseconds, never below 1
 // (nor for a width of 0), so that something crosses the screen in about span_ms.
 int period_per_pixel_ms(int span_ms, int screen_width);

@@ -17,11 +17,9 @@ clients=${CLIENTS:-16}
 per_client=${PER_CLIENT:-50}
 work=$(mktemp -d "${TMPDIR:-/tmp}/vexmoor-scores-load.XXXXXX")
 SERVER_PIDS=()
-XVFB_PID=
 cleanup() {
     [ ${#SERVER_PIDS[@]} -gt 0 ] && kill -9 "${SERVER_PIDS[@]}" 2>/dev/null
     postgres_stop
-    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -29,7 +27,7 @@ trap cleanup EXIT
 for program in vexmoor server/vexmoor-scores tests/record_games bench/scores_load_client; do
     [ -x "$build/$program" ] || { echo "not built: $build/$program" >&2; exit 2; }
 done
-start_xvfb 1920x1200x24 || exit 2
+unset DISPLAY  # the server's verifiers need no X display
 
 echo "== Recording $((clients * per_client)) games"
 mkdir -p "$work/games" "$work/record"

@@ -50,17 +50,22 @@ wait_first_picture
 signal_game TERM
 no_message "SIGTERM in the mode selector"
 
-# Ctrl+C during a quick check that would run for many minutes: it stops and says so.
+# Ctrl+C during a quick check that would run for many minutes, with no X display: it stops and says so.
+# A second request within two seconds ends it at once, as during play.
 ticks=4000000
 "$(tool e2e_replay_forge)" "$E2E_WORK/long.vxr" $ticks || fail "could not write the long recording"
-start_game -replay "$E2E_WORK/long.vxr" -verify
-wait_window
-wait_screen_drawn  # the check is under way: its frames show
+_checking_ticks() { game_catches INT && game_running && [ "$(game_cpu_seconds)" -ge 1 ]; }
+start_game_without_display -replay "$E2E_WORK/long.vxr" -verify
+wait_until "$E2E_TIMEOUT" "the quick check under way" _checking_ticks
 kill -s INT "$GAME_PID" || fail "could not send INT"
 wait_exit 1
 grep -q "^replay .*long.vxr: interrupted at tick [0-9]* of $ticks by a request to quit" "$E2E_WORK/game.out" ||
     fail "the quick check did not say it was interrupted"
 grep -q "matches" "$E2E_WORK/game.out" && fail "an interrupted quick check said it matches"
+start_game_without_display -replay "$E2E_WORK/long.vxr" -verify
+wait_until "$E2E_TIMEOUT" "the quick check under way" _checking_ticks
+kill -s INT "$GAME_PID" && kill -s TERM "$GAME_PID" || fail "could not send INT and TERM"
+wait_exit "$((128 + $(kill -l INT)))|$((128 + $(kill -l TERM)))"
 
 # Two requests during play, one right after the other: the game ends at once, killed by the signal it took
 # second (either, as two threads may take them side by side); what it had saved stays as it was and no

@@ -1,5 +1,5 @@
 # test_replay_hostile.sh -- recordings no game played, as a stranger could send them, given to the quick
-# check (-replay FILE -verify): each ends at once with its verdict and exit code 1, never a crash, a hang or
+# check (-replay FILE -verify, with no X display): each ends at once with its verdict and exit code 1, never a crash, a hang or
 # a "matches". A screen size the game cannot be played at and effects steps out of proportion to the play
 # time are refused before anything runs; a recording of no ticks is compared at its end like any other.
 source "$(dirname "$0")/lib/harness.sh"
@@ -19,7 +19,7 @@ for case in "${cases[@]}"; do
     "$forge" "$E2E_WORK/$file" $forged || fail "$file: the forge failed"
     # A hundred million effects steps would run for hours: the time-out stands for "never a hang" (a
     # kill follows ten seconds after the quit signal, should the game not stop for it).
-    (cd "$E2E_WORK" && timeout -k 10 120 "$GAME" -replay "$file" -verify) >"$E2E_WORK/game.out" 2>&1
+    (cd "$E2E_WORK" && timeout -k 10 120 env -u DISPLAY "$GAME" -replay "$file" -verify) >"$E2E_WORK/game.out" 2>&1
     code=$?
     [ "$code" = 1 ] || fail "$file: exit code $code (124: still running after two minutes; 136: a division by zero)"
     grep -Eq "$line" "$E2E_WORK/game.out" || fail "$file: expected a line like '$line'"

@@ -1,5 +1,5 @@
 # test_replay_random_game.sh -- a game played with random keys is recorded; played back by the quick
-# check it finds the same score and tick count as the game that made it, and watched under each strategy
+# check (with no X display) it finds the same score and tick count as the game that made it, and watched under each strategy
 # that works on X11 it ends with the same line after its GAME OVER box. A playback at another screen
 # size, and a recording that is missing, cut short or foreign, are refused with exit code 1.
 source "$(dirname "$0")/lib/harness.sh"
@@ -16,8 +16,8 @@ score=$(recorded_score "$E2E_WORK/game.vxr")
 [ "$ticks" -gt 100 ] || fail "the recorded game has only $ticks ticks"
 echo "recorded: score $score after $ticks ticks"
 
-# The quick check: no dialogs, as fast as the world runs.
-(cd "$E2E_WORK" && "$GAME" -replay game.vxr -verify) >"$E2E_WORK/verify.out" 2>&1
+# The quick check: no display, as fast as the world runs.
+verify_without_display game.vxr
 code=$?
 expected="replay game.vxr: score $score after $ticks ticks, matches the recording"
 grep -qx "$expected" "$E2E_WORK/verify.out" || fail "quick check printed $(grep '^replay' "$E2E_WORK/verify.out"), expected: $expected"

@@ -5,6 +5,7 @@
 
 #include <allegro.h>
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -61,7 +62,7 @@ protected:
         m.vel_y = 0;
         m.sway = 0;
         for (int b = 0; b < BALLS_PER_CLUSTER; ++b) m.ball_fx[b] = m.ball_fy[b] = 0, m.ball_x[b] = m.ball_y[b] = 0;
-        m.tint = static_cast<std::uint32_t>(makecol32(255, 0, 0));
+        m.tint = 0x0000FF;  // red
         MetaballPool::compute_field(m);
         return m;
     }
@@ -122,7 +123,7 @@ TEST_F(Metaballs, PlacementDrawsTheGeneratorInItsOrder)
     }
     const int colours[6][3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 0}, {0, 255, 255}, {255, 0, 255}};
     const int* c = colours[r[9] % 6];
-    EXPECT_EQ(m.tint, static_cast<std::uint32_t>(makecol32(c[0], c[1], c[2])));
+    EXPECT_EQ(m.tint, static_cast<std::uint32_t>(c[0] | c[1] << 8 | c[2] << 16));
     EXPECT_EQ(pool->slot(1).age, SLOT_FREE);
 }
 
@@ -235,6 +236,35 @@ TEST_F(Metaballs, DrawingBlendsTheTintByTheField)
             if (x < 168 || x >= 232 || y < 68 || y >= 132) outside += getpixel(frame, x, y) != 0;
     EXPECT_EQ(outside, 0);
     destroy_bitmap(frame);
+}
+
+// The tint is part of the world's hash, so it must not follow the library's 32-bit pixel format, which a
+// display may set (and a start without one leaves at its defaults); only drawing packs it.
+TEST_F(Metaballs, TheTintIsTheSameWhateverThePixelFormat)
+{
+    using Format = std::array<int, 3>;  // the red, green and blue shifts of a 32-bit pixel
+    const Format saved = {_rgb_r_shift_32, _rgb_g_shift_32, _rgb_b_shift_32};
+    const Format formats[] = {saved, {16, 8, 0}, {8, 16, 0}};  // the alpha stays in the top byte
+    for (const Format& format : formats) {
+        _rgb_r_shift_32 = format[0], _rgb_g_shift_32 = format[1], _rgb_b_shift_32 = format[2];
+        pool->reset();
+        set_rand_state(2024);
+        pool->update(SCROLL_4);
+        const std::uint32_t tint = pool->slot(0).tint;
+        set_rand_state(2024);
+        int r[10];
+        for (int& v : r) v = vexmoor::rand();
+        const std::uint32_t colours[6] = {0x0000FF, 0x00FF00, 0xFF0000, 0x00FFFF, 0xFFFF00, 0xFF00FF};
+        EXPECT_EQ(tint, colours[r[9] % 6]) << "red shifted by " << format[0];
+
+        cluster(0, 200, 100);  // red, drawn in the format of the moment
+        BITMAP* frame = create_bitmap_ex(16, 640, 480);
+        clear_bitmap(frame);
+        pool->draw(frame, mark_dirty);
+        EXPECT_EQ(getpixel(frame, 200, 100), makecol16(255, 0, 0)) << "red shifted by " << format[0];
+        destroy_bitmap(frame);
+    }
+    _rgb_r_shift_32 = saved[0], _rgb_g_shift_32 = saved[1], _rgb_b_shift_32 = saved[2];
 }
 
 TEST_F(Metaballs, HitDestroysOnlyWhereTheFieldIsLit)

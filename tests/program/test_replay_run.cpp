@@ -85,21 +85,11 @@ TEST_F(ReplayRunTest, AQuitRequestEndsTheQuickCheckWithALineThatSaysSo)
     const std::vector<std::uint8_t> bytes = record_game(1000);
     const std::uint32_t ticks = replay_session.recording.header.ticks;
     open_by_command_line(bytes);
-    const AnimationMethod saved_method = animation_method;
-    animation_method = METHOD_DOUBLE_BUFFERED;
-    back_buffer = create_bitmap(SCREEN_W, SCREEN_H);
-    glow_sprite = create_bitmap_ex(32, 64, 64);  // the frames show the nukes the player fired
-    clear_to_color(glow_sprite, 0);
     close_requested = 1;
     testing::internal::CaptureStdout();
-    const int code = replay_verify();
+    const int code = replay_check();
     const std::string printed = testing::internal::GetCapturedStdout();
     close_requested = 0;
-    destroy_bitmap(glow_sprite);
-    glow_sprite = nullptr;
-    destroy_bitmap(back_buffer);
-    back_buffer = nullptr;
-    animation_method = saved_method;
     EXPECT_EQ(printed, "replay test.vxr: interrupted at tick 0 of " + std::to_string(ticks) +
                            " by a request to quit, not checked to the end\n");
     EXPECT_NE(code, 0);

@@ -5,10 +5,11 @@
 // finished game (the ship wrecked, the countdown over), so the server plays it again and stores it; a
 // game the player survives past the tick limit is played again with the next seed.
 //
-// record_games <demo.dat> <count> <folder> [<width> <height> [<first seed>]]   (needs an X display)
+// record_games <demo.dat> <count> <folder> [<width> <height> [<first seed>]]   (needs no display)
 // Built on the Allegro 4 game library.
 #include <allegro.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -42,7 +43,7 @@ bool record_game(std::uint32_t seed, const std::string& path)
     reset_game();
     replay_opening_done();
     test::RandomPlayer player{seed};
-    const int second = 1000 / (6400 / SCREEN_W), effects_every = second / 25;
+    const int second = 1000 / (6400 / play_field_w()), effects_every = second / 25;
     for (int t = 1; t <= MAX_TICKS && !game.game_over; t++) {
         player.press_keys();
         effects_ticks = t % effects_every == 0;
@@ -66,15 +67,12 @@ int main(int argc, char** argv)
     const int count = std::atoi(argv[2]);
     const int width = argc > 4 ? std::atoi(argv[4]) : 640, height = argc > 5 ? std::atoi(argv[5]) : 480;
     std::uint32_t seed = argc > 6 ? std::uint32_t(std::strtoul(argv[6], nullptr, 10)) : 1;
-    if (allegro_init() != 0) {
-        std::fprintf(stderr, "record_games: the library does not start (is there an X display?)\n");
+    if (install_allegro(SYSTEM_NONE, &errno, std::atexit) != 0) {
+        std::fprintf(stderr, "record_games: the library does not start: %s\n", allegro_error);
         return 1;
     }
     set_color_depth(16);
-    if (set_gfx_mode(GFX_AUTODETECT_WINDOWED, width, height, 0, 0) != 0) {
-        std::fprintf(stderr, "record_games: no %d x %d mode: %s\n", width, height, allegro_error);
-        return 1;
-    }
+    play_without_screen(width, height);  // a play field of that size, as the game's quick check has
     datafile = load_datafile(argv[1]);
     if (!datafile || !create_particle_system() || !create_metaball_pool()) {
         std::fprintf(stderr, "record_games: cannot load %s\n", argv[1]);

@@ -16,13 +16,11 @@ source "$repo/tools/setup.sh"
 source "$repo/tests/e2e/lib/postgres.sh"
 work=$(mktemp -d "${TMPDIR:-/tmp}/vexmoor-scores-kill.XXXXXX")
 SERVER_PID=
-XVFB_PID=
 SENDER_PID=
 cleanup() {
     [ -n "$SENDER_PID" ] && kill -9 "$SENDER_PID" 2>/dev/null
     [ -n "$SERVER_PID" ] && kill -9 "$SERVER_PID" 2>/dev/null
     postgres_stop
-    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -31,7 +29,7 @@ fail() { echo "FAIL [run_scores_kill]: $*" >&2; exit 1; }
 for program in vexmoor server/vexmoor-scores tests/record_games; do
     [ -x "$build/$program" ] || fail "not built: $build/$program"
 done
-start_xvfb 1920x1200x24 || exit 1
+unset DISPLAY  # the server's verifiers need no X display
 case $backend in
 sqlite) db="$work/scores.sqlite" ;;
 postgres) postgres_start || fail "no PostgreSQL server"; db=$POSTGRES_URL ;;

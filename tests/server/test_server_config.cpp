@@ -3,6 +3,8 @@
 // Built on GoogleTest.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "server/server_config.h"
 
 namespace vexmoor::scores {
@@ -19,14 +21,13 @@ TEST(ServerConfigTest, StartsWithTheDatabaseAlone)
 {
     ServerConfig config;
     std::string why;
-    ASSERT_TRUE(parse({"--db", "scores.sqlite", "--port", "8080", "--display", ":5"}, &config, &why)) << why;
+    ASSERT_EQ(setenv("DISPLAY", ":5", 1), 0);  // the server's own display is not handed to the verifier
+    ASSERT_TRUE(parse({"--db", "scores.sqlite", "--port", "8080"}, &config, &why)) << why;
     EXPECT_EQ(config.database, "scores.sqlite");
     EXPECT_EQ(config.port, 8080);
     EXPECT_EQ(config.host, "127.0.0.1");
     EXPECT_EQ(config.verifier.program, DEFAULT_VERIFIER);
-    EXPECT_EQ(config.verifier.env, (std::vector<std::string>{"PATH=/nonexistent", "LC_ALL=C", "DISPLAY=:5"}));
-    ASSERT_TRUE(parse({"--db", "x", "--display", ""}, &config, &why)) << why;
-    EXPECT_EQ(config.verifier.env, (std::vector<std::string>{"PATH=/nonexistent", "LC_ALL=C"})) << "no display";
+    EXPECT_EQ(config.verifier.env, (std::vector<std::string>{"PATH=/nonexistent", "LC_ALL=C"}));
 }
 
 TEST(ServerConfigTest, RefusesWhatItCannotRunWith)
@@ -42,6 +43,7 @@ TEST(ServerConfigTest, RefusesWhatItCannotRunWith)
         {{"--db", "x", "--verifiers", "0"}, "--verifiers takes a whole number from 1"},
         {{"--db", "x", "--max-upload", "10"}, "--max-upload takes a whole number from 1024"},
         {{"--db", "x", "--colour", "red"}, "unknown option --colour"},
+        {{"--db", "x", "--display", ":0"}, "unknown option --display"},  // the verifier needs no display
     };
     for (const auto& c : cases) {
         ServerConfig config;

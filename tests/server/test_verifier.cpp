@@ -118,6 +118,17 @@ TEST_F(VerifierProcessTest, GetsOnlyItsEnvironmentAndTheRecordingInAWorkFolder)
     EXPECT_FALSE(std::filesystem::exists(work)) << "the work folder was left behind";
 }
 
+TEST_F(VerifierProcessTest, RunsAtTheLowestPriority)
+{
+    verifier("/usr/bin/nice > " + folder_ + "/nice\n"
+             "echo \"replay $2: score 7 after 9 ticks, matches the recording\"\n");
+    ASSERT_EQ(verify_recording(settings_, "VXRP").kind, Verdict::Kind::MATCHES);
+    std::ifstream nice(folder_ + "/nice");
+    int niceness = 0;
+    ASSERT_TRUE(nice >> niceness);
+    EXPECT_EQ(niceness, 19) << "a replay must yield the processor to the server's requests";
+}
+
 // Whether a process whose pid was written to file runs (a zombie waiting for its parent does not).
 bool process_runs(const std::string& file)
 {

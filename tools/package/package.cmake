@@ -104,11 +104,11 @@ Around the game stand an animated title screen with a star field, a
 scroller, the high-score table and a credits show. The start-up dialogs
 remember the screen mode and the screen-update strategy of the last start.")
 
-# The score server's package: it runs the game's executable to play recordings again, under a virtual X
-# display of its own (xvfb-run), as the user its postinst makes (adduser).
+# The score server's package: it runs the game's executable to play recordings again (its quick check
+# needs no X display), as the user its postinst makes (adduser).
 set(CPACK_DEBIAN_SCORES_PACKAGE_NAME vexmoor-scores)
 set(CPACK_DEBIAN_SCORES_PACKAGE_SECTION net)  # a server, not a game
-set(CPACK_DEBIAN_SCORES_PACKAGE_DEPENDS "vexmoor (= ${PROJECT_VERSION}), adduser, xvfb, xauth")
+set(CPACK_DEBIAN_SCORES_PACKAGE_DEPENDS "vexmoor (= ${PROJECT_VERSION}), adduser")
 set(CPACK_DEBIAN_SCORES_PACKAGE_CONTROL_EXTRA
     "${CMAKE_CURRENT_LIST_DIR}/scores/postinst;${CMAKE_CURRENT_LIST_DIR}/scores/prerm;${CMAKE_CURRENT_LIST_DIR}/scores/postrm")
 set(CPACK_DEBIAN_SCORES_DESCRIPTION "hall of fame server for Vexmoor II

@@ -57,3 +57,39 @@ quit_game() {
 # (little-endian, at bytes 20 and 24).
 recorded_ticks() { od -An -t u4 --endian=little -j 20 -N 4 "$1" | tr -d ' '; }
 recorded_score() { od -An -t d4 --endian=little -j 24 -N 4 "$1" | tr -d ' '; }
+
+# verify_without_display FILE: the game's quick check of FILE (relative to the work folder) with no X
+# display; what it printed is in $E2E_WORK/verify.out. Returns its exit code.
+verify_without_display() {
+    (cd "$E2E_WORK" && exec env -u DISPLAY "$GAME" -replay "$1" -verify) >"$E2E_WORK/verify.out" 2>&1
+}
+
+# matching_line FILE: the end line of a quick check that finds FILE's game, as its header gives the score
+# and the ticks.
+matching_line() {
+    echo "replay $1: score $(recorded_score "$E2E_WORK/$1") after $(recorded_ticks "$E2E_WORK/$1") ticks, matches the recording"
+}
+
+# start_game_without_display [ARGS...]: start_game with no X display.
+start_game_without_display() {
+    (cd "$E2E_WORK" && exec env -u DISPLAY "$GAME" "$@") >"$E2E_WORK/game.out" 2>&1 &
+    GAME_PID=$!
+}
+
+# game_catches SIGNAL: the game has its own handler for SIGNAL (INT, TERM, ...) in place.
+game_catches() {
+    local mask bit
+    mask=$(awk '/^SigCgt:/ { print $2 }' "/proc/$GAME_PID/status" 2>/dev/null) || return 1
+    [ -n "$mask" ] || return 1
+    bit=$(($(kill -l "$1") - 1))
+    (((16#$mask >> bit) & 1))
+}
+
+# game_cpu_seconds: the whole seconds of processor time the game has used so far.
+game_cpu_seconds() {
+    local stat fields
+    stat=$(cat "/proc/$GAME_PID/stat" 2>/dev/null) || { echo 0; return; }
+    stat=${stat##*) }  # the fields after the command's name, which may hold spaces
+    read -r -a fields <<<"$stat"
+    echo $(((fields[11] + fields[12]) / $(getconf CLK_TCK)))
+}

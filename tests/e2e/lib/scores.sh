@@ -32,7 +32,8 @@ _scores_listening() { grep -q "serving http://" "$E2E_WORK/scores.out"; }
 
 start_scores() {
     : >"$E2E_WORK/scores.out"
-    TMPDIR="$E2E_WORK" "$SCORES_SERVER" --db "$SCORES_DB" --host 127.0.0.1 --port 0 --verifier "$GAME" --display "$DISPLAY" "$@" \
+    # With no X display: the game's quick check needs none.
+    env -u DISPLAY TMPDIR="$E2E_WORK" "$SCORES_SERVER" --db "$SCORES_DB" --host 127.0.0.1 --port 0 --verifier "$GAME" "$@" \
         >"$E2E_WORK/scores.out" 2>&1 &
     SCORES_PID=$!
     wait_until 120 "the score server to listen" _scores_listening
