@@ -1,17 +1,19 @@
 # test_replay_strategies.sh -- a game recorded under each screen-update strategy that works on X11 (dirty
 # rectangles, page flipping, double buffered: each draws and shows its frames its own way and at its own
-# frame rate) verifies the same with no X display as with one: the quick check finds the game's score and
-# ticks and says "matches the recording" either way.
+# frame rate), and one at a frame-rate limit of 60, verifies the same with no X display as with one: the
+# quick check finds the game's score and ticks and says "matches the recording" either way.
 source "$(dirname "$0")/lib/harness.sh"
 e2e_setup "$@"
 
 # Each case: the keys that pick the strategy from the preset (choose_strategy), its name, the seed of the
-# random keys.
-cases=("|dirty-rectangles|101" "Up Up Up|page-flipping|102" "Up Up Up Up|double-buffered|103")
+# random keys, the game's further switches.
+cases=("|dirty-rectangles|101|" "Up Up Up|page-flipping|102|" "Up Up Up Up|double-buffered|103|"
+       "|dirty-rectangles-at-60-fps|104|-fps 60")
 for case in "${cases[@]}"; do
-    IFS='|' read -r keys name seed <<<"$case"
+    IFS='|' read -r keys name seed switches <<<"$case"
     rm -rf "$E2E_WORK/replays"
-    start_playing_with "$keys"
+    # shellcheck disable=SC2086
+    start_playing_with "$keys" $switches
     play_keys "$seed" 20
     keep_recording "$E2E_WORK/$name.vxr"
     quit_game
