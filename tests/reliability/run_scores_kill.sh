@@ -36,8 +36,10 @@ postgres) postgres_start || fail "no PostgreSQL server"; db=$POSTGRES_URL ;;
 *) fail "the backend is sqlite or postgres" ;;
 esac
 
-# The files to send: real games to store, refused ones mixed in (every fifth).
-games=$((kills * 3))
+# The files to send: real games to store, refused ones mixed in (every fifth). A server on an idle machine
+# stores about seven between two kills; ten a kill leave room, and running out fails the run rather than
+# end it with fewer kills than asked for.
+games=$((kills * 10))
 mkdir -p "$work/games" "$work/record" "$work/send"
 (cd "$work/record" && "$build/tests/record_games" "$build/demo.dat" "$games" "$work/games") || fail "record_games"
 /usr/bin/python3 "$repo/tests/server/craft_recording.py" --mutations 11 $((games / 4)) "$work/games" \
@@ -84,7 +86,7 @@ sender() {
 for kill in $(seq 1 "$kills"); do
     start_server
     next=$(($(wc -l <"$work/results") + 1))
-    [ "$next" -gt "$(wc -l <"$work/queue")" ] && { echo "the queue is used up after $((kill - 1)) kills"; break; }
+    [ "$next" -gt "$(wc -l <"$work/queue")" ] && fail "the files to send were used up after $((kill - 1)) of $kills kills"
     sender "$next" &
     SENDER_PID=$!
     sleep "$(awk -v seed="$kill$RANDOM" 'BEGIN { srand(seed); printf "%.2f", 0.2 + rand() * 3 }')"
