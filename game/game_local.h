@@ -33,6 +33,15 @@ PauseStep pause_frame(PauseKeys* keys);
 // (false) or the game is abandoned (true).
 bool run_pause(PauseKeys* keys);
 
+// ---- Drawing the whole screen again ----
+
+// After a hotkey's action set the mode anew or covered the screen (run_hotkeys returned true), each screen
+// of a game brings back all of its picture: play its next frame, the pause its frame with the banner, the
+// GAME OVER box the picture under it.
+void redraw_play();
+void redraw_pause();
+void redraw_game_over_box();
+
 // ---- Keys typed during play ----
 
 // What the key buffer held since the last look. The world reads held keys from the key array; these two

@@ -60,6 +60,7 @@ bool play_until_over()
     while (!game.game_over) {
         poll_keyboard();
         poll_joystick();
+        if (run_hotkeys()) redraw_play();
         read_typed_keys(&typed);
         if ((pause_requested(&pause_keys) || typed.pause) && run_pause(&pause_keys)) {
             game.game_over = -1;
@@ -85,6 +86,20 @@ bool play_until_over()
     }
     return false;
 }
+
+}  // namespace
+
+void redraw_play()
+{
+    // Every strategy composes its frames whole except the dirty rectangles, which copy what changed: the
+    // next frame goes to the screen whole.
+    clear_dirty_list(&dirty_list);
+    clear_dirty_list(&last_dirty_list);
+    clear_bitmap(back_buffer);
+    dirty_list.overflowed = 1;
+}
+
+namespace {
 
 void leave_by_escape()
 {
@@ -166,11 +181,13 @@ void reset_game()
 
 void play_game()
 {
+    allow_hotkeys(PLAY_HOTKEYS);  // taken during the opening too, and acted on once play begins
     replay_start_game();
     reset_game();
     run_opening();
     replay_opening_done();
     start_play_timers();
+    allow_hotkeys(PLAY_HOTKEYS);
     const bool quit_requested = play_until_over();
     stop_play_timers();
     finish_play(quit_requested);

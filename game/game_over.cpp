@@ -50,6 +50,7 @@ void spin_box(BITMAP* text, BITMAP* box)
     int previous = 0;
     for (;;) {
         if (joystick_button_down()) return;
+        if (run_hotkeys()) redraw_game_over_box();
         previous = draw_box_step(text, box, previous);
         poll_joystick();
         if (keypressed() || close_requested) return;
@@ -63,7 +64,9 @@ void run_name_entry()
 {
     if (replay_playing()) return;
     start_hiscore_entry(game.score, replay_game_recording());
+    allow_hotkeys(NAME_ENTRY_HOTKEYS);  // M and F2 are letters and keys of the name here
     while (hiscore_entry_frame(back_buffer)) {
+        run_hotkeys();  // the name entry draws its whole frame each pass
         blit(back_buffer, screen, 0, 0, 0, 0, SCREEN_W, SCREEN_H);
         pace_frame();
     }
@@ -71,6 +74,11 @@ void run_name_entry()
 }
 
 }  // namespace
+
+void redraw_game_over_box()
+{
+    blit(back_buffer, screen, 0, 0, 0, 0, SCREEN_W, SCREEN_H);
+}
 
 void realign_pages()
 {
@@ -92,6 +100,7 @@ void show_game_over()
     if (text) write_game_over_text(text);
 
     clear_key_buffer();
+    allow_hotkeys(PLAY_HOTKEYS);
     anim_ticks = BOX_START;
     install_int(anim_timer_proc, period_per_pixel_ms(BOX_CROSSING_MS, SCREEN_W));
     if (text && box) spin_box(text, box);  // without its bitmaps the box is left out

@@ -59,17 +59,26 @@ PauseStep pause_frame(PauseKeys* keys)
     return PauseStep::STAY;
 }
 
+void redraw_pause()
+{
+    redraw_play();
+    present_frame();
+}
+
 bool run_pause(PauseKeys* keys)
 {
     const int effects_at_pause = begin_pause();
     present_frame();  // one frame with the pause banner; it stays on the screen, animations frozen too
     PauseStep step = PauseStep::STAY;
+    allow_hotkeys(ALL_HOTKEYS);
     while (step == PauseStep::STAY) {
         rest(PAUSED_POLL_MS);
         poll_keyboard();
         poll_joystick();
+        if (run_hotkeys()) redraw_pause();
         step = pause_frame(keys);
     }
+    allow_hotkeys(PLAY_HOTKEYS);
     end_pause(effects_at_pause);
     clear_key_buffer();  // the press that ended the pause must not be read again as a new one by play
     return step == PauseStep::ABANDON;

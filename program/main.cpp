@@ -48,6 +48,7 @@ int main(int argc, char** argv)
     install_mouse();
     install_keyboard();
     keep_held_keys_held();
+    install_hotkeys();
     install_timer();
     start_input_log();
     start_frame_log();

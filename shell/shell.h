@@ -229,6 +229,33 @@ void give_input_a_turn();
 // Whether the first joystick's button 0 or 1 is down, as last polled: what skips and leaves screens.
 bool joystick_button_down();
 
+// ---- Keys that work on every screen ----
+
+// F2 opens the settings (on the title and in the pause), Alt+Enter or F11 switches between fullscreen and a
+// window, F12 saves a screenshot, M mutes and unmutes the sound. A hotkey the current screen allows is kept
+// out of the key buffer (so it never starts a game from the title or ends the GAME OVER box); the others
+// reach the buffer as ordinary keys (the name entry types M as a letter).
+enum Hotkey : int { HOTKEY_SETTINGS, HOTKEY_FULLSCREEN, HOTKEY_SCREENSHOT, HOTKEY_MUTE, HOTKEY_COUNT };
+constexpr unsigned hotkey_bit(Hotkey hotkey) { return 1u << hotkey; }
+constexpr unsigned ALL_HOTKEYS = (1u << HOTKEY_COUNT) - 1;
+// Play, the GAME OVER box: all but the settings (they open from the pause). The name entry: the window's
+// kind and screenshots only, since M is a letter of a name.
+constexpr unsigned PLAY_HOTKEYS = ALL_HOTKEYS & ~hotkey_bit(HOTKEY_SETTINGS);
+constexpr unsigned NAME_ENTRY_HOTKEYS = hotkey_bit(HOTKEY_FULLSCREEN) | hotkey_bit(HOTKEY_SCREENSHOT);
+// What a hotkey does, on the main thread; true when the whole screen must be drawn again afterwards (the
+// mode was set anew, a dialog covered it).
+using HotkeyAction = bool (*)();
+// The top of the program wires each hotkey's action at start-up; a hotkey without one does nothing.
+void set_hotkey_action(Hotkey hotkey, HotkeyAction action);
+// Hooks the keyboard so that hotkeys are taken as they are typed. Call once the keyboard is installed.
+void install_hotkeys();
+// The hotkeys the current screen takes (hotkey_bit values or'ed), none until the first call.
+void allow_hotkeys(unsigned hotkeys);
+unsigned allowed_hotkeys();
+// Runs the action of every allowed hotkey pressed since the last call. Called once a pass by every loop
+// that shows frames; true when one of them asks for the whole screen to be drawn again.
+bool run_hotkeys();
+
 // ---- The window, the keyboard and the quit signals, wired at start-up ----
 
 // The close button quits through the normal shutdown (so the high-score file is written), losing the

@@ -10,6 +10,10 @@
 
 namespace vexmoor {
 
+// After a hotkey's action set the mode anew or covered the screen, the title draws all of its picture
+// again: palette, logo, high scores, stars, scroller and credits.
+void redraw_title();
+
 // ---- Star field ----
 
 // One point of the star field, flying out of the screen centre.

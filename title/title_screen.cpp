@@ -110,6 +110,16 @@ void draw_title_frame()
 
 void present_title_frame() { flush_dirty_rects(title.buffer); }
 
+void redraw_title()
+{
+    set_palette(title.palette);
+    clear_bitmap(screen);
+    clear_bitmap(title.buffer);
+    clear_dirty_list(&dirty_list);
+    clear_dirty_list(&last_dirty_list);
+    dirty_list.overflowed = 1;  // the next frame is copied whole
+}
+
 bool title_leave_requested()
 {
     poll_joystick();
@@ -151,6 +161,7 @@ void wait_without_animation()
 bool title_screen()
 {
     if (close_requested) return false;  // the window was closed during a game
+    allow_hotkeys(ALL_HOTKEYS);  // taken while the logo zooms in too, and acted on once the title stands
     start_title_visit();
     zoom_logo();
     if (!start_title_animation()) {
@@ -159,6 +170,7 @@ bool title_screen()
         return read_leaving_keys();
     }
     do {
+        if (run_hotkeys()) redraw_title();
         run_due_ticks();
         draw_title_frame();
         present_title_frame();
