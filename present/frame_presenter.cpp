@@ -203,6 +203,7 @@ void present_frame()
     draw_projectiles(target);
     draw_overlay(target);
     draw_status_line(target);
+    draw_screen_note(target);
     release_bitmap(target);
     show_frame(target);
 }

@@ -61,6 +61,15 @@ void start_dirty_frame();
 // after it goes rectangle by rectangle again. The erase decides. Forced tracking never enters whole mode.
 void flush_dirty_rects(BITMAP* bitmap);
 
+// ---- A note on the screen ----
+
+// Shows text for the given time in the middle of the screen's lower part, over whatever each screen
+// draws (play, the title, the pause, the GAME OVER box); a new note replaces the one before.
+void show_screen_note(const char* text, int milliseconds);
+bool screen_note_showing();
+// Draws the note, if its time is not up, onto target (screen-sized) and records it with mark_dirty.
+void draw_screen_note(BITMAP* target);
+
 // ---- Frame presenter ----
 
 extern int current_page;  // video page holding the frame presented last

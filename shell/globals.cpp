@@ -9,6 +9,7 @@ int turbo_flag = 0;
 int jumpstart_flag = 0;
 int reset_flag = 0;
 int frame_limit = FRAME_LIMIT_NONE;
+Settings settings;
 
 AnimationMethod animation_method = METHOD_DIRTY_RECTANGLES;
 int retrace_timing = 0;

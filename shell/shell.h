@@ -132,6 +132,22 @@ void pace_frame();
 // milliseconds, one line per frame (appended to). Call once at start-up.
 void start_frame_log();
 
+// ---- The player's settings ----
+
+// What the settings screen changes and the configuration file keeps between runs (beside the start-up
+// choices). The world reads the controls' keys from here, the sound its volumes.
+enum BoundControl : int { BIND_LEFT, BIND_RIGHT, BIND_ACCELERATE, BIND_FIRE, BIND_NUKE, BIND_PAUSE, BIND_COUNT };
+struct Settings {
+    int music_volume = 100;    // percent, 0 to 100 in steps of 10
+    int effects_volume = 100;  // percent, 0 to 100 in steps of 10
+    bool muted = false;        // M: no sound at all, whatever the volumes
+    int frame_limit = FRAME_LIMIT_NONE;
+    int keys[BIND_COUNT] = {KEY_LEFT, KEY_RIGHT, KEY_UP, KEY_SPACE, KEY_Z, KEY_P};  // the library's scancodes
+    int joystick_fire = 0;  // the first joystick's buttons
+    int joystick_nuke = 1;
+};
+extern Settings settings;
+
 // ---- The random generator ----
 
 // The game's one generator. Every run draws the same sequence, so games, tests and benchmarks are

@@ -106,6 +106,7 @@ void draw_title_frame()
     credits_show_draw_caption(title.buffer, &dirty_list);
     draw_sprite(title.buffer, data_bitmap(OBJ_TITLE_LOGO), logo_x(), logo_y());
     draw_hiscores(title.buffer);
+    draw_screen_note(title.buffer);
 }
 
 void present_title_frame() { flush_dirty_rects(title.buffer); }
