@@ -25,6 +25,17 @@ remember_mode() {
 
 # cpu_ticks PID: user and system time of the process so far, in clock ticks.
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+# thread_ticks PID: the same for each of its threads, "tid ticks" a line, the main thread first.
+thread_ticks() { for task in "/proc/$1/task/"*; do echo "${task##*/} $(awk '{ print $14 + $15 }' "$task/stat")"; done; }
+# thread_shares BEFORE AFTER WALL_US: each thread's share of a core between the two thread_ticks readings,
+# in the order they were started, joined by "/": the game's main thread, the library's background thread
+# (it wakes every millisecond, reads the X events, flushes the drawing and mixes the sound) and its timer
+# thread.
+thread_shares() {
+    awk -v wall="$3" -v hz="$CLOCK_TICKS" 'NR == FNR { before[$1] = $2; next }
+        { printf "%s %.1f\n", $1, 100 * ($2 - before[$1]) / hz / (wall / 1e6) }' <(echo "$1") <(echo "$2") |
+        sort -n | cut -d' ' -f2 | paste -sd/
+}
 
 # interval_figures SECONDS: from the frame log of that stretch, frames a second, and the share of intervals within 2 ms of 16.7 ms
 # and the 1st and 99th percentiles of the intervals, in ms.
@@ -53,30 +64,33 @@ measure() {
     enter_play
     key_down Up space
     sleep 2  # the frame rate settles after the first seconds of play
-    local start_game_cpu start_x_cpu start_time
+    local start_game_cpu start_x_cpu start_time start_threads
     : >"$FRAME_LOG"
+    start_threads=$(thread_ticks "$GAME_PID")
     start_game_cpu=$(cpu_ticks "$GAME_PID") start_x_cpu=$(cpu_ticks "$XVFB_PID") start_time=${EPOCHREALTIME/./}
     sleep "$seconds"  # the measured stretch of play
     local game_cpu x_cpu wall
     game_cpu=$(($(cpu_ticks "$GAME_PID") - start_game_cpu)) x_cpu=$(($(cpu_ticks "$XVFB_PID") - start_x_cpu))
     wall=$((${EPOCHREALTIME/./} - start_time))
+    local threads
+    threads=$(thread_shares "$start_threads" "$(thread_ticks "$GAME_PID")" "$wall")
     local figures
     figures=$(interval_figures "$(awk -v us="$wall" 'BEGIN { print us / 1e6 }')")
     key_up Up space
     press Escape
     press_until_exit 0 Escape 120
     awk -v size="${width} x ${height}" -v limit="$([ "$limit" = 0 ] && echo none || echo "$limit")" \
-        -v game="$game_cpu" -v x="$x_cpu" -v wall="$wall" -v hz="$CLOCK_TICKS" -v figures="$figures" 'BEGIN {
+        -v game="$game_cpu" -v x="$x_cpu" -v wall="$wall" -v hz="$CLOCK_TICKS" -v figures="$figures" \
+        -v threads="$threads" 'BEGIN {
             split(figures, f, " ")
-            printf "| %-11s | %-5s | %5.1f %% | %5.1f %% | %6s | %8s | %6s | %6s |\n", size, limit,
-                100 * game / hz / (wall / 1e6), 100 * x / hz / (wall / 1e6), f[1], f[2], f[3], f[4]
+            printf "| %-11s | %-5s | %5.1f %% | %-15s | %5.1f %% | %6s | %8s | %6s | %6s |\n", size, limit,
+                100 * game / hz / (wall / 1e6), threads, 100 * x / hz / (wall / 1e6), f[1], f[2], f[3], f[4]
         }'
 }
 
 echo "$seconds s of busy play each, $(nproc) cores, load average at the start: $(cut -d' ' -f1-3 /proc/loadavg)"
-echo "| size        | limit | game CPU | X server | frames/s | within 16.7 ± 2 ms | 1st % ms | 99th % ms |"
-
-echo "|---|---|---|---|---|---|---|---|"
+echo "| size        | limit | game CPU | its threads (%) | X server | frames/s | within 16.7 ± 2 ms | 1st % ms | 99th % ms |"
+echo "|---|---|---|---|---|---|---|---|---|"
 for mode in "autodetect 640 480" "XWFS 1920 1080"; do
     for limit in 60 0; do
         # shellcheck disable=SC2086
