@@ -264,7 +264,11 @@ Verdict verify_recording(const VerifierSettings& settings, std::string_view byte
     const Launch launch(settings, work.path(), recording);
     const pid_t parent = getpid();
     const auto deadline = Clock::now() + std::chrono::seconds(settings.wall_seconds);
-    const pid_t pid = fork();
+    // vfork, not fork: the child borrows the server's memory until it execs instead of copying the page
+    // tables of a process of many threads, which would stall every other thread's requests meanwhile
+    // (copy-on-write faults on each page they touch next). The child only makes system calls on what
+    // Launch prepared, then execs or exits.
+    const pid_t pid = vfork();
     if (pid < 0) return failed("the verifier cannot be started (" + std::string(std::strerror(errno)) + ")");
     if (pid == 0) run_child(launch, out[1], err[1], parent);
     setpgid(pid, pid);  // as the child does, so that the group exists whichever runs first
