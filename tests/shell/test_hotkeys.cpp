@@ -1,0 +1,161 @@
+// test_hotkeys.cpp -- the keys that work on every screen, pressed on the X server's keyboard: a hotkey the
+// screen allows runs its action once on the main thread and never reaches the key buffer (the title would
+// start a game on it); one the screen does not allow is an ordinary key; a held hotkey acts once.
+#include <gtest/gtest.h>
+
+#include <allegro.h>
+
+#include <X11/keysym.h>
+
+#include <array>
+#include <chrono>
+
+#include "shell/shell.h"
+#include "tests/shell/finger.h"
+
+namespace vexmoor::test {
+namespace {
+
+constexpr auto EVENT_WAIT = std::chrono::seconds(30);  // keys arrive within milliseconds; slack for a busy machine
+
+std::array<int, HOTKEY_COUNT> runs{};
+
+template <Hotkey H>
+bool count_run()
+{
+    runs[H]++;
+    return false;
+}
+
+// Every hotkey's action counts its runs while a test lives; none afterwards.
+class CountedHotkeys {
+public:
+    explicit CountedHotkeys(unsigned allowed)
+    {
+        runs = {};
+        set_hotkey_action(HOTKEY_SETTINGS, count_run<HOTKEY_SETTINGS>);
+        set_hotkey_action(HOTKEY_FULLSCREEN, count_run<HOTKEY_FULLSCREEN>);
+        set_hotkey_action(HOTKEY_SCREENSHOT, count_run<HOTKEY_SCREENSHOT>);
+        set_hotkey_action(HOTKEY_MUTE, count_run<HOTKEY_MUTE>);
+        install_hotkeys();
+        allow_hotkeys(allowed);
+        run_hotkeys();  // forget presses left over from an earlier test
+        clear_key_buffer();
+    }
+    ~CountedHotkeys()
+    {
+        allow_hotkeys(0);
+        for (int h = 0; h < HOTKEY_COUNT; h++) set_hotkey_action(static_cast<Hotkey>(h), nullptr);
+        clear_key_buffer();
+    }
+    CountedHotkeys(const CountedHotkeys&) = delete;
+    CountedHotkeys& operator=(const CountedHotkeys&) = delete;
+
+    int total() const
+    {
+        int sum = 0;
+        for (int n : runs) sum += n;
+        return sum;
+    }
+};
+
+struct PressCase {
+    const char* what;
+    unsigned allowed;
+    KeySym key;
+    bool with_alt;
+    int action;    // the hotkey whose action runs, -1 for none
+    int buffered;  // the scancode that reaches the key buffer, 0 for none
+};
+
+TEST(Hotkeys, EachKeyRunsItsActionOnceOrReachesTheBufferAsTheScreenAllows)
+{
+    const PressCase cases[] = {
+        {"F2 on the title", ALL_HOTKEYS, XK_F2, false, HOTKEY_SETTINGS, 0},
+        {"F11 in play", PLAY_HOTKEYS, XK_F11, false, HOTKEY_FULLSCREEN, 0},
+        {"Alt+Enter in play", PLAY_HOTKEYS, XK_Return, true, HOTKEY_FULLSCREEN, 0},
+        {"F12 in the name entry", NAME_ENTRY_HOTKEYS, XK_F12, false, HOTKEY_SCREENSHOT, 0},
+        {"M in play", PLAY_HOTKEYS, XK_m, false, HOTKEY_MUTE, 0},
+        {"F2 in play (the settings open from the pause)", PLAY_HOTKEYS, XK_F2, false, -1, KEY_F2},
+        {"M in the name entry (a letter)", NAME_ENTRY_HOTKEYS, XK_m, false, -1, KEY_M},
+        {"Enter alone on the title", ALL_HOTKEYS, XK_Return, false, -1, KEY_ENTER},
+        {"F11 before any screen allows it", 0, XK_F11, false, -1, KEY_F11},
+    };
+    for (const PressCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        CountedHotkeys counted(c.allowed);
+        Finger alt(XK_Alt_L);
+        Finger finger(c.key);
+        ASSERT_TRUE(finger.ready() && alt.ready()) << "no connection of its own to the X server";
+        if (c.with_alt) {  // held first, as a hand does: the key goes down while the game sees Alt down
+            alt.press();
+            ASSERT_TRUE(comes_within(EVENT_WAIT, [] {
+                poll_keyboard();
+                return key[KEY_ALT] != 0;
+            }));
+        }
+        finger.press();
+        finger.lift();
+        if (c.with_alt) alt.lift();
+        ASSERT_TRUE(comes_within(EVENT_WAIT, [&] {
+            poll_keyboard();
+            run_hotkeys();
+            return counted.total() > 0 || keypressed();
+        })) << "the key reached neither an action nor the key buffer";
+        if (c.action >= 0) {
+            EXPECT_EQ(runs[c.action], 1);
+            EXPECT_EQ(counted.total(), 1);
+            EXPECT_FALSE(keypressed()) << "the hotkey also reached the key buffer";
+        } else {
+            EXPECT_EQ(counted.total(), 0);
+            ASSERT_TRUE(keypressed());
+            EXPECT_EQ(readkey() >> 8, c.buffered);
+        }
+    }
+}
+
+TEST(Hotkeys, AHeldKeyActsOnceAndAgainOnlyAfterItCameUp)
+{
+    ASSERT_TRUE(keep_held_keys_held()) << "the X server cannot report repeats without releases";
+    CountedHotkeys counted(ALL_HOTKEYS);
+    Finger finger(XK_F11);
+    ASSERT_TRUE(finger.ready()) << "no connection of its own to the X server";
+
+    finger.press();  // the server repeats it after 660 ms, then 25 times a second
+    ASSERT_TRUE(comes_within(EVENT_WAIT, [] {
+        poll_keyboard();
+        run_hotkeys();
+        return runs[HOTKEY_FULLSCREEN] > 0;
+    }));
+    // The game's loops poll the keyboard (which updates the key array from then on) before they run the
+    // hotkeys; so does this test.
+    ASSERT_TRUE(comes_within(EVENT_WAIT, [] {
+        poll_keyboard();
+        return key[KEY_F11] != 0;
+    }));
+    // Held through several repeats: a second before the first, then 25 a second.
+    const auto held_until = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
+    while (std::chrono::steady_clock::now() < held_until) {
+        poll_keyboard();
+        run_hotkeys();
+    }
+    EXPECT_EQ(runs[HOTKEY_FULLSCREEN], 1) << "the repeats of a held key acted as presses";
+    finger.lift();
+    ASSERT_TRUE(comes_within(EVENT_WAIT, [] {
+        poll_keyboard();
+        run_hotkeys();
+        return key[KEY_F11] == 0;
+    }));
+    run_hotkeys();  // sees it up
+    finger.press();
+    finger.lift();
+    EXPECT_TRUE(comes_within(EVENT_WAIT, [] {
+        poll_keyboard();
+        run_hotkeys();
+        return runs[HOTKEY_FULLSCREEN] == 2;
+    })) << "a new press after the key came up did nothing";
+    EXPECT_FALSE(keypressed());
+}
+
+}  // namespace
+}  // namespace vexmoor::test
