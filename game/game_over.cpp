@@ -51,7 +51,9 @@ void spin_box(BITMAP* text, BITMAP* box)
     for (;;) {
         if (joystick_button_down()) return;
         if (run_hotkeys()) redraw_game_over_box();
+        take_down_screen_note(screen, back_buffer);
         previous = draw_box_step(text, box, previous);
+        draw_screen_note(screen);
         poll_joystick();
         if (keypressed() || close_requested) return;
         give_input_a_turn();
@@ -68,6 +70,7 @@ void run_name_entry()
     while (hiscore_entry_frame(back_buffer)) {
         run_hotkeys();  // the name entry draws its whole frame each pass
         blit(back_buffer, screen, 0, 0, 0, 0, SCREEN_W, SCREEN_H);
+        draw_screen_note(screen);  // onto the screen: the name entry keeps drawing over back_buffer's picture
         pace_frame();
     }
     replay_table_row(hiscore_last_entry_row());
