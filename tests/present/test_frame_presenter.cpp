@@ -227,6 +227,35 @@ TEST_F(FramePresenterTest, AliensAnimateBySetDirectionAndSpeed)
     }
 }
 
+// A paused game draws its frame again when a note comes or goes: the aliens' and the flame's animations
+// stand still meanwhile, so the picture is the same however far the retrace count has moved.
+TEST_F(FramePresenterTest, PausedFrameDrawnAgainIsTheSamePicture)
+{
+    animation_method = METHOD_DOUBLE_BUFFERED;
+    game.active_aliens = 1;
+    game.aliens[0] = Alien{300, 200, 1, -1, 0};
+    game.ship_x = 200 * 8;
+    game.ship_frame = OBJ_SHIP_STRAIGHT;
+    game.thrusting = -1;
+    const int flame_y = SCREEN_H - 24 + test::FLAME_TEST_H / 2;
+    game.paused = 0;
+    present_frame();
+    const int alien = getpixel(screen, 300, 200);
+    const int flame = getpixel(screen, 200, flame_y);
+    game.paused = -1;
+    for (int later : {4, 6, 60}) {  // past a step of the flame, of the fastest alien phase, of many
+        retrace_count = retrace_count + later;
+        present_frame();
+        EXPECT_EQ(getpixel(screen, 300, 200), alien) << later << " retraces later";
+        EXPECT_EQ(getpixel(screen, 200, flame_y), flame) << later << " retraces later";
+    }
+    game.paused = 0;
+    retrace_count = retrace_count + 6;
+    present_frame();
+    EXPECT_NE(getpixel(screen, 300, 200), alien) << "play going on moves the animation on";
+    game.thrusting = 0;
+}
+
 TEST_F(FramePresenterTest, MovedStarAndHiddenAlienLeaveNoTrail)
 {
     animation_method = METHOD_DIRTY_RECTANGLES;
