@@ -67,12 +67,23 @@ void run_name_entry()
     if (replay_playing()) return;
     start_hiscore_entry(game.score, replay_game_recording());
     allow_hotkeys(NAME_ENTRY_HOTKEYS);  // M and F2 are letters and keys of the name here
+    // The name entry keeps drawing over back_buffer's picture, so a note goes over a copy of it, which then
+    // reaches the screen whole (a note drawn onto the screen after each copy would flicker). Without memory
+    // for the copy the note goes onto the screen after all.
+    BITMAP* shown = create_bitmap(SCREEN_W, SCREEN_H);
     while (hiscore_entry_frame(back_buffer)) {
         run_hotkeys();  // the name entry draws its whole frame each pass
-        blit(back_buffer, screen, 0, 0, 0, 0, SCREEN_W, SCREEN_H);
-        draw_screen_note(screen);  // onto the screen: the name entry keeps drawing over back_buffer's picture
+        if (shown) {
+            blit(back_buffer, shown, 0, 0, 0, 0, SCREEN_W, SCREEN_H);
+            draw_screen_note(shown);
+            blit(shown, screen, 0, 0, 0, 0, SCREEN_W, SCREEN_H);
+        } else {
+            blit(back_buffer, screen, 0, 0, 0, 0, SCREEN_W, SCREEN_H);
+            draw_screen_note(screen);
+        }
         pace_frame();
     }
+    if (shown) destroy_bitmap(shown);
     replay_table_row(hiscore_last_entry_row());
 }
 

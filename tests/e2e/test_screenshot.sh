@@ -11,57 +11,57 @@ start_game -jumpstart -cheat
 accept_presets
 wait_title_ready
 
-# On the title: the logo stands still, so the picture and the screen agree there exactly; the stars and the
+# On the title the logo stands still, so the picture and the screen agree there exactly; the stars and the
 # scroller move on.
-png=$(take_game_screenshot "$shots")
-[ "$(png_size "$png")" = "${GAME_W}x${GAME_H}" ] || fail "the title's screenshot is $(png_size "$png"), not ${GAME_W}x${GAME_H}"
-note=$(saved_note "$png")
-wait_until 10 "the note \"$note\"" note_shown "$note"
-picture=$(png_as_ppm "$png")
+take_game_screenshot "$shots" "on the title"
 screen=$(screenshot title "$(game_picture_region)")
 logo="120x100+$((GAME_W / 2 - 320))+$((GAME_H / 2 - 80))"
-[ "$(colours_differing "$picture" "$screen" "$logo")" = 0 ] || fail "the title's logo differs between the screenshot and the screen"
-[ "$(non_black_pixels "$picture" "$logo")" -ge "$TITLE_LOGO_LIT" ] || fail "the title's screenshot has no logo"
-ppm_shows_note "$picture" "$note" && fail "the note is in the title's screenshot"
+[ "$(colours_differing "$SHOT_PPM" "$screen" "$logo")" = 0 ] || fail "the title's logo differs between the screenshot and the screen"
+[ "$(non_black_pixels "$SHOT_PPM" "$logo")" -ge "$TITLE_LOGO_LIT" ] || fail "the title's screenshot has no logo"
 title_ready || fail "F12 took the game off the title"
 
-# In play: the welcome line stands in the picture where the screen has it; the note is not in the picture.
+# In play the welcome line stands in the picture where the screen has it.
 enter_play
-png=$(take_game_screenshot "$shots")
-[ "$(png_size "$png")" = "${GAME_W}x${GAME_H}" ] || fail "play's screenshot is $(png_size "$png")"
-picture=$(png_as_ppm "$png")
-"$(tool e2e_hiscore_probe)" shows "$BANNER" $((GAME_W / 2 - 4 * ${#BANNER})) 10 left <"$picture" >/dev/null ||
+take_game_screenshot "$shots" "in play"
+"$(tool e2e_hiscore_probe)" shows "$BANNER" $((GAME_W / 2 - 4 * ${#BANNER})) 10 left <"$SHOT_PPM" >/dev/null ||
     fail "play's screenshot has no welcome line"
-note=$(saved_note "$png")
-wait_until 10 "the note \"$note\" in play" note_shown "$note"
-ppm_shows_note "$picture" "$note" && fail "the note is in play's screenshot"
 
-# In the pause nothing moves: the picture is the screen exactly, the note comes and goes again.
+# In the pause nothing moves: the picture is the screen exactly, and the note comes and goes again.
 press p
 wait_until 30 "the paused banner" paused_shown
 region=$(game_picture_region)
-wait_until 10 "no note over the pause" eval '! note_shown "$note"'
+wait_until 10 "no note over the pause" eval '! note_shown "$SHOT_NOTE"'
 paused=$(screenshot paused "$region")
-png=$(take_game_screenshot "$shots")
-picture=$(png_as_ppm "$png")
-differing=$(colours_differing "$picture" "$paused")
+take_game_screenshot "$shots" "in the pause"
+differing=$(colours_differing "$SHOT_PPM" "$paused")
 [ "$differing" = 0 ] || fail "the pause's screenshot differs from the screen in $differing pixels"
-note=$(saved_note "$png")
-wait_until 10 "the note \"$note\" in the pause" note_shown "$note"
 _pause_back() { [ "$(pixels_differing "$paused" "$(screenshot .pause "$region")")" = 0 ]; }
 wait_until 20 "the note to go from the pause" _pause_back
 paused_shown || fail "the pause ended with F12"
-[ "$(screenshot_count "$shots")" -ge 3 ] || fail "screenshots missing in $shots"
+[ "$(screenshot_count "$shots")" -ge 3 ] || fail "screenshots missing from $shots: $(game_screenshots "$shots")"
 press Escape
 press_until_exit 0 Escape 120
 
-# No pictures folder set up (xdg-user-dir answers the home folder itself): ~/Pictures/Vexmoor II.
-remove_fake_xdg_user_dir
+# A pictures folder on a full disk, then on a read-only one: the note says why, nothing is left behind, and
+# the title goes on.
+at_exit unmount_small "$E2E_WORK/full"
+mount_small "$E2E_WORK/full" 64
+mkdir -p "$E2E_WORK/full/Vexmoor II"
+fill_disk "$E2E_WORK/full"
+fake_xdg_user_dir "$E2E_WORK/full"
 start_game -jumpstart
 accept_presets
 wait_title_ready
-png=$(take_game_screenshot "$HOME/Pictures/Vexmoor II")
-[ "$(png_size "$png")" = "${GAME_W}x${GAME_H}" ] || fail "the screenshot in ~/Pictures is $(png_size "$png")"
+press_until 30 "the note that the disk is full" F12 note_shown "Screenshot not saved: the disk is full"
+make_read_only "$E2E_WORK/full"
+wait_until 10 "the note to go" eval '! note_shown "Screenshot not saved: the disk is full"'
+press_until 30 "the note that the folder is not writable" F12 note_shown "Screenshot not saved: the folder is not writable"
+[ -z "$(find "$E2E_WORK/full/Vexmoor II" -mindepth 1)" ] || fail "a failed screenshot left files: $(ls -a "$E2E_WORK/full/Vexmoor II")"
+title_ready || fail "a failed screenshot took the game off the title"
+
+# No pictures folder set up (xdg-user-dir answers the home folder itself): ~/Pictures/Vexmoor II.
+remove_fake_xdg_user_dir
+take_game_screenshot "$HOME/Pictures/Vexmoor II" "with no pictures folder set up"
 [ -e "$HOME/Vexmoor II" ] && fail "a screenshot folder was made in the home folder itself"
 press_until_exit 0 Escape 120
 pass

@@ -344,5 +344,30 @@ TEST(ScreenshotPicture, TakenFromTheNextFrameBeforeTheNote)
     destroy_bitmap(frame);
 }
 
+// One screenshot is written at a time: a press while the last one is still being written is refused with
+// a note, and the one being written still lands whole.
+TEST(ScreenshotPicture, PressWhileOneIsWrittenIsRefused)
+{
+    TemporaryFolder folder;
+    fs::create_directory(folder.path() / "bin");
+    write_file(folder.path() / "bin" / "xdg-user-dir", "#!/bin/sh\n/bin/sleep 1\necho " + (folder.path() / "Shots").string() + "\n",
+               fs::perms::owner_all);
+    EnvironmentVariable home("HOME", folder.path().string());
+    EnvironmentVariable path("PATH", (folder.path() / "bin").string());
+    show_screen_note("", 0);
+    BITMAP* frame = create_bitmap(SCREEN_W, SCREEN_H);
+    clear_to_color(frame, makecol(0, 255, 0));
+
+    take_screenshot();
+    draw_screen_note(frame);  // the writer starts, and asks xdg-user-dir, which takes a second to answer
+    take_screenshot();
+    EXPECT_FALSE(screenshot_asked()) << "a second screenshot waits while the first is written";
+    EXPECT_TRUE(screen_note_showing()) << "the refusal says so";
+    finish_screenshot();
+    EXPECT_EQ(names_in(folder.path() / "Shots" / "Vexmoor II").size(), 1u);
+    show_screen_note("", 0);
+    destroy_bitmap(frame);
+}
+
 }  // namespace
 }  // namespace vexmoor

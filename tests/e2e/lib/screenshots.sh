@@ -12,22 +12,30 @@ remove_fake_xdg_user_dir() { rm -f "$E2E_WORK/bin/xdg-user-dir"; }
 game_screenshots() { find "$1" -maxdepth 1 -type f -name '*.png' -printf '%T@ %p\n' 2>/dev/null | sort -n | cut -d' ' -f2-; }
 screenshot_count() { game_screenshots "$1" | grep -c .; }
 _screenshots_at_least() { [ "$(screenshot_count "$1")" -ge "$2" ]; }
-# take_game_screenshot FOLDER: presses F12 until a new screenshot is in FOLDER; prints its path.
+# take_game_screenshot FOLDER WHERE: presses F12 until a new screenshot is in FOLDER, then checks it: the
+# note that says where it went shows on the screen, and the picture has the game's size and no note in it.
+# WHERE names the screen in the messages. The screenshot is then $SHOT_PNG, its picture as the harness's
+# screenshots are kept $SHOT_PPM, and the note $SHOT_NOTE.
+SHOT_PNG=
+SHOT_PPM=
+SHOT_NOTE=
 take_game_screenshot() {
-    local before
-    before=$(screenshot_count "$1")
-    press_until 30 "a screenshot in $1" F12 _screenshots_at_least "$1" $((before + 1)) >&2
-    game_screenshots "$1" | tail -n 1
+    local folder=$1 where=$2 before
+    before=$(screenshot_count "$folder")
+    press_until 30 "a screenshot $where" F12 _screenshots_at_least "$folder" $((before + 1))
+    SHOT_PNG=$(game_screenshots "$folder" | tail -n 1)
+    SHOT_NOTE=$(saved_note "$SHOT_PNG")
+    wait_until 10 "the note \"$SHOT_NOTE\" $where" note_shown "$SHOT_NOTE"
+    [ "$(png_size "$SHOT_PNG")" = "${GAME_W}x${GAME_H}" ] ||
+        fail "the screenshot $where is $(png_size "$SHOT_PNG"), not ${GAME_W}x${GAME_H}"
+    SHOT_PPM="$E2E_WORK/$(basename "$SHOT_PNG" .png).ppm"
+    convert "$SHOT_PNG" -depth 8 "ppm:$SHOT_PPM" || fail "cannot read $SHOT_PNG"
+    ppm_shows_note "$SHOT_PPM" "$SHOT_NOTE" && fail "the note is in the screenshot $where"
+    return 0
 }
 
 # png_size FILE: "WxH" of a PNG file.
 png_size() { identify -format '%wx%h' "$1"; }
-# png_as_ppm FILE: the PNG as the harness's screenshots are kept (binary PPM, 8 bits), beside it; prints the path.
-png_as_ppm() {
-    local ppm="$E2E_WORK/$(basename "$1" .png).ppm"
-    convert "$1" -depth 8 "ppm:$ppm" || fail "cannot read $1"
-    echo "$ppm"
-}
 
 # The note at the bottom of the picture: white text in the library's font on black, centred, 40 pixels above
 # the picture's bottom.
