@@ -103,11 +103,13 @@ void realign_pages()
 void show_game_over()
 {
     fps = 0;
+    suspend_screen_note();  // the last frame stays under the box and the name entry: a note goes over it
     present_frame();
     if (video_pages_for(animation_method) > 0) {
         realign_pages();
         blit(screen, back_buffer, 0, 0, 0, 0, SCREEN_W, SCREEN_H);
     }
+    resume_screen_note();
 
     BITMAP* text = create_bitmap(BOX_SIZE, BOX_SIZE);
     BITMAP* box = create_bitmap(BOX_SIZE, BOX_SIZE);

@@ -79,6 +79,10 @@ bool screen_note_changed();
 // `under` what the notes drawn onto target covered, so that the note can be drawn anew or the picture
 // taken without it.
 void take_down_screen_note(BITMAP* target, BITMAP* under);
+// Keeps the note out of the frames drawn until resume_screen_note, its time running on meanwhile: for a
+// frame that stays on as the picture under the note (the last frame of a game, under the GAME OVER box).
+void suspend_screen_note();
+void resume_screen_note();
 
 // ---- Screenshots ----
 

@@ -21,6 +21,7 @@ constexpr std::size_t NOTE_SIZE = 160;
 char note_text[NOTE_SIZE] = "";
 Clock::time_point note_until{};
 int note_number = 0;  // counts the notes shown, so that a new one of the same text still counts as new
+bool suspended = false;
 
 // What the last draw_screen_note left on its target: the number of the note (0: none), and the rectangle
 // that all the notes drawn since the last take_down_screen_note cover.
@@ -28,7 +29,7 @@ int drawn_note = 0;
 int drawn_left = 0, drawn_top = 0, drawn_right = -1, drawn_bottom = -1;  // inclusive; empty when right < left
 
 // The number of the note that should be on the screen now, 0 for none.
-int wanted_note() { return screen_note_showing() ? note_number : 0; }
+int wanted_note() { return screen_note_showing() && !suspended ? note_number : 0; }
 
 void add_drawn_area(int left, int top, int right, int bottom)
 {
@@ -67,6 +68,10 @@ void draw_screen_note(BITMAP* target)
     mark_dirty(x - 4, y - 3, width + 8, FONT_HEIGHT + 6);
     add_drawn_area(x - 4, y - 3, x + width + 3, y + FONT_HEIGHT + 2);
 }
+
+void suspend_screen_note() { suspended = true; }
+
+void resume_screen_note() { suspended = false; }
 
 bool screen_note_changed()
 {

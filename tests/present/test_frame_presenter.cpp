@@ -256,6 +256,29 @@ TEST_F(FramePresenterTest, PausedFrameDrawnAgainIsTheSamePicture)
     game.thrusting = 0;
 }
 
+// The last frame of a game stays on under the GAME OVER box: drawn with the note suspended it has none in
+// it, and the note is drawn over it again afterwards.
+TEST_F(FramePresenterTest, SuspendedNoteStaysOutOfTheFrame)
+{
+    const auto white_in_note_row = [](BITMAP* bitmap) {
+        int white = 0;
+        for (int y = SCREEN_H - 40; y < SCREEN_H - 32; y++)
+            for (int x = 0; x < SCREEN_W; x++) white += getpixel(bitmap, x, y) == makecol(255, 255, 255);
+        return white;
+    };
+    animation_method = METHOD_DOUBLE_BUFFERED;
+    show_screen_note("Over the last frame", 5000);
+    present_frame();
+    EXPECT_GT(white_in_note_row(back_buffer), 0) << "a frame has the note";
+    suspend_screen_note();
+    present_frame();
+    resume_screen_note();
+    EXPECT_EQ(white_in_note_row(back_buffer), 0);
+    draw_screen_note(screen);
+    EXPECT_GT(white_in_note_row(screen), 0) << "the note goes on after";
+    show_screen_note("", 0);
+}
+
 TEST_F(FramePresenterTest, MovedStarAndHiddenAlienLeaveNoTrail)
 {
     animation_method = METHOD_DIRTY_RECTANGLES;
