@@ -1,6 +1,7 @@
 // ratio_reporter.h -- the console report of the benchmarks followed by the ratios that matter, worked out
 // from the CPU times of the same run: each strategy's whole game frame as a share of a 60 Hz frame, dirty
-// rectangles against double buffering, and each hand-written fast path against the plain way.
+// rectangles against double buffering, each hand-written fast path against the plain way, and the main
+// loop's hold by a screenshot against a frame.
 // Built on Google Benchmark.
 #pragma once
 

@@ -51,7 +51,9 @@ void spin_box(BITMAP* text, BITMAP* box)
     for (;;) {
         if (joystick_button_down()) return;
         if (run_hotkeys()) redraw_game_over_box();
+        take_down_screen_note(screen, back_buffer);
         previous = draw_box_step(text, box, previous);
+        draw_screen_note(screen);
         poll_joystick();
         if (keypressed() || close_requested) return;
         give_input_a_turn();
@@ -65,11 +67,23 @@ void run_name_entry()
     if (replay_playing()) return;
     start_hiscore_entry(game.score, replay_game_recording());
     allow_hotkeys(NAME_ENTRY_HOTKEYS);  // M and F2 are letters and keys of the name here
+    // The name entry keeps drawing over back_buffer's picture, so a note goes over a copy of it, which then
+    // reaches the screen whole (a note drawn onto the screen after each copy would flicker). Without memory
+    // for the copy the note goes onto the screen after all.
+    BITMAP* shown = create_bitmap(SCREEN_W, SCREEN_H);
     while (hiscore_entry_frame(back_buffer)) {
         run_hotkeys();  // the name entry draws its whole frame each pass
-        blit(back_buffer, screen, 0, 0, 0, 0, SCREEN_W, SCREEN_H);
+        if (shown) {
+            blit(back_buffer, shown, 0, 0, 0, 0, SCREEN_W, SCREEN_H);
+            draw_screen_note(shown);
+            blit(shown, screen, 0, 0, 0, 0, SCREEN_W, SCREEN_H);
+        } else {
+            blit(back_buffer, screen, 0, 0, 0, 0, SCREEN_W, SCREEN_H);
+            draw_screen_note(screen);
+        }
         pace_frame();
     }
+    if (shown) destroy_bitmap(shown);
     replay_table_row(hiscore_last_entry_row());
 }
 
@@ -89,11 +103,13 @@ void realign_pages()
 void show_game_over()
 {
     fps = 0;
+    suspend_screen_note();  // the last frame stays under the box and the name entry: a note goes over it
     present_frame();
     if (video_pages_for(animation_method) > 0) {
         realign_pages();
         blit(screen, back_buffer, 0, 0, 0, 0, SCREEN_W, SCREEN_H);
     }
+    resume_screen_note();
 
     BITMAP* text = create_bitmap(BOX_SIZE, BOX_SIZE);
     BITMAP* box = create_bitmap(BOX_SIZE, BOX_SIZE);

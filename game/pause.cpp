@@ -75,7 +75,7 @@ bool run_pause(PauseKeys* keys)
         rest(PAUSED_POLL_MS);
         poll_keyboard();
         poll_joystick();
-        if (run_hotkeys()) redraw_pause();
+        if (run_hotkeys() || screen_note_changed()) redraw_pause();  // the frame is drawn once and stands
         step = pause_frame(keys);
     }
     allow_hotkeys(PLAY_HOTKEYS);

@@ -15,6 +15,11 @@ int current_page = 0;
 
 namespace {
 
+// The clock the flame's and the aliens' animations run by: the retrace count as the last frame of running
+// play saw it. It stands still while play is paused, so that the paused frame drawn again (when a note
+// comes or goes) is the same picture.
+int animation_clock = 0;
+
 constexpr int STAR_LAYERS = 8;
 constexpr int STATUS_PALETTE_ENTRY = 7;
 constexpr int STAR_PALETTE_TOP = 15;  // layer z takes entry 15 - z
@@ -96,7 +101,7 @@ void draw_ship(BITMAP* target)
     if (game.ship_frame >= 100) return;
     const int sx = game.ship_x >> 3;
     if (game.thrusting) {
-        RLE_SPRITE* flame = data_rle(OBJ_FLAME_FIRST + (retrace_count / 4) % FLAME_FRAMES);
+        RLE_SPRITE* flame = data_rle(OBJ_FLAME_FIRST + (animation_clock / 4) % FLAME_FRAMES);
         draw_rle_recorded(target, flame, sx - flame->w / 2, SCREEN_H - FLAME_Y_ABOVE_BOTTOM);
     }
     RLE_SPRITE* ship = data_rle(game.ship_frame);
@@ -107,7 +112,7 @@ void draw_ship(BITMAP* target)
 int alien_picture(int i)
 {
     const int base = OBJ_ALIEN_FIRST + (i % ALIEN_KINDS) * ALIEN_FRAMES;
-    const int phase = (i + retrace_count / (6 - i % 4)) % ALIEN_FRAMES;
+    const int phase = (i + animation_clock / (6 - i % 4)) % ALIEN_FRAMES;
     return i % 2 == 0 ? base + phase : base + ALIEN_FRAMES - 1 - phase;
 }
 
@@ -195,6 +200,7 @@ void draw_overlay(BITMAP* target)
 
 void present_frame()
 {
+    if (!game.paused) animation_clock = retrace_count;
     BITMAP* target = prepare_target();
     acquire_bitmap(target);
     draw_stars(target);

@@ -67,8 +67,33 @@ void flush_dirty_rects(BITMAP* bitmap);
 // draws (play, the title, the pause, the GAME OVER box); a new note replaces the one before.
 void show_screen_note(const char* text, int milliseconds);
 bool screen_note_showing();
-// Draws the note, if its time is not up, onto target (screen-sized) and records it with mark_dirty.
+// Draws the note, if its time is not up, onto target (screen-sized) and records it with mark_dirty. Every
+// screen calls it once a frame, last, on the whole frame it shows: a screenshot asked for is taken from
+// target first, so the note is never in the picture.
 void draw_screen_note(BITMAP* target);
+// For a screen that draws its picture once and lets it stand (the pause): true when it should draw its
+// picture again, because a note came, went or changed, or a screenshot waits for the next frame.
+bool screen_note_changed();
+// For a screen that draws straight onto the screen over a picture kept in `under` (the GAME OVER box),
+// before it draws its step: when a note came, went or changed, or a screenshot waits, copies back from
+// `under` what the notes drawn onto target covered, so that the note can be drawn anew or the picture
+// taken without it.
+void take_down_screen_note(BITMAP* target, BITMAP* under);
+// Keeps the note out of the frames drawn until resume_screen_note, its time running on meanwhile: for a
+// frame that stays on as the picture under the note (the last frame of a game, under the GAME OVER box).
+void suspend_screen_note();
+void resume_screen_note();
+
+// ---- Screenshots ----
+
+// F12's action: the next frame a screen shows is copied as it is drawn (by draw_screen_note, before any
+// note) and written as a PNG file of the screen's size into "<pictures folder>/Vexmoor II/" (the desktop's
+// pictures folder as xdg-user-dir names it, else ~/Pictures), named after the date and time, by a thread
+// of its own; a note then says where it went or why not. While one is being written a press is refused
+// with a note. Returns false: nothing needs drawing again.
+bool take_screenshot();
+// Waits until the screenshot being written, if any, is in its file. Called at shutdown.
+void finish_screenshot();
 
 // ---- Frame presenter ----
 

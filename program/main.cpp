@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "game/game.h"
+#include "present/present.h"
 #include "program/remembered_choices.h"
 #include "program/replay_run.h"
 #include "program/startup.h"
@@ -49,6 +50,7 @@ int main(int argc, char** argv)
     install_keyboard();
     keep_held_keys_held();
     install_hotkeys();
+    set_hotkey_action(HOTKEY_SCREENSHOT, take_screenshot);
     install_timer();
     start_input_log();
     start_frame_log();

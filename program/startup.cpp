@@ -13,6 +13,7 @@
 
 #include "effects/effects.h"
 #include "game/game.h"
+#include "present/present.h"
 #include "program/data_check.h"
 #include "shell/shell.h"
 #include "title/title.h"
@@ -172,6 +173,7 @@ void collect_credits()
 
 void shutdown_program()
 {
+    finish_screenshot();  // a screenshot being written goes into its file whole
     destroy_bitmap(back_buffer);
     back_buffer = nullptr;
     const int pages = video_pages_for(animation_method);

@@ -11,6 +11,11 @@
 //                                               differs. REF "-" is no shot (every pixel differs); NEW "-"
 //                                               writes nothing.
 //   e2e_screen_probe differ A B [WxH+X+Y]       how many pixels differ between two of its shots
+//   e2e_screen_probe differ16 A B [WxH+X+Y]     how many differ as the game's 16-bit colours (5, 6 and 5
+//                                               bits): the X server shows a 16-bit colour with 8-bit
+//                                               components up to one off the exactly scaled ones that a
+//                                               screenshot of the game's own holds; both stand for the
+//                                               same colour
 //   e2e_screen_probe lit FILE [WxH+X+Y]         how many pixels are not black
 // Prints the counts; exit code 2 with a message on any error (no display, unreadable or foreign file).
 #include <X11/Xlib.h>
@@ -124,14 +129,25 @@ const uint8_t* pixel_at(const Picture& picture, int x, int y)
     return picture.rgb.data() + (static_cast<std::size_t>(y) * picture.w + x) * 3;
 }
 
-long count_differing(const Picture& a, const Picture& b, const char* geometry)
+// An 8-bit component brought back to the level of `bits` bits it stands for (the nearest).
+int level(uint8_t component, int bits) { return (component * ((1 << bits) - 1) + 127) / 255; }
+
+bool same_16_bit_colour(const uint8_t* a, const uint8_t* b)
+{
+    return level(a[0], 5) == level(b[0], 5) && level(a[1], 6) == level(b[1], 6) && level(a[2], 5) == level(b[2], 5);
+}
+
+long count_differing(const Picture& a, const Picture& b, const char* geometry, bool as_16_bit = false)
 {
     if (a.w != b.w || a.h != b.h) fail("the two pictures differ in size");
     const Region r = region_of(a, geometry);
     long count = 0;
     for (int y = r.y; y < r.y + r.h; y++)
-        for (int x = r.x; x < r.x + r.w; x++)
-            if (std::memcmp(pixel_at(a, x, y), pixel_at(b, x, y), 3) != 0) count++;
+        for (int x = r.x; x < r.x + r.w; x++) {
+            const uint8_t* pa = pixel_at(a, x, y);
+            const uint8_t* pb = pixel_at(b, x, y);
+            if (as_16_bit ? !same_16_bit_colour(pa, pb) : std::memcmp(pa, pb, 3) != 0) count++;
+        }
     return count;
 }
 
@@ -172,11 +188,15 @@ int main(int argc, char** argv)
         std::printf("%ld\n", count_differing(read_ppm(argv[2]), read_ppm(argv[3]), argc == 5 ? argv[4] : nullptr));
         return 0;
     }
+    if (command == "differ16" && (argc == 4 || argc == 5)) {
+        std::printf("%ld\n", count_differing(read_ppm(argv[2]), read_ppm(argv[3]), argc == 5 ? argv[4] : nullptr, true));
+        return 0;
+    }
     if (command == "lit" && (argc == 3 || argc == 4)) {
         std::printf("%ld\n", count_lit(read_ppm(argv[2]), argc == 4 ? argv[3] : nullptr));
         return 0;
     }
     std::fprintf(stderr, "usage: e2e_screen_probe shot FILE [WxH+X+Y] | compare REF NEW | differ A B [WxH+X+Y] | "
-                         "lit FILE [WxH+X+Y]\n");
+                         "differ16 A B [WxH+X+Y] | lit FILE [WxH+X+Y]\n");
     return 2;
 }

@@ -23,4 +23,5 @@ while IFS= read -r -d '' file; do
 done < <(find "$root/usr/share" -type f -print0)
 [ "$(dpkg-deb -f "$deb" Section)" = games ] || fail "section is not games"
 dpkg-deb -f "$deb" Depends | grep -q 'liballegro4.4' || fail "no dependency on the game library"
+dpkg-deb -f "$deb" Depends | grep -q 'libpng16-16' || fail "no dependency on libpng, which writes the screenshots"
 finish_check

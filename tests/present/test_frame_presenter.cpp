@@ -227,6 +227,58 @@ TEST_F(FramePresenterTest, AliensAnimateBySetDirectionAndSpeed)
     }
 }
 
+// A paused game draws its frame again when a note comes or goes: the aliens' and the flame's animations
+// stand still meanwhile, so the picture is the same however far the retrace count has moved.
+TEST_F(FramePresenterTest, PausedFrameDrawnAgainIsTheSamePicture)
+{
+    animation_method = METHOD_DOUBLE_BUFFERED;
+    game.active_aliens = 1;
+    game.aliens[0] = Alien{300, 200, 1, -1, 0};
+    game.ship_x = 200 * 8;
+    game.ship_frame = OBJ_SHIP_STRAIGHT;
+    game.thrusting = -1;
+    const int flame_y = SCREEN_H - 24 + test::FLAME_TEST_H / 2;
+    game.paused = 0;
+    present_frame();
+    const int alien = getpixel(screen, 300, 200);
+    const int flame = getpixel(screen, 200, flame_y);
+    game.paused = -1;
+    for (int later : {4, 6, 60}) {  // past a step of the flame, of the fastest alien phase, of many
+        retrace_count = retrace_count + later;
+        present_frame();
+        EXPECT_EQ(getpixel(screen, 300, 200), alien) << later << " retraces later";
+        EXPECT_EQ(getpixel(screen, 200, flame_y), flame) << later << " retraces later";
+    }
+    game.paused = 0;
+    retrace_count = retrace_count + 6;
+    present_frame();
+    EXPECT_NE(getpixel(screen, 300, 200), alien) << "play going on moves the animation on";
+    game.thrusting = 0;
+}
+
+// The last frame of a game stays on under the GAME OVER box: drawn with the note suspended it has none in
+// it, and the note is drawn over it again afterwards.
+TEST_F(FramePresenterTest, SuspendedNoteStaysOutOfTheFrame)
+{
+    const auto white_in_note_row = [](BITMAP* bitmap) {
+        int white = 0;
+        for (int y = SCREEN_H - 40; y < SCREEN_H - 32; y++)
+            for (int x = 0; x < SCREEN_W; x++) white += getpixel(bitmap, x, y) == makecol(255, 255, 255);
+        return white;
+    };
+    animation_method = METHOD_DOUBLE_BUFFERED;
+    show_screen_note("Over the last frame", 5000);
+    present_frame();
+    EXPECT_GT(white_in_note_row(back_buffer), 0) << "a frame has the note";
+    suspend_screen_note();
+    present_frame();
+    resume_screen_note();
+    EXPECT_EQ(white_in_note_row(back_buffer), 0);
+    draw_screen_note(screen);
+    EXPECT_GT(white_in_note_row(screen), 0) << "the note goes on after";
+    show_screen_note("", 0);
+}
+
 TEST_F(FramePresenterTest, MovedStarAndHiddenAlienLeaveNoTrail)
 {
     animation_method = METHOD_DIRTY_RECTANGLES;

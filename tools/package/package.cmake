@@ -86,8 +86,9 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Vexmoor II developers <vexmoor@example.org>")
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# Dependencies computed from the executable by dpkg-shlibdeps: the C and C++ run-time libraries and the
-# game library's runtime package, liballegro4.4 (its sound and graphics modules are part of it).
+# Dependencies computed from the executable by dpkg-shlibdeps: the C and C++ run-time libraries, the
+# game library's runtime package, liballegro4.4 (its sound and graphics modules are part of it), and
+# libpng16-16, which writes the screenshots.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Start-up messages are shown with xmessage; without it they go to standard output.
 set(CPACK_DEBIAN_DEBIAN_PACKAGE_RECOMMENDS "x11-utils")

@@ -20,6 +20,9 @@ compare_screen() { "$(tool e2e_screen_probe)" compare "$@"; }
 # pixels_differing A B [GEOMETRY]: how many pixels differ between two screenshots (optionally within
 # a WxH+X+Y region).
 pixels_differing() { "$(tool e2e_screen_probe)" differ "$@"; }
+# colours_differing A B [GEOMETRY]: how many pixels differ as the game's 16-bit colours, for a picture the
+# game wrote itself (its components scaled exactly) against a screenshot (the X server's are up to one off).
+colours_differing() { "$(tool e2e_screen_probe)" differ16 "$@"; }
 
 # non_black_pixels FILE [GEOMETRY]: how many pixels are not black.
 non_black_pixels() { "$(tool e2e_screen_probe)" lit "$@"; }
