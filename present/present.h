@@ -69,10 +69,17 @@ void show_screen_note(const char* text, int milliseconds);
 bool screen_note_showing();
 // Draws the note, if its time is not up, onto target (screen-sized) and records it with mark_dirty.
 void draw_screen_note(BITMAP* target);
+// The short line that says where the settings are ("F2 settings"), dim, centred on x at row y, recorded
+// with mark_dirty. The title and the pause show it.
+void draw_settings_hint(BITMAP* target, int x, int y);
 
 // ---- Frame presenter ----
 
 extern int current_page;  // video page holding the frame presented last
+
+// The bitmap the player sees now: the current video page for the paging strategies, else the screen. A
+// dialog over the game draws there.
+BITMAP* shown_bitmap();
 
 // Composes one frame from the game state and shows it by animation_method. With the paging strategies
 // each call draws on the next page of the cycle (1, 0, 1, ... or 1, 2, 0, ...) and makes it current.

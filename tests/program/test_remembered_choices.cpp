@@ -250,12 +250,12 @@ TEST_F(ChoicesFile, PathFollowsXdgConfigHomeElseTheHomeFolder)
 
 TEST_F(ChoicesFile, SaveCreatesTheFoldersAndReplacesTheFileLeavingNoTemporaryFile)
 {
-    ASSERT_TRUE(save_choices(path.c_str(), PRESET_CHOICES));
+    ASSERT_TRUE(save_choices(path.c_str(), PRESET_CHOICES, Settings{}));
     StartChoices read{};
     ASSERT_TRUE(load_choices(path.c_str(), &read));
     EXPECT_EQ(read, PRESET_CHOICES);
 
-    ASSERT_TRUE(save_choices(path.c_str(), SOME_CHOICES));
+    ASSERT_TRUE(save_choices(path.c_str(), SOME_CHOICES, Settings{}));
     ASSERT_TRUE(load_choices(path.c_str(), &read));
     EXPECT_EQ(read, SOME_CHOICES);
     EXPECT_EQ(folder_entries(folder + "/config/vexmoor"), std::vector<std::string>{"vexmoor.cfg"});
@@ -265,10 +265,10 @@ TEST_F(ChoicesFile, SaveThatCannotWriteFailsAndKeepsTheOldFile)
 {
     // A file where the folder should be: the folder cannot be made.
     std::ofstream(folder + "/config") << "in the way";
-    EXPECT_FALSE(save_choices(path.c_str(), SOME_CHOICES));
+    EXPECT_FALSE(save_choices(path.c_str(), SOME_CHOICES, Settings{}));
     // The file's name taken by a folder: the rename fails and the temporary file goes again.
     std::system(("rm -f '" + folder + "/config' && mkdir -p '" + path + "'").c_str());
-    EXPECT_FALSE(save_choices(path.c_str(), SOME_CHOICES));
+    EXPECT_FALSE(save_choices(path.c_str(), SOME_CHOICES, Settings{}));
     EXPECT_EQ(folder_entries(folder + "/config/vexmoor"), std::vector<std::string>{"vexmoor.cfg"});
 }
 
