@@ -12,7 +12,7 @@ namespace vexmoor {
 
 GameState game;
 
-GameSound game_sound = {play_sample, adjust_sample, stop_sample};
+GameSound game_sound = {play_effect, adjust_effect, stop_sample};
 
 namespace {
 

@@ -169,9 +169,14 @@ bool control_key_down(BoundControl control);
 // Whether the first joystick's button (0 .. JOYSTICK_BUTTONS - 1) is down, as last polled.
 bool joystick_button_held(int button);
 
-// Sets the library's sample and music volumes from settings (nothing at all while muted). Takes effect at
-// once, on the music and sounds that are playing too.
+// Sets the library's music volume from settings, or silences everything while muted. Takes effect at once
+// on what is playing too (the music's notes as they start).
 void apply_sound_volumes();
+// A sound effect's volume (0 .. 255) at the player's effects volume; 0 while muted.
+int effect_volume(int volume);
+// play_sample and adjust_sample at the player's effects volume: how every sound effect is played.
+int play_effect(const SAMPLE* sample, int volume, int pan, int frequency, int loop);
+void adjust_effect(const SAMPLE* sample, int volume, int pan, int frequency, int loop);
 
 // ---- The random generator ----
 

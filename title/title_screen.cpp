@@ -44,7 +44,7 @@ void start_title_visit()
 {
     force_dirty_tracking = -1;
     play_midi(data_midi(OBJ_TITLE_MUSIC), TRUE);
-    play_sample(data_sample(OBJ_TITLE_SAMPLE), 255, 127, 1000, FALSE);
+    play_effect(data_sample(OBJ_TITLE_SAMPLE), 255, 127, 1000, FALSE);
     reset_star_field();
     next_title_palette();
     clear_bitmap(screen);
