@@ -130,6 +130,7 @@ void switch_window_kind()
 // Left (-1) or Right (+1) on a row; Enter is +1.
 void change_row(int row, int direction)
 {
+    say("");
     switch (row) {
     case ROW_MUSIC: settings.music_volume = step_volume(settings.music_volume, direction); break;
     case ROW_EFFECTS: settings.effects_volume = step_volume(settings.effects_volume, direction); break;
@@ -149,7 +150,7 @@ void start_capture(int row)
 {
     state.capturing = row;
     allow_hotkeys(0);
-    say("Press the new key (Escape keeps the old one)");
+    say("New key? (Escape keeps the old one)");
 }
 
 void finish_capture(int scancode)
@@ -165,7 +166,7 @@ void finish_capture(int scancode)
     if (const char* why = bind_key(&settings, control, scancode)) {
         char name[KEY_LABEL_SIZE];
         key_name(scancode, name, sizeof name);
-        std::snprintf(refused, sizeof refused, "%s: %s", name, why);
+        std::snprintf(refused, sizeof refused, "%s %s", name, why);
         say(refused);
     } else {
         say("");
@@ -191,6 +192,15 @@ void draw_rows(const DIALOG* d)
     textout_centre_ex(target, font, state.message, d->x + d->w / 2, d->y + ROW_COUNT * ROW_HEIGHT + 4, d->fg, -1);
 }
 
+bool is_key_row(int row) { return row >= ROW_FIRST_KEY && row <= ROW_LAST_KEY; }
+
+// Up and Down: the row picked, and what Enter does on a control's row.
+void pick_row(DIALOG* d, int row)
+{
+    d->d1 = std::clamp(row, 0, ROW_COUNT - 1);
+    say(is_key_row(d->d1) ? "Enter, then the new key" : "");
+}
+
 // A key typed while a row is picked; D_O_K leaves it to the dialog (Tab, Escape, the buttons).
 int take_row_key(DIALOG* d, int scancode)
 {
@@ -198,19 +208,17 @@ int take_row_key(DIALOG* d, int scancode)
         finish_capture(scancode);
         return D_USED_CHAR | D_REDRAWME;
     }
-    const bool key_row = d->d1 >= ROW_FIRST_KEY && d->d1 <= ROW_LAST_KEY;
     switch (scancode) {
-    case KEY_UP: d->d1 = std::max(d->d1 - 1, 0); break;
-    case KEY_DOWN: d->d1 = std::min(d->d1 + 1, ROW_COUNT - 1); break;
+    case KEY_UP: pick_row(d, d->d1 - 1); break;
+    case KEY_DOWN: pick_row(d, d->d1 + 1); break;
     case KEY_LEFT: change_row(d->d1, -1); break;
     case KEY_RIGHT: change_row(d->d1, +1); break;
     case KEY_ENTER:
     case KEY_ENTER_PAD:
-    case KEY_SPACE: key_row ? start_capture(d->d1) : change_row(d->d1, +1); break;
+    case KEY_SPACE: is_key_row(d->d1) ? start_capture(d->d1) : change_row(d->d1, +1); break;
     case KEY_F2: return D_CLOSE | D_USED_CHAR;
     default: return D_O_K;
     }
-    say(key_row && state.capturing < 0 ? "Enter: press a new key for this control" : state.message);
     return D_USED_CHAR | D_REDRAW;  // a window switch may have set the mode anew
 }
 

@@ -22,14 +22,14 @@ struct KeptKey {
     const char* reason;
 };
 constexpr KeptKey KEPT_KEYS[] = {
-    {KEY_ESC, "Escape leaves"},
-    {KEY_F2, "F2 opens the settings"},
-    {KEY_F11, "F11 switches fullscreen"},
-    {KEY_F12, "F12 takes a screenshot"},
-    {KEY_M, "M mutes the sound"},
-    {KEY_ENTER, "Enter is kept for menus"},
-    {KEY_ENTER_PAD, "Enter is kept for menus"},
-    {KEY_PAUSE, "Pause always pauses"},
+    {KEY_ESC, "leaves the game"},
+    {KEY_F2, "opens the settings"},
+    {KEY_F11, "switches fullscreen"},
+    {KEY_F12, "takes screenshots"},
+    {KEY_M, "mutes the sound"},
+    {KEY_ENTER, "is kept for menus"},
+    {KEY_ENTER_PAD, "is kept for menus"},
+    {KEY_PAUSE, "always pauses"},
 };
 
 }  // namespace

@@ -154,8 +154,8 @@ extern Settings settings;
 constexpr int JOYSTICK_BUTTONS = 8;  // the buttons the settings offer for fire and nuke: 0 .. 7
 // The control's name as the settings screen shows it ("Left", "Fire", ...).
 const char* control_name(BoundControl control);
-// Why scancode cannot be bound to control in s, in a few words ("F2 opens the settings", "already fires");
-// nullptr when it can (the key the control has already is fine).
+// Why scancode cannot be bound to control in s, in a few words to follow the key's name ("opens the
+// settings", "already fires"); nullptr when it can (the key the control has already is fine).
 const char* binding_refusal(const Settings& s, BoundControl control, int scancode);
 // Binds scancode to control unless binding_refusal has a reason, which it returns (s unchanged).
 const char* bind_key(Settings* s, BoundControl control, int scancode);

@@ -20,14 +20,14 @@ TEST(KeyBindings, RefusedKeysSayWhyAndChangeNothing)
         const char* reason;
     };
     const Case cases[] = {
-        {BIND_FIRE, KEY_ESC, "Escape leaves"},
-        {BIND_LEFT, KEY_F2, "F2 opens the settings"},
-        {BIND_NUKE, KEY_F11, "F11 switches fullscreen"},
-        {BIND_RIGHT, KEY_F12, "F12 takes a screenshot"},
-        {BIND_ACCELERATE, KEY_M, "M mutes the sound"},
-        {BIND_FIRE, KEY_ENTER, "Enter is kept for menus"},
-        {BIND_FIRE, KEY_ENTER_PAD, "Enter is kept for menus"},
-        {BIND_LEFT, KEY_PAUSE, "Pause always pauses"},
+        {BIND_FIRE, KEY_ESC, "leaves the game"},
+        {BIND_LEFT, KEY_F2, "opens the settings"},
+        {BIND_NUKE, KEY_F11, "switches fullscreen"},
+        {BIND_RIGHT, KEY_F12, "takes screenshots"},
+        {BIND_ACCELERATE, KEY_M, "mutes the sound"},
+        {BIND_FIRE, KEY_ENTER, "is kept for menus"},
+        {BIND_FIRE, KEY_ENTER_PAD, "is kept for menus"},
+        {BIND_LEFT, KEY_PAUSE, "always pauses"},
         {BIND_LEFT, KEY_RIGHT, "already steers right"},
         {BIND_FIRE, KEY_Z, "already nukes"},
         {BIND_PAUSE, KEY_SPACE, "already fires"},
