@@ -9,7 +9,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <charconv>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -99,16 +98,11 @@ std::string driver_text(const StartChoices& choices)
     return driver_id_text(choices.card, id) ? id : AUTODETECT_NAMES[0].name;
 }
 
-// A whole number from low to high, in decimal digits as the game writes it: no sign, no leading zero.
+// A whole number from low to high (low is at least 1), as the game writes it.
 template <int StartChoices::*field, int low, int high>
 bool parse_number(std::string_view text, StartChoices* choices)
 {
-    int value = 0;
-    const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, value);
-    if (error != std::errc() || stop != end || text[0] == '0' || value < low || value > high) return false;
-    choices->*field = value;
-    return true;
+    return read_whole_number(text, low, high, &(choices->*field));
 }
 
 template <int StartChoices::*field>

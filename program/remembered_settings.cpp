@@ -13,23 +13,11 @@ namespace {
 
 constexpr int VOLUME_STEP = 10;
 
-// A whole number from low to high in plain decimal digits, as the game writes it.
-bool read_number(std::string_view text, int low, int high, int* out)
-{
-    int value = 0;
-    const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, value);
-    if (text.empty() || error != std::errc() || stop != end || text[0] == '+' || text[0] == '-') return false;
-    if ((text[0] == '0' && text.size() > 1) || value < low || value > high) return false;
-    *out = value;
-    return true;
-}
-
 template <int Settings::*field>
 bool parse_volume(std::string_view text, Settings* s)
 {
     int percent = 0;
-    if (!read_number(text, 0, 100, &percent) || percent % VOLUME_STEP != 0) return false;
+    if (!read_whole_number(text, 0, 100, &percent) || percent % VOLUME_STEP != 0) return false;
     s->*field = percent;
     return true;
 }
@@ -54,7 +42,7 @@ bool parse_frame_limit(std::string_view text, Settings* s)
 {
     if (text == "none") s->frame_limit = FRAME_LIMIT_NONE;
     else if (text == "display") s->frame_limit = FRAME_LIMIT_DISPLAY;
-    else return read_number(text, 1, MAX_FRAME_LIMIT, &s->frame_limit);
+    else return read_whole_number(text, 1, MAX_FRAME_LIMIT, &s->frame_limit);
     return true;
 }
 
@@ -68,7 +56,7 @@ std::string format_frame_limit(const Settings& s)
 template <BoundControl control>
 bool parse_key(std::string_view text, Settings* s)
 {
-    return read_number(text, 1, KEY_MAX - 1, &s->keys[control]);
+    return read_whole_number(text, 1, KEY_MAX - 1, &s->keys[control]);
 }
 
 template <BoundControl control>
@@ -82,7 +70,7 @@ template <int Settings::*field>
 bool parse_button(std::string_view text, Settings* s)
 {
     int button = 0;
-    if (!read_number(text, 1, JOYSTICK_BUTTONS, &button)) return false;
+    if (!read_whole_number(text, 1, JOYSTICK_BUTTONS, &button)) return false;
     s->*field = button - 1;
     return true;
 }
@@ -181,6 +169,17 @@ void settle_buttons(Settings* s)
 }
 
 }  // namespace
+
+bool read_whole_number(std::string_view text, int low, int high, int* out)
+{
+    int value = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (text.empty() || error != std::errc() || stop != end || text[0] == '+' || text[0] == '-') return false;
+    if ((text[0] == '0' && text.size() > 1) || value < low || value > high) return false;
+    *out = value;
+    return true;
+}
 
 std::string_view trim_blanks(std::string_view text)
 {

@@ -17,6 +17,9 @@ void format_settings(const Settings& s, std::string* text);
 // such a value. Lines of other keys (the start-up choices) are skipped.
 Settings parse_settings(const char* text);
 
+// A whole number from low to high in plain decimal digits, as the game writes it: no sign, no leading zero.
+// False, *out unchanged, for anything else.
+bool read_whole_number(std::string_view text, int low, int high, int* out);
 // The text without blanks (spaces, tabs, carriage returns) at either end: how every line of the file is read.
 std::string_view trim_blanks(std::string_view text);
 

@@ -342,5 +342,47 @@ TEST_F(ChoicesFile, RememberWritesWhereRecallReads)
     EXPECT_EQ(recall_choices(), (StartChoices{GFX_AUTODETECT, 800, 600, 16, METHOD_DOUBLE_BUFFERED}));
 }
 
+// The settings share the file with the choices: damaged choices leave the settings readable, and a damaged
+// setting leaves the choices (and the other settings).
+TEST_F(ChoicesFile, TheSettingsLiveBesideTheChoicesAndADamagedHalfLeavesTheOther)
+{
+    Settings kept;
+    kept.music_volume = 30;
+    kept.keys[BIND_FIRE] = KEY_K;
+    ASSERT_TRUE(save_choices(path.c_str(), SOME_CHOICES, kept));
+    const std::string text = read_file();
+    StartChoices read{};
+    ASSERT_TRUE(load_choices(path.c_str(), &read)) << text;
+    EXPECT_EQ(read, SOME_CHOICES);
+
+    write_file(std::string(text).replace(text.find("depth = 15"), 10, "depth = 8"));
+    EXPECT_FALSE(load_choices(path.c_str(), &read)) << "the mode selector's choices go back to the presets together";
+    EXPECT_EQ(load_settings(path.c_str()).music_volume, 30);
+    EXPECT_EQ(load_settings(path.c_str()).keys[BIND_FIRE], KEY_K);
+
+    write_file(std::string(text).replace(text.find("music_volume = 30"), 17, "music_volume = 35"));
+    ASSERT_TRUE(load_choices(path.c_str(), &read));
+    EXPECT_EQ(read, SOME_CHOICES);
+    EXPECT_EQ(load_settings(path.c_str()).music_volume, Settings{}.music_volume);
+    EXPECT_EQ(load_settings(path.c_str()).keys[BIND_FIRE], KEY_K);
+}
+
+TEST_F(ChoicesFile, SettingsAreRememberedWithTheChoicesAndResetForgetsThem)
+{
+    const Settings saved = settings;
+    remember_start_choices(GFX_AUTODETECT, 800, 600, 16, METHOD_DOUBLE_BUFFERED);
+    settings.effects_volume = 40;
+    remember_settings();
+    settings = Settings{};
+    recall_settings();
+    EXPECT_EQ(settings.effects_volume, 40);
+    EXPECT_EQ(recall_choices(), (StartChoices{GFX_AUTODETECT, 800, 600, 16, METHOD_DOUBLE_BUFFERED})) << read_file();
+    reset_flag = 1;
+    recall_choices();
+    recall_settings();
+    EXPECT_EQ(settings.effects_volume, Settings{}.effects_volume);
+    settings = saved;
+}
+
 }  // namespace
 }  // namespace vexmoor

@@ -1,17 +1,12 @@
 // test_remembered_settings.cpp -- the settings' lines of the configuration file: they read back as written,
-// a damaged line falls back to its own default while every other setting keeps its value, and the file
-// keeps the start-up choices and the settings side by side.
+// and a damaged line falls back to its own default while every other setting keeps its value (the file
+// itself, shared with the start-up choices: test_remembered_choices.cpp).
 // Built on GoogleTest.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <cstdio>
-#include <cstdlib>
 #include <ostream>
 #include <string>
 
-#include "program/remembered_choices.h"
 #include "program/remembered_settings.h"
 #include "shell/shell.h"
 
@@ -129,65 +124,6 @@ TEST(SettingsText, AKeyWhoseDefaultWouldClashSendsAllKeysBack)
     text = with_line(text, "key_left", "key_left = " + std::to_string(KEY_SPACE) + "\n");
     text = with_line(text, "key_fire", "key_fire = " + std::to_string(KEY_Z) + "\n");
     EXPECT_EQ(parse_settings(text.c_str()), Settings{});
-}
-
-// The choices and the settings share one file: a damaged setting leaves the choices readable, damaged
-// choices leave the settings, and a missing file gives the defaults.
-class SettingsFileTest : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        char folder[] = "/tmp/vexmoor-settings-XXXXXX";
-        ASSERT_NE(mkdtemp(folder), nullptr);
-        folder_ = folder;
-        path_ = folder_ + "/config/vexmoor.cfg";
-    }
-    void TearDown() override { std::system(("rm -rf " + folder_).c_str()); }
-
-    std::string folder_;
-    std::string path_;
-};
-
-TEST_F(SettingsFileTest, TheChoicesAndTheSettingsGoThroughTheFileTogether)
-{
-    EXPECT_EQ(load_settings(path_.c_str()), Settings{}) << "no file yet";
-    const StartChoices choices = {GFX_AUTODETECT_WINDOWED, 800, 600, 15, METHOD_PAGE_FLIPPING};
-    ASSERT_TRUE(save_choices(path_.c_str(), choices, changed_settings()));
-    StartChoices read{};
-    ASSERT_TRUE(load_choices(path_.c_str(), &read));
-    EXPECT_EQ(read.card, choices.card);
-    EXPECT_EQ(read.method, choices.method);
-    EXPECT_EQ(load_settings(path_.c_str()), changed_settings());
-}
-
-TEST_F(SettingsFileTest, DamagedChoicesLeaveTheSettingsAndADamagedSettingLeavesTheChoices)
-{
-    const StartChoices choices = {GFX_AUTODETECT_WINDOWED, 800, 600, 15, METHOD_PAGE_FLIPPING};
-    ASSERT_TRUE(save_choices(path_.c_str(), choices, changed_settings()));
-    std::string text;
-    {
-        char buffer[CHOICES_TEXT_SIZE] = {};
-        FILE* file = std::fopen(path_.c_str(), "r");
-        ASSERT_NE(file, nullptr);
-        text.assign(buffer, std::fread(buffer, 1, sizeof buffer - 1, file));
-        std::fclose(file);
-    }
-    const auto write = [&](const std::string& content) {
-        FILE* file = std::fopen(path_.c_str(), "w");
-        ASSERT_NE(file, nullptr);
-        std::fputs(content.c_str(), file);
-        std::fclose(file);
-    };
-    write(with_line(text, "depth", "depth = 8\n"));
-    StartChoices read{};
-    EXPECT_FALSE(load_choices(path_.c_str(), &read)) << "the mode selector's choices go back to the presets";
-    EXPECT_EQ(load_settings(path_.c_str()), changed_settings());
-    write(with_line(text, "effects_volume", "effects_volume = 75\n"));
-    ASSERT_TRUE(load_choices(path_.c_str(), &read));
-    EXPECT_EQ(read.width, 800);
-    Settings expected = changed_settings();
-    expected.effects_volume = 100;
-    EXPECT_EQ(load_settings(path_.c_str()), expected);
 }
 
 }  // namespace
