@@ -266,9 +266,11 @@ void draw_whole_dialog()
     for (DIALOG* d = settings_dialog; d->proc; d++) object_message(d, MSG_DRAW, 0);
 }
 
+// Escape here would leave the title or abandon the paused game, Enter or Space start a game from the title:
+// the screen below gets the keyboard once the keys that closed the settings are up.
 void wait_keys_up()
 {
-    for (;;) {
+    while (!close_requested) {
         poll_keyboard();
         if (!key[KEY_ESC] && !key[KEY_ENTER] && !key[KEY_ENTER_PAD] && !key[KEY_SPACE] && !key[KEY_F2]) break;
         rest(5);
@@ -289,7 +291,7 @@ bool open_settings_screen()
     draw_whole_dialog();
     DIALOG_PLAYER* player = init_dialog(settings_dialog, DIALOG_ROWS);
     bool muted_shown = settings.muted;
-    while (update_dialog(player)) {
+    while (update_dialog(player) && !close_requested) {  // the close button quits from here too
         if (run_hotkeys()) draw_whole_dialog();
         if (muted_shown != settings.muted) {
             muted_shown = settings.muted;

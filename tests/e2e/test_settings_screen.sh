@@ -1,7 +1,7 @@
 # test_settings_screen.sh -- the settings screen opens with F2 from the title and from the pause and closes
 # with Escape or F2, back where the player was: the title goes on without starting a game, and a paused game
 # stays paused. On the title F2 and M do their own job and start no game, while any other key does; what
-# the screen changed is in the configuration file once it closes.
+# the screen changed is in the configuration file once it closes. The close button quits from it.
 source "$(dirname "$0")/lib/harness.sh"
 e2e_setup "$@"
 
@@ -40,7 +40,12 @@ wait_until 30 "the pause banner again" paused_shown
 tap_probe still "$(picture_area $CORNER)" 1500 10000 >/dev/null || fail "the game did not stay paused after the settings"
 press_until 30 "play again" p not_paused
 
-press Escape
-press_until_exit 0 Escape 120
+# The close button quits from the settings screen as from anywhere else, even while it waits for a new key
+# (the Escape that the close button queues for the dialogs is then taken as the cancelled key).
+press_until 30 "the pause" p paused_shown
+open_settings
+press Down Down Down Down Down Return
+close_window
+wait_exit 0
 no_message "the settings screen"
 pass
