@@ -1,4 +1,4 @@
-// pause.cpp -- pausing play: P or Pause stops the world and starts it again, and a window that loses the
+// pause.cpp -- pausing play: the pause key (P unless rebound) or Pause stops the world and starts it again, and a window that loses the
 // keyboard focus pauses by itself. Nothing piles up meanwhile: resuming carries on exactly where play
 // stopped, with no burst of catch-up ticks and no points for the paused time.
 #include "game/game_local.h"
@@ -11,7 +11,7 @@ namespace {
 
 constexpr int PAUSED_POLL_MS = 20;  // how often a paused game looks at the keys
 
-bool pause_key_down() { return key[KEY_P] || key[KEY_PAUSE]; }
+bool pause_key_down() { return control_key_down(BIND_PAUSE) || key[KEY_PAUSE]; }
 
 // A press is a key going down since the last look.
 bool pause_key_pressed(PauseKeys* keys)

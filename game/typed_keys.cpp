@@ -2,6 +2,7 @@
 // taken from the library's key buffer as well as from the key array, so that a tap shorter than a frame
 // (pressed and released between two looks at the array) still counts.
 #include "game/game_local.h"
+#include "shell/shell.h"
 
 namespace vexmoor {
 
@@ -12,7 +13,7 @@ void read_typed_keys(TypedKeys* typed)
     while (keypressed()) {
         const int scancode = readkey() >> 8;
         if (scancode == KEY_ESC) typed->escape = true;
-        if (scancode == KEY_P || scancode == KEY_PAUSE) typed->pause = true;
+        if (scancode == settings.keys[BIND_PAUSE] || scancode == KEY_PAUSE) typed->pause = true;
     }
 }
 

@@ -12,7 +12,7 @@ namespace vexmoor {
 
 GameState game;
 
-GameSound game_sound = {play_sample, adjust_sample, stop_sample};
+GameSound game_sound = {play_effect, adjust_effect, stop_sample};
 
 namespace {
 
@@ -34,16 +34,16 @@ struct Controls {
     bool left, right, accelerate, fire, nuke;
 };
 
-// The keys and joystick as this tick reads them, as CONTROL_* bits.
+// The keys and joystick as this tick reads them, as CONTROL_* bits, through the player's bindings.
 int read_control_bits()
 {
     const JOYSTICK_INFO& stick = joy[0];
     int bits = 0;
-    if (key[KEY_LEFT] || stick.stick[0].axis[0].d1) bits |= CONTROL_LEFT;
-    if (key[KEY_RIGHT] || stick.stick[0].axis[0].d2) bits |= CONTROL_RIGHT;
-    if (key[KEY_UP] || stick.stick[0].axis[1].d1 || turbo_flag) bits |= CONTROL_ACCELERATE;
-    if (key[KEY_SPACE] || stick.button[0].b) bits |= CONTROL_FIRE;
-    if (key[KEY_Z] || stick.button[1].b) bits |= CONTROL_NUKE;
+    if (control_key_down(BIND_LEFT) || stick.stick[0].axis[0].d1) bits |= CONTROL_LEFT;
+    if (control_key_down(BIND_RIGHT) || stick.stick[0].axis[0].d2) bits |= CONTROL_RIGHT;
+    if (control_key_down(BIND_ACCELERATE) || stick.stick[0].axis[1].d1 || turbo_flag) bits |= CONTROL_ACCELERATE;
+    if (control_key_down(BIND_FIRE) || joystick_button_held(settings.joystick_fire)) bits |= CONTROL_FIRE;
+    if (control_key_down(BIND_NUKE) || joystick_button_held(settings.joystick_nuke)) bits |= CONTROL_NUKE;
     return bits;
 }
 

@@ -2,6 +2,7 @@
 // status line) and brings it to the screen by the strategy chosen at start-up.
 // Built on the Allegro 4 game library.
 #include <algorithm>
+#include <cstdio>
 
 #include "effects/effects.h"
 #include "game/game.h"  // the record the frame is composed from, and the metaball clusters
@@ -163,15 +164,19 @@ void show_frame(BITMAP* target)
     }
 }
 
-constexpr const char PAUSE_TEXT[] = "PAUSED - press P to play on";
-
-// The pause banner in the middle of the frame while play stands still.
+// The pause banner in the middle of the frame while play stands still, naming the pause key, with the
+// settings' hint under it.
 void draw_pause_banner(BITMAP* target)
 {
-    const int width = text_length(font, PAUSE_TEXT);
+    char key_label[KEY_LABEL_SIZE];
+    char text[KEY_LABEL_SIZE + 32];
+    key_name(settings.keys[BIND_PAUSE], key_label, sizeof key_label);
+    std::snprintf(text, sizeof text, "PAUSED - press %s to play on", key_label);
+    const int width = text_length(font, text);
     const int y = SCREEN_H / 2 - FONT_HEIGHT / 2;
-    textout_centre_ex(target, font, PAUSE_TEXT, SCREEN_W / 2, y, makecol(255, 255, 255), text_background());
+    textout_centre_ex(target, font, text, SCREEN_W / 2, y, makecol(255, 255, 255), text_background());
     mark_dirty(SCREEN_W / 2 - width / 2, y, width, FONT_HEIGHT);
+    draw_settings_hint(target, SCREEN_W / 2, y + 2 * FONT_HEIGHT);
 }
 
 constexpr const char REPLAY_TEXT[] = "REPLAY - Escape ends it, P pauses";
@@ -197,6 +202,8 @@ void draw_overlay(BITMAP* target)
     if (game.paused) draw_pause_banner(target);
     if (replay_playing()) draw_replay_line(target);
 }
+
+BITMAP* shown_bitmap() { return video_pages_for(animation_method) > 0 ? video_page[current_page] : screen; }
 
 void present_frame()
 {

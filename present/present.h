@@ -94,10 +94,17 @@ void resume_screen_note();
 bool take_screenshot();
 // Waits until the screenshot being written, if any, is in its file. Called at shutdown.
 void finish_screenshot();
+// The short line that says where the settings are ("F2 settings"), dim, centred on x at row y, recorded
+// with mark_dirty. The title and the pause show it.
+void draw_settings_hint(BITMAP* target, int x, int y);
 
 // ---- Frame presenter ----
 
 extern int current_page;  // video page holding the frame presented last
+
+// The bitmap the player sees now: the current video page for the paging strategies, else the screen. A
+// dialog over the game draws there.
+BITMAP* shown_bitmap();
 
 // Composes one frame from the game state and shows it by animation_method. With the paging strategies
 // each call draws on the next page of the cycle (1, 0, 1, ... or 1, 2, 0, ...) and makes it current.

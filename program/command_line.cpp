@@ -31,7 +31,10 @@ bool read_frame_limit(const char* word, int* limit)
 // "-fps" at argv[i]: reads the word after it into frame_limit, or says on stderr why it cannot.
 bool take_frame_limit(int argc, const char* const* argv, int i)
 {
-    if (i + 1 < argc && read_frame_limit(argv[i + 1], &frame_limit)) return true;
+    if (i + 1 < argc && read_frame_limit(argv[i + 1], &frame_limit)) {
+        fps_flag = 1;
+        return true;
+    }
     if (i + 1 < argc)
         std::fprintf(stderr, "%s takes a frame rate limit: 0 (as fast as possible), 1 to %d frames a second, or "
                              "display (the display's refresh rate); not \"%s\".\n", argv[i], MAX_FRAME_LIMIT, argv[i + 1]);

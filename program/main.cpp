@@ -6,6 +6,7 @@
 #include "present/present.h"
 #include "program/remembered_choices.h"
 #include "program/replay_run.h"
+#include "program/settings_screen.h"
 #include "program/startup.h"
 #include "replay/replay.h"
 #include "shell/shell.h"
@@ -51,6 +52,8 @@ int main(int argc, char** argv)
     keep_held_keys_held();
     install_hotkeys();
     set_hotkey_action(HOTKEY_SCREENSHOT, take_screenshot);
+    set_hotkey_action(HOTKEY_SETTINGS, open_settings_screen);
+    set_hotkey_action(HOTKEY_MUTE, toggle_mute);
     install_timer();
     start_input_log();
     start_frame_log();
@@ -65,6 +68,9 @@ int main(int argc, char** argv)
     set_mouse_sprite(nullptr);
 
     recall_start_choices(&card, &width, &height, &depth);  // the two dialogs open on the last choices
+    recall_settings();
+    if (!fps_flag) frame_limit = settings.frame_limit;  // "-fps" holds for this run
+    apply_sound_volumes();
     // A quit signal cancels the dialogs too, but is an ordinary quit.
     if (!gfx_mode_select_ex(&card, &width, &height, &depth)) return start_abandoned();
     if (depth != 15 && depth != 16) fail_startup("Sorry, only 15 and 16 bpp are supported ;)\n");

@@ -9,7 +9,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <charconv>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -21,6 +20,7 @@
 
 #include "game/game.h"  // the screen sizes a game is played at
 #include "program/method_dialog.h"
+#include "program/remembered_settings.h"
 
 namespace vexmoor {
 
@@ -38,6 +38,10 @@ namespace {
 constexpr char FOLDER_NAME[] = "vexmoor";
 constexpr char FILE_NAME[] = "vexmoor.cfg";
 constexpr int LARGEST_SIDE = 16384;  // pixels; anything larger is a damaged number
+
+// The choices this run started with (or, before they are accepted, the ones recalled): written again
+// beside the settings whenever those change.
+StartChoices kept_choices = PRESET_CHOICES;
 
 struct DriverName {
     int card;
@@ -94,16 +98,11 @@ std::string driver_text(const StartChoices& choices)
     return driver_id_text(choices.card, id) ? id : AUTODETECT_NAMES[0].name;
 }
 
-// A whole number from low to high, in decimal digits as the game writes it: no sign, no leading zero.
+// A whole number from low to high (low is at least 1), as the game writes it.
 template <int StartChoices::*field, int low, int high>
 bool parse_number(std::string_view text, StartChoices* choices)
 {
-    int value = 0;
-    const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, value);
-    if (error != std::errc() || stop != end || text[0] == '0' || value < low || value > high) return false;
-    choices->*field = value;
-    return true;
+    return read_whole_number(text, low, high, &(choices->*field));
 }
 
 template <int StartChoices::*field>
@@ -158,29 +157,20 @@ const ChoiceKey* key_named(std::string_view name)
     return nullptr;  // a later version's setting
 }
 
-// The text without blanks at either end.
-std::string_view trim(std::string_view text)
-{
-    constexpr std::string_view BLANKS = " \t\r";
-    const std::size_t start = text.find_first_not_of(BLANKS);
-    if (start == std::string_view::npos) return {};
-    return text.substr(start, text.find_last_not_of(BLANKS) - start + 1);
-}
-
 // Reads one line (comment, blank or "key = value") into choices, marking its key seen; false when the
 // line is damaged or its key was seen before.
 bool parse_line(std::string_view line, StartChoices* choices, bool (&seen)[KEY_COUNT])
 {
-    line = trim(line);
+    line = trim_blanks(line);
     if (line.empty() || line[0] == '#') return true;
     const std::size_t equals = line.find('=');
     if (equals == std::string_view::npos) return false;
-    const ChoiceKey* key = key_named(trim(line.substr(0, equals)));
+    const ChoiceKey* key = key_named(trim_blanks(line.substr(0, equals)));
     if (!key) return true;
     bool& key_seen = seen[key - CHOICE_KEYS];
     if (key_seen) return false;
     key_seen = true;
-    return key->parse(trim(line.substr(equals + 1)), choices);
+    return key->parse(trim_blanks(line.substr(equals + 1)), choices);
 }
 
 bool size_listed(const GFX_MODE_LIST* list, int width, int height, int depth)
@@ -265,29 +255,47 @@ bool choices_offered(const StartChoices& choices)
     return false;
 }
 
-bool load_choices(const char* path, StartChoices* out)
+namespace {
+
+// The file's whole text into text (CHOICES_TEXT_SIZE bytes); false when it is missing, unreadable, not a
+// plain file, too long or holds a NUL byte.
+bool read_file_text(const char* path, char (&text)[CHOICES_TEXT_SIZE])
 {
     const int fd = open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return false;
     struct stat info;
-    char text[CHOICES_TEXT_SIZE];
     ssize_t length = -1;
     if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size < static_cast<off_t>(sizeof text))
         length = read(fd, text, sizeof text - 1);
     close(fd);
     if (length < 0) return false;
     text[length] = '\0';
-    if (std::strlen(text) != static_cast<std::size_t>(length)) return false;  // a NUL byte inside
-    return parse_choices(text, out);
+    return std::strlen(text) == static_cast<std::size_t>(length);  // else a NUL byte inside
 }
 
-bool save_choices(const char* path, const StartChoices& choices)
+}  // namespace
+
+bool load_choices(const char* path, StartChoices* out)
 {
     char text[CHOICES_TEXT_SIZE];
-    format_choices(choices, text, sizeof text);
+    return read_file_text(path, text) && parse_choices(text, out);
+}
+
+Settings load_settings(const char* path)
+{
+    char text[CHOICES_TEXT_SIZE];
+    return read_file_text(path, text) ? parse_settings(text) : Settings{};
+}
+
+bool save_choices(const char* path, const StartChoices& choices, const Settings& kept_settings)
+{
+    char choices_text[CHOICES_TEXT_SIZE];
+    format_choices(choices, choices_text, sizeof choices_text);
+    std::string text = choices_text;
+    format_settings(kept_settings, &text);
     // New folders are private to the user, as the XDG rules ask for the configuration folder.
     return make_folders(std::filesystem::path(path).parent_path().c_str(), 0700) &&
-           replace_file(path, text, std::strlen(text), 0600);
+           replace_file(path, text.data(), text.size(), 0600);
 }
 
 void forget_choices(const char* path) { unlink(path); }
@@ -305,6 +313,7 @@ StartChoices recall_choices()
 void recall_start_choices(int* card, int* width, int* height, int* depth)
 {
     const StartChoices choices = recall_choices();
+    kept_choices = choices;
     *card = choices.card;
     *width = choices.width;
     *height = choices.height;
@@ -314,8 +323,20 @@ void recall_start_choices(int* card, int* width, int* height, int* depth)
 
 void remember_start_choices(int card, int width, int height, int depth, AnimationMethod method)
 {
+    kept_choices = StartChoices{card, width, height, depth, method};
+    remember_settings();
+}
+
+void recall_settings()
+{
     char path[PATH_MAX];
-    if (choices_file_path(path, sizeof path)) save_choices(path, StartChoices{card, width, height, depth, method});
+    settings = choices_file_path(path, sizeof path) ? load_settings(path) : Settings{};
+}
+
+void remember_settings()
+{
+    char path[PATH_MAX];
+    if (choices_file_path(path, sizeof path)) save_choices(path, kept_choices, settings);
 }
 
 }  // namespace vexmoor

@@ -1,5 +1,6 @@
 // remembered_choices.h -- the start-up choices the player last accepted (driver, size, depth, strategy),
-// kept in a small file between runs so that the mode selector and the strategy dialog open on them.
+// kept in a small file between runs so that the mode selector and the strategy dialog open on them, and
+// the player's settings kept beside them in the same file.
 // Built on the Allegro 4 game library.
 #pragma once
 
@@ -29,32 +30,35 @@ struct ScreenSize {
 extern const ScreenSize SELECTOR_SIZES[];
 extern const int SELECTOR_SIZE_COUNT;
 
-constexpr std::size_t CHOICES_TEXT_SIZE = 512;  // room for the whole file; longer files are damaged
+constexpr std::size_t CHOICES_TEXT_SIZE = 2048;  // room for the whole file; longer files are damaged
 
 // The file's path: $XDG_CONFIG_HOME/vexmoor/vexmoor.cfg, or $HOME/.config/vexmoor/vexmoor.cfg when
 // XDG_CONFIG_HOME is not an absolute path. False when neither is usable or the path does not fit.
 bool choices_file_path(char* out, std::size_t size);
 
-// The file's text for choices, in at most size bytes (CHOICES_TEXT_SIZE always suffices).
+// The file's lines for choices, in at most size bytes (CHOICES_TEXT_SIZE always suffices).
 void format_choices(const StartChoices& choices, char* out, std::size_t size);
-// Reads the text of the file: "key = value" lines, '#' comments and blank lines. Keys the game does not
-// know are skipped; each of driver, width, height, depth and strategy must appear exactly once with a
-// value the game can start with. False, with *out untouched, for anything else.
+// Reads the text of the file: "key = value" lines, '#' comments and blank lines. Other keys (the settings,
+// a later version's) are skipped; each of driver, width, height, depth and strategy must appear exactly
+// once with a value the game can start with. False, with *out untouched, for anything else: the mode
+// selector's driver, size and depth belong together, so a damaged one sends all back to the presets.
 bool parse_choices(const char* text, StartChoices* out);
 // Whether this display's mode selector offers the driver and, for it, the size at the depth, and the game
 // can be played at that size. Needs the library initialised.
 bool choices_offered(const StartChoices& choices);
 
-// Reads and parses the file; false when it is missing, unreadable, too long or damaged.
+// Reads and parses the file; false when it is missing, unreadable, too long or its choices are damaged.
 bool load_choices(const char* path, StartChoices* out);
-// Replaces the file atomically (a temporary file in the same folder, synced, then renamed over it),
-// creating missing folders. False, leaving any old file as it was, when that fails.
-bool save_choices(const char* path, const StartChoices& choices);
+// The settings the file keeps (see parse_settings); the defaults when it is missing, unreadable or too long.
+Settings load_settings(const char* path);
+// Replaces the file atomically (a temporary file in the same folder, synced, then renamed over it) with the
+// choices and the settings, creating missing folders. False, leaving any old file as it was, when that fails.
+bool save_choices(const char* path, const StartChoices& choices, const Settings& kept_settings);
 // Removes the file; a missing file is fine.
 void forget_choices(const char* path);
 
-// Start-up: the choices the two dialogs open on. Under "-reset" the remembered ones are forgotten
-// first; remembered choices that are missing, damaged or not offered give PRESET_CHOICES, silently.
+// Start-up: the choices the two dialogs open on. Under "-reset" the remembered ones (and the settings) are
+// forgotten first; remembered choices that are missing, damaged or not offered give PRESET_CHOICES, silently.
 StartChoices recall_choices();
 // Start-up, before the mode selector: stores the recalled mode in the selector's four values and moves
 // the strategy dialog's selection to the recalled strategy.
@@ -62,5 +66,12 @@ void recall_start_choices(int* card, int* width, int* height, int* depth);
 // Start-up, once the game has started with these choices: keeps them for the next start (silently does
 // nothing when they cannot be written).
 void remember_start_choices(int card, int width, int height, int depth, AnimationMethod method);
+
+// Start-up, after recall_start_choices (which forgets the file under "-reset"): the remembered settings
+// into settings, the defaults where there are none.
+void recall_settings();
+// Whenever the settings change (the settings screen closes, M): writes them with the start-up choices,
+// silently doing nothing when they cannot be written.
+void remember_settings();
 
 }  // namespace vexmoor

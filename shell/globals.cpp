@@ -8,6 +8,7 @@ int cheat_flag = 0;
 int turbo_flag = 0;
 int jumpstart_flag = 0;
 int reset_flag = 0;
+int fps_flag = 0;
 int frame_limit = FRAME_LIMIT_NONE;
 Settings settings;
 

@@ -35,7 +35,8 @@ int video_pages_for(AnimationMethod method);
 extern int cheat_flag;      // the ship is never wrecked
 extern int turbo_flag;      // the engine acts as if accelerate were held all the time
 extern int jumpstart_flag;  // no pause before the mode selector
-extern int reset_flag;      // forget the remembered start-up choices
+extern int reset_flag;      // forget the remembered start-up choices and settings
+extern int fps_flag;        // "-fps" was given: its frame_limit holds for this run, not the remembered one
 
 extern AnimationMethod animation_method;  // chosen once in the strategy dialog
 extern int retrace_timing;                // timer_is_using_retrace() after the strategy was prepared
@@ -147,6 +148,35 @@ struct Settings {
     int joystick_nuke = 1;
 };
 extern Settings settings;
+
+// Binding the controls to keys (key_bindings.cpp). Escape, F2, F11, F12, M, Enter and Pause are kept by the
+// game for itself, and no key steers two controls.
+constexpr int JOYSTICK_BUTTONS = 8;  // the buttons the settings offer for fire and nuke: 0 .. 7
+// The control's name as the settings screen shows it ("Left", "Fire", ...).
+const char* control_name(BoundControl control);
+// Why scancode cannot be bound to control in s, in a few words to follow the key's name ("opens the
+// settings", "already fires"); nullptr when it can (the key the control has already is fine).
+const char* binding_refusal(const Settings& s, BoundControl control, int scancode);
+// Binds scancode to control unless binding_refusal has a reason, which it returns (s unchanged).
+const char* bind_key(Settings* s, BoundControl control, int scancode);
+// The original keys and joystick buttons, leaving the volumes, the mute and the frame limit alone.
+void restore_default_bindings(Settings* s);
+// The key's name as the screens show it ("P", "Space", "Left"), in at most size bytes. Needs the keyboard.
+constexpr std::size_t KEY_LABEL_SIZE = 32;
+void key_name(int scancode, char* out, std::size_t size);
+// Whether the key bound to control is down in the key array, as last polled.
+bool control_key_down(BoundControl control);
+// Whether the first joystick's button (0 .. JOYSTICK_BUTTONS - 1) is down, as last polled.
+bool joystick_button_held(int button);
+
+// Sets the library's music volume from settings, or silences everything while muted. Takes effect at once
+// on what is playing too (the music's notes as they start).
+void apply_sound_volumes();
+// A sound effect's volume (0 .. 255) at the player's effects volume; 0 while muted.
+int effect_volume(int volume);
+// play_sample and adjust_sample at the player's effects volume: how every sound effect is played.
+int play_effect(const SAMPLE* sample, int volume, int pan, int frequency, int loop);
+void adjust_effect(const SAMPLE* sample, int volume, int pan, int frequency, int loop);
 
 // ---- The random generator ----
 

@@ -17,6 +17,7 @@ constexpr int ANIMATION_TICK_MS = 6;
 constexpr int LOGO_W = 320;
 constexpr int LOGO_H = 128;
 constexpr int KEY_ESC_ASCII = 27;
+constexpr int SETTINGS_HINT_ABOVE = 36;  // pixels from the bottom to the hint, just above the scroller
 
 int logo_x() { return SCREEN_W / 2 - 320; }
 int logo_y() { return SCREEN_H / 2 - 96; }
@@ -43,7 +44,7 @@ void start_title_visit()
 {
     force_dirty_tracking = -1;
     play_midi(data_midi(OBJ_TITLE_MUSIC), TRUE);
-    play_sample(data_sample(OBJ_TITLE_SAMPLE), 255, 127, 1000, FALSE);
+    play_effect(data_sample(OBJ_TITLE_SAMPLE), 255, 127, 1000, FALSE);
     reset_star_field();
     next_title_palette();
     clear_bitmap(screen);
@@ -100,6 +101,8 @@ void draw_title_frame()
 {
     erase_dirty_rects(title.buffer);
     start_dirty_frame();
+    // Under everything else, so that the credits and the scroller pass over it.
+    draw_settings_hint(title.buffer, SCREEN_W / 2, SCREEN_H - SETTINGS_HINT_ABOVE);
     draw_scroller(title.buffer, title.scroller_strip, &dirty_list);
     credits_show_draw_files(title.buffer, &dirty_list);
     draw_stars(title.buffer, &dirty_list);

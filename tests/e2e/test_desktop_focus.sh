@@ -16,7 +16,6 @@ xdotool windowfocus --sync "$(other_window)" || fail "could not move the focus"
 wait_until 30 "the game to pause" paused_shown
 kill "$other"
 
-not_paused() { ! paused_shown; }
 press_until 30 "play to go on" p not_paused
 press_until_exit 0 Escape 120
 pass

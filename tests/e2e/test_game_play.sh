@@ -4,9 +4,6 @@
 source "$(dirname "$0")/lib/harness.sh"
 e2e_setup "$@"
 
-# The ship's picture near its row, counted in a 64-pixel wide box centred on column X.
-ship_pixels_at() { non_black_pixels "$1" "$(picture_area 64 40 $(($2 - 32)) $((GAME_H - 62)))"; }
-
 # into_play KEYS NAME [SWITCHES...]: start-up with the preset mode and the strategy list moved by KEYS; on
 # the title, once it takes keys, one key starts a game, and in the opening a key skips the rest of it: play
 # begins with the status line at the top.

@@ -55,6 +55,48 @@ TEST_F(ShipTest, SteeringSpeedsAndPictures)
     }
 }
 
+// The world reads each control through its bound key (and the joystick through its bound button); the
+// original key then does nothing.
+TEST_F(ShipTest, EachControlIsReadFromTheKeyAndButtonBoundToIt)
+{
+    struct Case {
+        BoundControl control;
+        int old_key;
+        bool (*acted)();  // after one control step
+    };
+    const Case cases[] = {
+        {BIND_LEFT, KEY_LEFT, [] { return game.ship_vx < 0; }},
+        {BIND_RIGHT, KEY_RIGHT, [] { return game.ship_vx > 0; }},
+        {BIND_ACCELERATE, KEY_UP, [] { return game.thrust > 0; }},
+        {BIND_FIRE, KEY_SPACE, [] { return (game.projectile_flags & SHOT_FLYING) != 0; }},
+        {BIND_NUKE, KEY_Z, [] { return (game.projectile_flags & NUKE_FLYING) != 0; }},
+    };
+    const Settings saved = settings;
+    for (const Case& c : cases) {
+        settings = Settings{};
+        ASSERT_EQ(bind_key(&settings, c.control, KEY_J), nullptr);
+        quiet_world();
+        release_keys();
+        key[c.old_key] = 1;
+        update_world();
+        EXPECT_FALSE(c.acted()) << control_name(c.control) << ": the old key still acts";
+        quiet_world();
+        release_keys();
+        key[KEY_J] = 1;
+        update_world();
+        EXPECT_TRUE(c.acted()) << control_name(c.control) << ": the bound key does not act";
+    }
+    release_keys();
+    settings = Settings{};
+    settings.joystick_fire = 4;
+    quiet_world();
+    joy[0].button[4].b = 1;
+    update_world();
+    joy[0].button[4].b = 0;
+    EXPECT_TRUE(game.projectile_flags & SHOT_FLYING) << "the joystick's fire button";
+    settings = saved;
+}
+
 TEST(ControlDivider, ByScreenWidth)
 {
     const std::pair<int, int> cases[] = {{320, 0}, {399, 0}, {400, 1}, {640, 1}, {699, 1},

@@ -250,12 +250,12 @@ TEST_F(ChoicesFile, PathFollowsXdgConfigHomeElseTheHomeFolder)
 
 TEST_F(ChoicesFile, SaveCreatesTheFoldersAndReplacesTheFileLeavingNoTemporaryFile)
 {
-    ASSERT_TRUE(save_choices(path.c_str(), PRESET_CHOICES));
+    ASSERT_TRUE(save_choices(path.c_str(), PRESET_CHOICES, Settings{}));
     StartChoices read{};
     ASSERT_TRUE(load_choices(path.c_str(), &read));
     EXPECT_EQ(read, PRESET_CHOICES);
 
-    ASSERT_TRUE(save_choices(path.c_str(), SOME_CHOICES));
+    ASSERT_TRUE(save_choices(path.c_str(), SOME_CHOICES, Settings{}));
     ASSERT_TRUE(load_choices(path.c_str(), &read));
     EXPECT_EQ(read, SOME_CHOICES);
     EXPECT_EQ(folder_entries(folder + "/config/vexmoor"), std::vector<std::string>{"vexmoor.cfg"});
@@ -265,10 +265,10 @@ TEST_F(ChoicesFile, SaveThatCannotWriteFailsAndKeepsTheOldFile)
 {
     // A file where the folder should be: the folder cannot be made.
     std::ofstream(folder + "/config") << "in the way";
-    EXPECT_FALSE(save_choices(path.c_str(), SOME_CHOICES));
+    EXPECT_FALSE(save_choices(path.c_str(), SOME_CHOICES, Settings{}));
     // The file's name taken by a folder: the rename fails and the temporary file goes again.
     std::system(("rm -f '" + folder + "/config' && mkdir -p '" + path + "'").c_str());
-    EXPECT_FALSE(save_choices(path.c_str(), SOME_CHOICES));
+    EXPECT_FALSE(save_choices(path.c_str(), SOME_CHOICES, Settings{}));
     EXPECT_EQ(folder_entries(folder + "/config/vexmoor"), std::vector<std::string>{"vexmoor.cfg"});
 }
 
@@ -340,6 +340,48 @@ TEST_F(ChoicesFile, RememberWritesWhereRecallReads)
     remember_start_choices(GFX_AUTODETECT, 800, 600, 16, METHOD_DOUBLE_BUFFERED);
     EXPECT_NE(read_file().find("width = 800\n"), std::string::npos) << read_file();
     EXPECT_EQ(recall_choices(), (StartChoices{GFX_AUTODETECT, 800, 600, 16, METHOD_DOUBLE_BUFFERED}));
+}
+
+// The settings share the file with the choices: damaged choices leave the settings readable, and a damaged
+// setting leaves the choices (and the other settings).
+TEST_F(ChoicesFile, TheSettingsLiveBesideTheChoicesAndADamagedHalfLeavesTheOther)
+{
+    Settings kept;
+    kept.music_volume = 30;
+    kept.keys[BIND_FIRE] = KEY_K;
+    ASSERT_TRUE(save_choices(path.c_str(), SOME_CHOICES, kept));
+    const std::string text = read_file();
+    StartChoices read{};
+    ASSERT_TRUE(load_choices(path.c_str(), &read)) << text;
+    EXPECT_EQ(read, SOME_CHOICES);
+
+    write_file(std::string(text).replace(text.find("depth = 15"), 10, "depth = 8"));
+    EXPECT_FALSE(load_choices(path.c_str(), &read)) << "the mode selector's choices go back to the presets together";
+    EXPECT_EQ(load_settings(path.c_str()).music_volume, 30);
+    EXPECT_EQ(load_settings(path.c_str()).keys[BIND_FIRE], KEY_K);
+
+    write_file(std::string(text).replace(text.find("music_volume = 30"), 17, "music_volume = 35"));
+    ASSERT_TRUE(load_choices(path.c_str(), &read));
+    EXPECT_EQ(read, SOME_CHOICES);
+    EXPECT_EQ(load_settings(path.c_str()).music_volume, Settings{}.music_volume);
+    EXPECT_EQ(load_settings(path.c_str()).keys[BIND_FIRE], KEY_K);
+}
+
+TEST_F(ChoicesFile, SettingsAreRememberedWithTheChoicesAndResetForgetsThem)
+{
+    const Settings saved = settings;
+    remember_start_choices(GFX_AUTODETECT, 800, 600, 16, METHOD_DOUBLE_BUFFERED);
+    settings.effects_volume = 40;
+    remember_settings();
+    settings = Settings{};
+    recall_settings();
+    EXPECT_EQ(settings.effects_volume, 40);
+    EXPECT_EQ(recall_choices(), (StartChoices{GFX_AUTODETECT, 800, 600, 16, METHOD_DOUBLE_BUFFERED})) << read_file();
+    reset_flag = 1;
+    recall_choices();
+    recall_settings();
+    EXPECT_EQ(settings.effects_volume, Settings{}.effects_volume);
+    settings = saved;
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "shell/shell.h"
+
 namespace vexmoor::test {
 
 struct RandomPlayer {
@@ -17,14 +19,15 @@ struct RandomPlayer {
         return static_cast<int>(state >> 16);
     }
     // Steering, engine and shots at random, a nuke now and then.
+    // The keys are those bound to the controls.
     void press_keys()
     {
         const int r = next();
-        key[KEY_LEFT] = (r & 3) == 1;
-        key[KEY_RIGHT] = (r & 3) == 2;
-        key[KEY_UP] = (r & 4) != 0;
-        key[KEY_SPACE] = (r & 8) != 0;
-        key[KEY_Z] = (r & 0x3F0) == 0x3F0;
+        key[settings.keys[BIND_LEFT]] = (r & 3) == 1;
+        key[settings.keys[BIND_RIGHT]] = (r & 3) == 2;
+        key[settings.keys[BIND_ACCELERATE]] = (r & 4) != 0;
+        key[settings.keys[BIND_FIRE]] = (r & 8) != 0;
+        key[settings.keys[BIND_NUKE]] = (r & 0x3F0) == 0x3F0;
     }
 };
 

@@ -33,6 +33,30 @@ TEST_F(ReplaySessionTest, APlaybackReproducesTheRecordedWorldWhateverTheLiveInpu
     EXPECT_EQ(game.score, recorded_score_);
 }
 
+// A recording keeps the controls, not the keys: a game played on other keys plays back the same under the
+// original ones.
+TEST_F(ReplaySessionTest, AGamePlayedOnReboundKeysPlaysBackWhateverTheBindings)
+{
+    const Settings saved = settings;
+    const int rebound[BIND_COUNT] = {KEY_A, KEY_D, KEY_W, KEY_K, KEY_L, KEY_Q};
+    for (int k = 0; k < BIND_COUNT; k++) ASSERT_EQ(bind_key(&settings, BoundControl(k), rebound[k]), nullptr);
+    const std::vector<std::uint8_t> bytes = record_game(3000);
+    const Recording& recorded = replay_session.recording;
+    int steering_ticks = 0;
+    std::size_t pos = 0;
+    for (std::uint32_t t = 0; t < recorded.header.ticks; t++) {
+        TickRecord tick{};
+        ASSERT_TRUE(read_tick(recorded.records.data(), recorded.records.size(), &pos, &tick));
+        steering_ticks += (tick.controls & (CONTROL_LEFT | CONTROL_RIGHT)) != 0;
+    }
+    EXPECT_GT(steering_ticks, 100) << "the rebound keys steered the ship";
+    settings = Settings{};
+    play_back(bytes);
+    EXPECT_EQ(replay_result().first_difference, std::nullopt);
+    EXPECT_EQ(game.score, recorded_score_);
+    settings = saved;
+}
+
 // The second timer's points that land after the last tick are counted when play ends; the recording keeps
 // them, and its playback ends on the same score whatever lands live after its last tick.
 TEST_F(ReplaySessionTest, PointsAfterTheLastTickCountAndPlayBack)

@@ -22,6 +22,7 @@
 #   installed.sh an installed or unpacked copy: its files, and the game started through its launcher
 #   scores.sh    the score server: its database, starting and stopping it, submissions through curl
 #   screenshots.sh  the game's own screenshots (F12): their folder, files and pictures, and their note
+#   settings.sh  the settings screen, the settings file, and how loud the captured sound is
 #   postgres.sh  a PostgreSQL server of the test's own (sourced by scores.sh when a test asks for one)
 # The helper programs (tap probe, close button, high-score probe, ...) are CMake targets in tests/; the
 # harness takes them from the "tests" folder beside the game binary.
@@ -207,3 +208,4 @@ source "$E2E_LIB/replay.sh"
 source "$E2E_LIB/installed.sh"
 source "$E2E_LIB/scores.sh"
 source "$E2E_LIB/screenshots.sh"
+source "$E2E_LIB/settings.sh"

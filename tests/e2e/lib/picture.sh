@@ -63,11 +63,16 @@ status_says() { status_text | grep -q -- "$1"; }
 # status_fps: the frame rate the status line shows ("(<strategy>, N fps)"); fails while it shows none.
 status_fps() { status_text | sed -n 's/.*, \([0-9][0-9]*\) fps).*/\1/p' | grep .; }
 
+# ship_pixels_at SHOT X: the ship's picture near its row in SHOT, counted in a 64-pixel wide box centred on
+# column X.
+ship_pixels_at() { non_black_pixels "$1" "$(picture_area 64 40 $(($2 - 32)) $((GAME_H - 62)))"; }
+
 # Play's welcome line and the pause banner, white in the library's font.
 BANNER="Welcome to Vexmoor II"
 PAUSED="PAUSED - press P to play on"
 in_play() { picture_shows "$BANNER" $((GAME_W / 2 - 4 * ${#BANNER})) 10 left; }
 paused_shown() { picture_shows "$PAUSED" $((GAME_W / 2 - 4 * ${#PAUSED})) $((GAME_H / 2 - 4)) left; }
+not_paused() { ! paused_shown; }
 
 # Areas of the 640 x 480 picture, as W H X Y:
 TOP_ROWS="640 24 0 0"         # the status line in play and on the frozen last frame; black when the title starts
