@@ -21,6 +21,7 @@
 #   replay.sh    games played with random keys for recordings, and what a recording's header says
 #   installed.sh an installed or unpacked copy: its files, and the game started through its launcher
 #   scores.sh    the score server: its database, starting and stopping it, submissions through curl
+#   fullscreen.sh  the game's display kind (fullscreen or a window), Alt+Enter/F11, the mode shim
 #   postgres.sh  a PostgreSQL server of the test's own (sourced by scores.sh when a test asks for one)
 # The helper programs (tap probe, close button, high-score probe, ...) are CMake targets in tests/; the
 # harness takes them from the "tests" folder beside the game binary.
@@ -138,14 +139,15 @@ tool() {
     echo "$E2E_TOOLS/$1"
 }
 
-# start_game [ARGS...]: starts the game in the work folder; output goes to $E2E_WORK/game.out.
+# start_game [ARGS...]: starts the game in the work folder; output goes to $E2E_WORK/game.out. A library
+# named by E2E_GAME_PRELOAD is preloaded into the game (and nothing else).
 start_game() { start_game_in "$E2E_WORK" "$@"; }
 # start_game_in FOLDER [ARGS...]: the same, started in FOLDER (where it keeps "hiscore.dat").
 start_game_in() {
     local folder=$1
     shift
     [ "${E2E_KEEP_CHOICES:-0}" = 1 ] || rm -f "$XDG_CONFIG_HOME/vexmoor/vexmoor.cfg"
-    (cd "$folder" && exec "$GAME" "$@") >"$E2E_WORK/game.out" 2>&1 &
+    (cd "$folder" && exec env ${E2E_GAME_PRELOAD:+LD_PRELOAD="$E2E_GAME_PRELOAD"} "$GAME" "$@") >"$E2E_WORK/game.out" 2>&1 &
     GAME_PID=$!
 }
 
@@ -205,3 +207,4 @@ source "$E2E_LIB/disk.sh"
 source "$E2E_LIB/replay.sh"
 source "$E2E_LIB/installed.sh"
 source "$E2E_LIB/scores.sh"
+source "$E2E_LIB/fullscreen.sh"
