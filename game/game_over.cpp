@@ -2,6 +2,7 @@
 // frame until the player presses a key, then the name entry for the high-score table.
 // Built on the Allegro 4 game library.
 #include <cstdio>
+#include <utility>
 
 #include "game/game_local.h"
 #include "hiscore/hiscore.h"  // the GAME OVER sequence drives the name entry
@@ -48,9 +49,12 @@ void spin_box(BITMAP* text, BITMAP* box)
 {
     if (keypressed() || close_requested) return;
     int previous = 0;
+    bool note_showing = screen_note_showing();
     for (;;) {
         if (joystick_button_down()) return;
-        if (run_hotkeys()) redraw_game_over_box();
+        const bool redraw = run_hotkeys();
+        const bool note_was_showing = std::exchange(note_showing, screen_note_showing());
+        if (redraw || (note_was_showing && !note_showing)) redraw_game_over_box();  // a note's time being up too
         previous = draw_box_step(text, box, previous);
         poll_joystick();
         if (keypressed() || close_requested) return;
@@ -67,6 +71,7 @@ void run_name_entry()
     allow_hotkeys(NAME_ENTRY_HOTKEYS);  // M and F2 are letters and keys of the name here
     while (hiscore_entry_frame(back_buffer)) {
         run_hotkeys();  // the name entry draws its whole frame each pass
+        draw_screen_note(back_buffer);
         blit(back_buffer, screen, 0, 0, 0, 0, SCREEN_W, SCREEN_H);
         pace_frame();
     }
@@ -78,6 +83,7 @@ void run_name_entry()
 void redraw_game_over_box()
 {
     blit(back_buffer, screen, 0, 0, 0, 0, SCREEN_W, SCREEN_H);
+    draw_screen_note(screen);  // over the frozen frame, not into it: the box's steps copy from back_buffer
 }
 
 void realign_pages()

@@ -1,6 +1,8 @@
 // pause.cpp -- pausing play: P or Pause stops the world and starts it again, and a window that loses the
 // keyboard focus pauses by itself. Nothing piles up meanwhile: resuming carries on exactly where play
 // stopped, with no burst of catch-up ticks and no points for the paused time.
+#include <utility>
+
 #include "game/game_local.h"
 #include "present/present.h"
 #include "shell/shell.h"
@@ -71,11 +73,14 @@ bool run_pause(PauseKeys* keys)
     present_frame();  // one frame with the pause banner; it stays on the screen, animations frozen too
     PauseStep step = PauseStep::STAY;
     allow_hotkeys(ALL_HOTKEYS);
+    bool note_showing = screen_note_showing();
     while (step == PauseStep::STAY) {
         rest(PAUSED_POLL_MS);
         poll_keyboard();
         poll_joystick();
-        if (run_hotkeys()) redraw_pause();
+        const bool redraw = run_hotkeys();
+        const bool note_was_showing = std::exchange(note_showing, screen_note_showing());
+        if (redraw || (note_was_showing && !note_showing)) redraw_pause();  // a note's time being up too
         step = pause_frame(keys);
     }
     allow_hotkeys(PLAY_HOTKEYS);
