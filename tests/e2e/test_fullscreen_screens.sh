@@ -59,6 +59,8 @@ paused_before=$(picture_shot paused-before)
 both_keys "the pause" paused_shown
 differing_at_most 3000 "$paused_before" "$(picture_shot paused-after)" "the pause"
 press_until 30 "play to go on" p playing_on
+title=$(xdotool getwindowname "$(game_window)" 2>/dev/null)
+[ "$title" = "Vexmoor II" ] || fail "the window's title after the switches: '$title'"
 hold Escape 80
 press_until_exit 0 Escape
 grep -qx "driver = autodetect windowed" "$XDG_CONFIG_HOME/vexmoor/vexmoor.cfg" ||
