@@ -15,7 +15,11 @@ namespace {
 
 using SetGfxMode = int (*)(int, int, int, int, int);
 
-int delay_ms() { return std::getenv("FULLSCREEN_SHIM_DELAY_MS") ? std::atoi(std::getenv("FULLSCREEN_SHIM_DELAY_MS")) : 0; }
+int delay_ms()
+{
+    const char* delay = std::getenv("FULLSCREEN_SHIM_DELAY_MS");
+    return delay ? std::atoi(delay) : 0;
+}
 
 bool refused(int card)
 {
@@ -27,12 +31,13 @@ bool refused(int card)
 }
 
 int modes_set = 0;  // the start-up's 320 x 240 mode is left as it is
+SetGfxMode real_set_gfx_mode = nullptr;
 
 }  // namespace
 
 extern "C" int set_gfx_mode(int card, int w, int h, int v_w, int v_h)
 {
-    static const SetGfxMode real = reinterpret_cast<SetGfxMode>(dlsym(RTLD_NEXT, "set_gfx_mode"));
+    if (!real_set_gfx_mode) real_set_gfx_mode = reinterpret_cast<SetGfxMode>(dlsym(RTLD_NEXT, "set_gfx_mode"));
     if (card != GFX_TEXT && modes_set++ > 0 && delay_ms() > 0) {
         const timespec pause = {delay_ms() / 1000, (delay_ms() % 1000) * 1000000L};
         nanosleep(&pause, nullptr);
@@ -41,5 +46,5 @@ extern "C" int set_gfx_mode(int card, int w, int h, int v_w, int v_h)
         ustrzcpy(allegro_error, ALLEGRO_ERROR_SIZE, "refused by the test");
         return -1;
     }
-    return real(card, w, h, v_w, v_h);
+    return real_set_gfx_mode(card, w, h, v_w, v_h);
 }
