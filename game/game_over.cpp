@@ -92,6 +92,7 @@ void run_name_entry()
 void redraw_game_over_box()
 {
     blit(back_buffer, screen, 0, 0, 0, 0, SCREEN_W, SCREEN_H);
+    draw_screen_note(screen);  // over the frozen frame, not into it: the box's steps copy from back_buffer
 }
 
 void realign_pages()

@@ -8,6 +8,7 @@
 #include "program/replay_run.h"
 #include "program/settings_screen.h"
 #include "program/startup.h"
+#include "program/window_kind.h"
 #include "replay/replay.h"
 #include "shell/shell.h"
 #include "title/title.h"
@@ -91,6 +92,7 @@ int main(int argc, char** argv)
     back_buffer = create_bitmap(SCREEN_W, SCREEN_H);
     if (!back_buffer) fail_startup("Not enough memory for a %d x %d back buffer\n", SCREEN_W, SCREEN_H);
     set_frame_rate(frame_limit_rate(frame_limit));
+    set_hotkey_action(HOTKEY_FULLSCREEN, toggle_fullscreen);
     if (replay_playing()) {
         const int result = replay_watch();
         shutdown_program();

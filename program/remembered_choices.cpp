@@ -339,4 +339,13 @@ void remember_settings()
     if (choices_file_path(path, sizeof path)) save_choices(path, kept_choices, settings);
 }
 
+void remember_window_kind(bool fullscreen)
+{
+    char path[PATH_MAX];
+    StartChoices choices;
+    if (!choices_file_path(path, sizeof path) || !load_choices(path, &choices)) return;
+    choices.card = fullscreen ? GFX_AUTODETECT_FULLSCREEN : GFX_AUTODETECT_WINDOWED;
+    save_choices(path, choices);
+}
+
 }  // namespace vexmoor

@@ -66,6 +66,9 @@ void recall_start_choices(int* card, int* width, int* height, int* depth);
 // Start-up, once the game has started with these choices: keeps them for the next start (silently does
 // nothing when they cannot be written).
 void remember_start_choices(int card, int width, int height, int depth, AnimationMethod method);
+// Once the player switched between fullscreen and a window: the next start opens in that kind (the
+// driver becomes the autodetect fullscreen or windowed one). Does nothing when no choices are remembered.
+void remember_window_kind(bool fullscreen);
 
 // Start-up, after recall_start_choices (which forgets the file under "-reset"): the remembered settings
 // into settings, the defaults where there are none.

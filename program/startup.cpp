@@ -136,30 +136,42 @@ void shutdown_without_display()
     allegro_exit();
 }
 
-void prepare_strategy(AnimationMethod method)
+bool build_strategy_pages(AnimationMethod method, char* problem, std::size_t size)
 {
     switch (method) {
     case METHOD_DOUBLE_BUFFERED:
     case METHOD_DIRTY_RECTANGLES:
-        break;
+        return true;
     case METHOD_SYNCED_FLIPPING:
-        if (!timer_can_simulate_retrace()) fail_startup("Retrace syncing is not possible in this environment\n");
+        if (!timer_can_simulate_retrace()) {
+            std::snprintf(problem, size, "Retrace syncing is not possible in this environment");
+            return false;
+        }
         timer_simulate_retrace(TRUE);
         [[fallthrough]];
     case METHOD_PAGE_FLIPPING:
-        if (!create_video_pages(2)) fail_startup("Not enough video memory for page flipping\n");
-        break;
-    case METHOD_TRIPLE_BUFFERED: {
+        if (create_video_pages(2)) return true;
+        std::snprintf(problem, size, "Not enough video memory for page flipping");
+        return false;
+    case METHOD_TRIPLE_BUFFERED:
         if (!(gfx_capabilities & GFX_CAN_TRIPLE_BUFFER)) enable_triple_buffer();
         if (!(gfx_capabilities & GFX_CAN_TRIPLE_BUFFER)) {
             char driver_name[256];
             ustrzcpy(driver_name, sizeof driver_name, gfx_driver->name);
-            fail_startup("The %s driver does not support triple buffering\n", driver_name);
+            std::snprintf(problem, size, "The %s driver does not support triple buffering", driver_name);
+            return false;
         }
-        if (!create_video_pages(3)) fail_startup("Not enough video memory for triple buffering\n");
-        break;
+        if (create_video_pages(3)) return true;
+        std::snprintf(problem, size, "Not enough video memory for triple buffering");
+        return false;
     }
-    }
+    return true;
+}
+
+void prepare_strategy(AnimationMethod method)
+{
+    char problem[320];
+    if (!build_strategy_pages(method, problem, sizeof problem)) fail_startup("%s\n", problem);
 }
 
 void collect_credits()

@@ -2,6 +2,8 @@
 // wire every subsystem together. Nothing below includes this; tests do.
 #pragma once
 
+#include <cstddef>
+
 #include "shell/shell.h"
 
 namespace vexmoor {
@@ -39,6 +41,10 @@ void load_data_file();
 // all and writes nothing.
 void start_without_display(int width, int height);
 void shutdown_without_display();
+// Creates the strategy's video pages in the mode just set (and turns on the retrace simulation for synced
+// flips, triple buffering for its strategy). False, with the reason in problem (one line), when this mode
+// cannot give them.
+bool build_strategy_pages(AnimationMethod method, char* problem, std::size_t size);
 // Creates the strategy's video pages (or ends the process with the strategy's message).
 void prepare_strategy(AnimationMethod method);
 // Shows "Scanning for author credits..." and scans them on screens at least 640 pixels wide.

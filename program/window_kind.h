@@ -9,6 +9,11 @@ bool fullscreen_now();
 // Sets the game's mode anew in the fullscreen (true) or windowed driver at the same size and depth and
 // rebuilds the strategy's video pages. True when it runs in the kind asked for; when the other driver
 // cannot be set the game stays as it was and says so on the screen for a moment.
+// A mode that was set anew is remembered for the next start. When neither mode can be set again the
+// process ends with a message, as at start-up.
 bool set_fullscreen(bool fullscreen);
+// Alt+Enter and F11: the other kind, or a note on the screen saying why not. True: the mode was set anew
+// (the old one again after a failure), so the screen must be drawn whole.
+bool toggle_fullscreen();
 
 }  // namespace vexmoor

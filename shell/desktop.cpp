@@ -4,6 +4,7 @@
 #include "shell/shell.h"
 
 #include <allegro.h>
+#include <xalleg.h>
 
 namespace vexmoor {
 
@@ -33,6 +34,16 @@ void install_desktop_hooks()
 {
     set_close_button_callback(request_close);
     if (set_display_switch_mode(SWITCH_BACKGROUND) == 0) set_display_switch_callback(SWITCH_OUT, switch_out_proc);
+}
+
+void settle_after_mode_switch(int focus_lost_before)
+{
+    if (_xwin.display) {
+        DisplayLock lock;  // the library's input thread reads the same connection
+        XSync(_xwin.display, False);  // the focus events of the switch are now in the queue
+        _xwin_handle_input();         // and handled here, before play looks at focus_lost again
+    }
+    focus_lost = focus_lost_before;
 }
 
 }  // namespace vexmoor

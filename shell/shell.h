@@ -310,6 +310,11 @@ bool run_hotkeys();
 
 // Hooks the close button and the focus switch. Call once the first graphics mode is set.
 void install_desktop_hooks();
+// After the game's mode was set anew at run time (fullscreen or window): waits until the library has taken
+// the focus changes of the window going and the new one coming, and forgets them, so that play does not
+// pause by itself; focus_lost becomes what it was before the switch (read it just before set_gfx_mode).
+// Held keys are up afterwards.
+void settle_after_mode_switch(int focus_lost_before);
 // SIGTERM, SIGINT and SIGHUP quit like the close button; a second one within two seconds of the one
 // before it ends the process at once, as that signal does by default (a file being replaced keeps its
 // old contents). Install the handlers right after allegro_init (which installs the library's own, which

@@ -23,6 +23,7 @@
 #   scores.sh    the score server: its database, starting and stopping it, submissions through curl
 #   screenshots.sh  the game's own screenshots (F12): their folder, files and pictures, and their note
 #   settings.sh  the settings screen, the settings file, and how loud the captured sound is
+#   fullscreen.sh  the game's display kind (fullscreen or a window), Alt+Enter/F11, the mode shim
 #   postgres.sh  a PostgreSQL server of the test's own (sourced by scores.sh when a test asks for one)
 # The helper programs (tap probe, close button, high-score probe, ...) are CMake targets in tests/; the
 # harness takes them from the "tests" folder beside the game binary.
@@ -140,14 +141,15 @@ tool() {
     echo "$E2E_TOOLS/$1"
 }
 
-# start_game [ARGS...]: starts the game in the work folder; output goes to $E2E_WORK/game.out.
+# start_game [ARGS...]: starts the game in the work folder; output goes to $E2E_WORK/game.out. A library
+# named by E2E_GAME_PRELOAD is preloaded into the game (and nothing else).
 start_game() { start_game_in "$E2E_WORK" "$@"; }
 # start_game_in FOLDER [ARGS...]: the same, started in FOLDER (where it keeps "hiscore.dat").
 start_game_in() {
     local folder=$1
     shift
     [ "${E2E_KEEP_CHOICES:-0}" = 1 ] || rm -f "$XDG_CONFIG_HOME/vexmoor/vexmoor.cfg"
-    (cd "$folder" && exec "$GAME" "$@") >"$E2E_WORK/game.out" 2>&1 &
+    (cd "$folder" && exec env ${E2E_GAME_PRELOAD:+LD_PRELOAD="$E2E_GAME_PRELOAD"} "$GAME" "$@") >"$E2E_WORK/game.out" 2>&1 &
     GAME_PID=$!
 }
 
@@ -209,3 +211,4 @@ source "$E2E_LIB/installed.sh"
 source "$E2E_LIB/scores.sh"
 source "$E2E_LIB/screenshots.sh"
 source "$E2E_LIB/settings.sh"
+source "$E2E_LIB/fullscreen.sh"

@@ -6,12 +6,25 @@ game_window() { xdotool search --class allegro 2>/dev/null | head -n 1; }
 window_exists() { [ -n "$(game_window)" ]; }
 wait_window() { wait_until "${1:-$E2E_TIMEOUT}" "the game window" window_exists; }
 
+# _focus_window W: gives W the keyboard focus unless the keys reach the game already: the focus is on W
+# or its picture, or follows the pointer (PointerRoot, where the game's drivers leave it; xdotool then
+# names no window), which stands in the middle of the game's picture. Moving the focus from the picture to
+# W would be a focus change, which pauses play.
+_focus_window() {
+    local focused
+    focused=$(xdotool getwindowfocus 2>/dev/null)
+    [ -z "$focused" ] && return 0
+    [ "$((focused))" = "$(($1))" ] && return 0
+    [ "$(xwininfo -id "$focused" -children 2>/dev/null | awk '/Parent window id:/ { print $4 }')" = "$(printf '0x%x' "$1")" ] &&
+        return 0
+    xdotool windowfocus --sync "$1" 2>/dev/null
+}
 # Keys go to the focused game window.
 focus_game() {
     local w
     w=$(game_window)
     [ -n "$w" ] || fail "no game window to send keys to"
-    xdotool windowfocus --sync "$w" 2>/dev/null || true
+    _focus_window "$w" || true
 }
 # press KEY...: each KEY down, 40 ms, up, 40 ms (xdotool splits the delay between the two).
 press() { focus_game; xdotool key --delay 80 "$@"; }
@@ -21,7 +34,7 @@ press_if_window() {
     local w
     w=$(game_window)
     [ -n "$w" ] || return 1
-    xdotool windowfocus --sync "$w" >/dev/null 2>&1
+    _focus_window "$w" >/dev/null 2>&1
     xdotool key --delay 80 "$@" 2>/dev/null
     return 0
 }
