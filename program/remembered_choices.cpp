@@ -345,7 +345,8 @@ void remember_window_kind(bool fullscreen)
     StartChoices choices;
     if (!choices_file_path(path, sizeof path) || !load_choices(path, &choices)) return;
     choices.card = fullscreen ? GFX_AUTODETECT_FULLSCREEN : GFX_AUTODETECT_WINDOWED;
-    save_choices(path, choices);
+    kept_choices.card = choices.card;  // the settings' next save keeps the kind too
+    save_choices(path, choices, settings);
 }
 
 }  // namespace vexmoor

@@ -98,12 +98,15 @@ TEST_P(WindowKindSwitch, ThePaletteSetBeforeTheSwitchStaysSet)
     EXPECT_EQ(after.b, 63);
 }
 
-TEST_P(WindowKindSwitch, TheKindSwitchedToIsTheDriverOfTheNextStart)
+TEST_P(WindowKindSwitch, TheKindSwitchedToIsTheDriverOfTheNextStartAndTheSettingsStay)
 {
     char path[PATH_MAX];
     ASSERT_TRUE(choices_file_path(path, sizeof path));
     const StartChoices started = {GFX_AUTODETECT_WINDOWED, 640, 480, 16, animation_method};
-    ASSERT_TRUE(save_choices(path, started));
+    const Settings settings_before = settings;
+    settings.music_volume = 30;
+    settings.keys[BIND_FIRE] = KEY_LCONTROL;
+    ASSERT_TRUE(save_choices(path, started, settings));
     StartChoices read{};
 
     ASSERT_TRUE(set_fullscreen(true)) << allegro_error;
@@ -116,6 +119,10 @@ TEST_P(WindowKindSwitch, TheKindSwitchedToIsTheDriverOfTheNextStart)
     EXPECT_EQ(read.card, GFX_AUTODETECT_WINDOWED);
     EXPECT_EQ(read.width, 640);
     EXPECT_EQ(read.height, 480);
+    const Settings kept = load_settings(path);
+    EXPECT_EQ(kept.music_volume, 30);
+    EXPECT_EQ(kept.keys[BIND_FIRE], KEY_LCONTROL);
+    settings = settings_before;
 }
 
 std::string strategy_name(const testing::TestParamInfo<AnimationMethod>& info)
