@@ -71,6 +71,7 @@ protected:
     }
 
     std::string folder;
+    XKeyboardLock keyboard;  // fullscreen grabs the shared X server's keyboard
 };
 
 TEST_P(WindowKindSwitch, EachSwitchKeepsTheSizeAndGivesTheStrategyItsPagesAgain)

@@ -1,5 +1,6 @@
 // finger.h -- a finger on the X server's keyboard for the shell's tests: key events sent through the X
 // test extension on a display connection of its own, as the server sees a player press and lift a key.
+// A test that uses one holds the X server's keyboard first (XKeyboardLock, tests/support/test_support.h).
 #pragma once
 
 #include <allegro.h>

@@ -12,6 +12,7 @@
 
 #include "shell/shell.h"
 #include "tests/shell/finger.h"
+#include "tests/support/test_support.h"
 
 namespace vexmoor::test {
 namespace {
@@ -70,6 +71,7 @@ struct PressCase {
 
 TEST(Hotkeys, EachKeyRunsItsActionOnceOrReachesTheBufferAsTheScreenAllows)
 {
+    XKeyboardLock keyboard;
     const PressCase cases[] = {
         {"F2 on the title", ALL_HOTKEYS, XK_F2, false, HOTKEY_SETTINGS, 0},
         {"F11 in play", PLAY_HOTKEYS, XK_F11, false, HOTKEY_FULLSCREEN, 0},
@@ -116,6 +118,7 @@ TEST(Hotkeys, EachKeyRunsItsActionOnceOrReachesTheBufferAsTheScreenAllows)
 
 TEST(Hotkeys, AHeldKeyActsOnceAndAgainOnlyAfterItCameUp)
 {
+    XKeyboardLock keyboard;
     ASSERT_TRUE(keep_held_keys_held()) << "the X server cannot report repeats without releases";
     CountedHotkeys counted(ALL_HOTKEYS);
     Finger finger(XK_F11);

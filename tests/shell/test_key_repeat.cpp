@@ -14,6 +14,7 @@
 #include "shell/shell.h"
 #include "shell/shell_local.h"
 #include "tests/shell/finger.h"
+#include "tests/support/test_support.h"
 
 namespace vexmoor::test {
 namespace {
@@ -60,6 +61,7 @@ public:
 
 TEST(HeldKeys, TheServerRepeatsAHeldKeyAsPressesAloneUntilItComesUp)
 {
+    XKeyboardLock keyboard;
     ASSERT_TRUE(keep_held_keys_held()) << "the X server cannot report repeats without releases";
     Finger finger(XK_F12);
     ASSERT_TRUE(finger.ready()) << "no connection of its own to the X server, or no F12 key";

@@ -24,4 +24,18 @@ void empty_disk();
 // started.
 pid_t gone_process_id();
 
+// Holds the keyboard of the X server the tests share for as long as it lives, against the tests of other
+// processes on the same server: a test that sets a fullscreen mode (which grabs the keyboard) or sends keys
+// through the X test extension takes it first. Waits while another holds it.
+class XKeyboardLock {
+public:
+    XKeyboardLock();
+    ~XKeyboardLock();
+    XKeyboardLock(const XKeyboardLock&) = delete;
+    XKeyboardLock& operator=(const XKeyboardLock&) = delete;
+
+private:
+    int fd_ = -1;
+};
+
 }  // namespace vexmoor::test
