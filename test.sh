@@ -99,11 +99,22 @@ LINE_PIDS+=($!)
 (set +e; renice -n 5 -p $BASHPID >/dev/null; fuzz_line) >"$LOGS/fuzz.log" 2>&1 &
 LINE_PIDS+=($!)
 
+# failure_reasons: the line that says why, for each test that failed in the main line (an end-to-end
+# test's FAIL line, a unit test's failed expectation), last in the output, where a short excerpt of it
+# still shows them.
+failure_reasons() {
+    local log="$VEXMOOR_ROOT/build/Testing/Temporary/LastTest.log"
+    [ -s "$log" ] || return 0
+    echo "== Why"
+    grep -a -E '^FAIL \[|: Failure$|^Expected|^  Actual|^Value of|Which is|^\[  FAILED  \]|Timeout' "$log" |
+        grep -v -E '^\[  FAILED  \] [0-9]+ tests?, listed below' | tail -n 30 || true
+}
+
 echo "== Unit and end-to-end tests"
 status=0
 timed "unit and end-to-end tests" ctest --test-dir "$VEXMOOR_ROOT/build" --output-on-failure -j "${E2E_JOBS:-5}" || status=1
 wait_lines sanitizer fuzz || status=1
 echo "== Times"
 cat "$LOGS/times"
-[ "$status" = 0 ] || { echo "== Some tests failed"; exit 1; }
+[ "$status" = 0 ] || { echo "== Some tests failed"; failure_reasons; exit 1; }
 echo "== All tests passed"

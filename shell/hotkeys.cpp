@@ -4,11 +4,19 @@
 // there and kept out of the buffer, so the screens that leave on any key (the title, the GAME OVER box)
 // never see it. Its action runs later on the main thread, in run_hotkeys, which every loop that shows
 // frames calls once a pass.
+//
+// Which keys are down is followed from each X key event as it arrives: whether Alt was down when Enter
+// went down, and whether a hotkey's own key is still down (it acts again only after it came up). The key
+// array and key_shifts will not do: once a loop has polled the keyboard, they change, and the keys reach
+// keyboard_ucallback, only when the main thread polls it again, by which time Alt may be up already
+// (the hand lifts it first) or Enter long up.
 #include <allegro.h>
+#include <xalleg.h>
 
 #include <array>
 
 #include "shell/shell.h"
+#include "shell/shell_local.h"
 
 namespace vexmoor {
 
@@ -21,6 +29,35 @@ std::array<HotkeyAction, HOTKEY_COUNT> actions{};
 std::array<std::atomic<int>, HOTKEY_COUNT> pending{};
 std::array<std::atomic<int>, HOTKEY_COUNT> held{};
 std::atomic<unsigned> allowed{0};
+
+// The X key codes down now, as the input thread heard them.
+std::array<std::atomic<bool>, 256> x_key_down{};
+
+// Whether a key with the library's scancode is down now.
+bool down_now(int scancode)
+{
+    for (int code = 0; code < 256; code++) {
+        if (x_key_down[code] && _xwin.keycode_to_scancode[code] == scancode) return true;
+    }
+    return false;
+}
+
+// Whether Alt was down when Enter last went down.
+std::atomic<bool> enter_with_alt{false};
+
+bool is_enter(int scancode) { return scancode == KEY_ENTER || scancode == KEY_ENTER_PAD; }
+
+// In the library's input thread, for each X key event it passes on, before the library handles it.
+void (*next_x_key_follower)(int, int) = nullptr;
+void follow_x_key(int pressed, int keycode)
+{
+    if (keycode >= 0 && keycode < 256) {
+        x_key_down[keycode] = pressed != 0;
+        if (pressed && is_enter(_xwin.keycode_to_scancode[keycode]))
+            enter_with_alt = down_now(KEY_ALT) || down_now(KEY_ALTGR);
+    }
+    if (next_x_key_follower) next_x_key_follower(pressed, keycode);
+}
 
 int hotkey_scancode(Hotkey hotkey)
 {
@@ -36,8 +73,7 @@ int hotkey_scancode(Hotkey hotkey)
 
 int which_hotkey(int scancode)
 {
-    if (scancode == KEY_ENTER && (key_shifts & KB_ALT_FLAG)) return HOTKEY_FULLSCREEN;
-    if (scancode == KEY_ENTER_PAD && (key_shifts & KB_ALT_FLAG)) return HOTKEY_FULLSCREEN;
+    if (is_enter(scancode) && enter_with_alt) return HOTKEY_FULLSCREEN;
     for (int h = 0; h < HOTKEY_COUNT; h++) {
         if (scancode == hotkey_scancode(static_cast<Hotkey>(h))) return h;
     }
@@ -57,15 +93,29 @@ int take_hotkey(int character, int* scancode)
 
 bool hotkey_key_down(int h)
 {
-    if (h == HOTKEY_FULLSCREEN) return key[KEY_F11] || key[KEY_ENTER] || key[KEY_ENTER_PAD];
-    return key[hotkey_scancode(static_cast<Hotkey>(h))] != 0;
+    if (h == HOTKEY_FULLSCREEN) return down_now(KEY_F11) || down_now(KEY_ENTER) || down_now(KEY_ENTER_PAD);
+    return down_now(hotkey_scancode(static_cast<Hotkey>(h)));
 }
 
 }  // namespace
 
 void set_hotkey_action(Hotkey hotkey, HotkeyAction action) { actions[hotkey] = action; }
 
-void install_hotkeys() { keyboard_ucallback = take_hotkey; }
+void install_hotkeys()
+{
+    keyboard_ucallback = take_hotkey;
+    if (_xwin_keyboard_callback != follow_x_key) {
+        next_x_key_follower = _xwin_keyboard_callback;
+        _xwin_keyboard_callback = follow_x_key;
+    }
+}
+
+void forget_keys_up(const char* keymap)
+{
+    for (int code = 0; code < 256; code++) {
+        if (!keymap || !((keymap[code / 8] >> (code % 8)) & 1)) x_key_down[code] = false;
+    }
+}
 
 void allow_hotkeys(unsigned hotkeys) { allowed = hotkeys; }
 

@@ -21,6 +21,7 @@ namespace vexmoor {
 namespace {
 
 std::FILE* input_log = nullptr;
+void (*next_x_key_follower)(int, int) = nullptr;  // the hotkeys follow the same events
 const auto log_start = std::chrono::steady_clock::now();
 
 double log_ms()
@@ -32,6 +33,7 @@ double log_ms()
 void log_x_key(int pressed, int keycode)
 {
     std::fprintf(input_log, "%10.1f x-event %-7s keycode %d\n", log_ms(), pressed ? "press" : "release", keycode);
+    if (next_x_key_follower) next_x_key_follower(pressed, keycode);
 }
 
 // A change of the key array, as the game sees it (scancode, bit 7 set for a release).
@@ -56,6 +58,7 @@ void start_input_log()
     }
     std::setvbuf(input_log, nullptr, _IOLBF, 0);
     std::fprintf(input_log, "%10.1f input log of process %d\n", log_ms(), int(getpid()));
+    next_x_key_follower = _xwin_keyboard_callback;
     _xwin_keyboard_callback = log_x_key;
     keyboard_lowlevel_callback = log_key_array;
     set_display_switch_callback(SWITCH_IN, log_focus_in);

@@ -313,7 +313,8 @@ void install_desktop_hooks();
 // After the game's mode was set anew at run time (fullscreen or window): waits until the library has taken
 // the focus changes of the window going and the new one coming, and forgets them, so that play does not
 // pause by itself; focus_lost becomes what it was before the switch (read it just before set_gfx_mode).
-// Held keys are up afterwards.
+// Afterwards the keys the game has down are those down on the keyboard: a key that came up during the
+// switch, while no window of the game could hear it, is let go (F11 would otherwise seem held).
 void settle_after_mode_switch(int focus_lost_before);
 // SIGTERM, SIGINT and SIGHUP quit like the close button; a second one within two seconds of the one
 // before it ends the process at once, as that signal does by default (a file being replaced keeps its

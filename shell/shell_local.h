@@ -23,6 +23,11 @@ private:
     BITMAP* held_;
 };
 
+// The hotkeys follow which keys are down from the X key events; a release that reached no window of the
+// game (the focus was elsewhere, or the windows changed with the mode) never came. Forgets every key not
+// down in keymap (XQueryKeymap's 32 bytes), every key when keymap is null.
+void forget_keys_up(const char* keymap);
+
 // What the close button does: sets close_requested and queues an Escape, which ends whatever dialog is
 // up. Safe in the library's input and timer contexts, not in a signal handler.
 void request_close();

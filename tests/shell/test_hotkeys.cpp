@@ -1,9 +1,11 @@
 // test_hotkeys.cpp -- the keys that work on every screen, pressed on the X server's keyboard: a hotkey the
 // screen allows runs its action once on the main thread and never reaches the key buffer (the title would
-// start a game on it); one the screen does not allow is an ordinary key; a held hotkey acts once.
+// start a game on it); one the screen does not allow is an ordinary key; a held hotkey acts once, and
+// again once it came up, even where the game did not hear it come up.
 #include <gtest/gtest.h>
 
 #include <allegro.h>
+#include <allegro/internal/aintern.h>
 
 #include <X11/keysym.h>
 
@@ -40,6 +42,14 @@ public:
         set_hotkey_action(HOTKEY_MUTE, count_run<HOTKEY_MUTE>);
         install_hotkeys();
         allow_hotkeys(allowed);
+        // An earlier test's last key comes up within milliseconds; until then its hotkey counts as held and
+        // would ignore this test's first press.
+        comes_within(EVENT_WAIT, [] {
+            poll_keyboard();
+            for (int k : {KEY_F2, KEY_F11, KEY_F12, KEY_M, KEY_ENTER, KEY_ALT})
+                if (key[k]) return false;
+            return true;
+        });
         run_hotkeys();  // forget presses left over from an earlier test
         clear_key_buffer();
     }
@@ -89,13 +99,10 @@ TEST(Hotkeys, EachKeyRunsItsActionOnceOrReachesTheBufferAsTheScreenAllows)
         Finger alt(XK_Alt_L);
         Finger finger(c.key);
         ASSERT_TRUE(finger.ready() && alt.ready()) << "no connection of its own to the X server";
-        if (c.with_alt) {  // held first, as a hand does: the key goes down while the game sees Alt down
-            alt.press();
-            ASSERT_TRUE(comes_within(EVENT_WAIT, [] {
-                poll_keyboard();
-                return key[KEY_ALT] != 0;
-            }));
-        }
+        // The keyboard is polled (as play leaves it) but not between Alt going down and the key, as on a
+        // busy machine whose main thread the input thread runs ahead of: key_shifts still says no Alt.
+        poll_keyboard();
+        if (c.with_alt) alt.press();  // held first, as a hand does
         finger.press();
         finger.lift();
         if (c.with_alt) alt.lift();
@@ -158,6 +165,81 @@ TEST(Hotkeys, AHeldKeyActsOnceAndAgainOnlyAfterItCameUp)
         return runs[HOTKEY_FULLSCREEN] == 2;
     })) << "a new press after the key came up did nothing";
     EXPECT_FALSE(keypressed());
+}
+
+// Moves the X server's keyboard focus away from the game's window (keys then go nowhere) and back, on a
+// display connection of its own.
+class FocusMover {
+public:
+    FocusMover() : display_(XOpenDisplay(nullptr)) {}
+    ~FocusMover()
+    {
+        if (display_) XCloseDisplay(display_);
+    }
+    FocusMover(const FocusMover&) = delete;
+    FocusMover& operator=(const FocusMover&) = delete;
+
+    bool ready() const { return display_ != nullptr; }
+    void away() { focus(None); }
+    void back() { focus(_xwin.window); }
+
+private:
+    void focus(Window window)
+    {
+        XSetInputFocus(display_, window, RevertToPointerRoot, CurrentTime);
+        XSync(display_, False);
+    }
+    Display* display_;
+};
+
+// F11 pressed, and lifted while no window of the game had the focus (as while its windows change with the
+// mode): the library keeps it down. Once a mode switch settles, F11 is up again and its next press acts.
+TEST(Hotkeys, AKeyLiftedUnheardDuringASwitchActsAgainAfterIt)
+{
+    XKeyboardLock keyboard;
+    CountedHotkeys counted(ALL_HOTKEYS);
+    Finger finger(XK_F11);
+    FocusMover focus;
+    ASSERT_TRUE(finger.ready() && focus.ready()) << "no connection of its own to the X server";
+
+    finger.press();
+    ASSERT_TRUE(comes_within(EVENT_WAIT, [] {
+        poll_keyboard();
+        run_hotkeys();
+        return runs[HOTKEY_FULLSCREEN] == 1 && key[KEY_F11] != 0;
+    }));
+    focus.away();
+    finger.lift();  // heard by no window of the game
+    focus.back();
+    settle_after_mode_switch(0);
+    EXPECT_TRUE(comes_within(EVENT_WAIT, [] {
+        poll_keyboard();
+        return key[KEY_F11] == 0;
+    })) << "F11 stayed down in the key array";
+
+    finger.press();
+    finger.lift();
+    EXPECT_TRUE(comes_within(EVENT_WAIT, [] {
+        poll_keyboard();
+        run_hotkeys();
+        return runs[HOTKEY_FULLSCREEN] == 2;
+    })) << "F11 seemed held still: its next press did nothing";
+    EXPECT_FALSE(keypressed());
+}
+
+// The library holds Left down (it heard it go down; the release went to no window of the game) while the
+// keyboard has it up: once a switch settles, the game lets it go, or the ship would steer on by itself.
+TEST(Hotkeys, AKeyTheGameHoldsButTheKeyboardHasUpIsLetGoWhenASwitchSettles)
+{
+    XKeyboardLock keyboard;
+    poll_keyboard();  // as play leaves it
+    _handle_key_press(0, KEY_LEFT);
+    poll_keyboard();
+    clear_key_buffer();
+    ASSERT_NE(key[KEY_LEFT], 0);
+    settle_after_mode_switch(0);
+    poll_keyboard();
+    EXPECT_EQ(key[KEY_LEFT], 0);
 }
 
 }  // namespace
