@@ -123,6 +123,18 @@ TEST(Hotkeys, EachKeyRunsItsActionOnceOrReachesTheBufferAsTheScreenAllows)
     }
 }
 
+// A tap of the finger's key (F11); true once the fullscreen hotkey's action has run that many times in all.
+bool tap_runs_fullscreen(Finger& finger, int times)
+{
+    finger.press();
+    finger.lift();
+    return comes_within(EVENT_WAIT, [times] {
+        poll_keyboard();
+        run_hotkeys();
+        return runs[HOTKEY_FULLSCREEN] == times;
+    });
+}
+
 TEST(Hotkeys, AHeldKeyActsOnceAndAgainOnlyAfterItCameUp)
 {
     XKeyboardLock keyboard;
@@ -157,13 +169,7 @@ TEST(Hotkeys, AHeldKeyActsOnceAndAgainOnlyAfterItCameUp)
         return key[KEY_F11] == 0;
     }));
     run_hotkeys();  // sees it up
-    finger.press();
-    finger.lift();
-    EXPECT_TRUE(comes_within(EVENT_WAIT, [] {
-        poll_keyboard();
-        run_hotkeys();
-        return runs[HOTKEY_FULLSCREEN] == 2;
-    })) << "a new press after the key came up did nothing";
+    EXPECT_TRUE(tap_runs_fullscreen(finger, 2)) << "a new press after the key came up did nothing";
     EXPECT_FALSE(keypressed());
 }
 
@@ -193,7 +199,8 @@ private:
 };
 
 // F11 pressed, and lifted while no window of the game had the focus (as while its windows change with the
-// mode): the library keeps it down. Once a mode switch settles, F11 is up again and its next press acts.
+// mode): the game never hears it come up. Once a mode switch settles, F11 is up again and its next press
+// acts.
 TEST(Hotkeys, AKeyLiftedUnheardDuringASwitchActsAgainAfterIt)
 {
     XKeyboardLock keyboard;
@@ -217,13 +224,7 @@ TEST(Hotkeys, AKeyLiftedUnheardDuringASwitchActsAgainAfterIt)
         return key[KEY_F11] == 0;
     })) << "F11 stayed down in the key array";
 
-    finger.press();
-    finger.lift();
-    EXPECT_TRUE(comes_within(EVENT_WAIT, [] {
-        poll_keyboard();
-        run_hotkeys();
-        return runs[HOTKEY_FULLSCREEN] == 2;
-    })) << "F11 seemed held still: its next press did nothing";
+    EXPECT_TRUE(tap_runs_fullscreen(finger, 2)) << "F11 seemed held still: its next press did nothing";
     EXPECT_FALSE(keypressed());
 }
 
