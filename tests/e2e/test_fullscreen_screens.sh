@@ -37,7 +37,8 @@ both_keys() {
 # The first game: the ship cannot be wrecked, so play and the pause last as long as the checks take.
 start_game -jumpstart -cheat
 accept_presets
-kind_is fullscreen || fail "the preset driver did not start fullscreen: $(window_kind)"
+# (the picture's window can be listed a moment before the fullscreen window around it is shown)
+wait_until 60 "the preset driver's fullscreen picture" kind_is fullscreen
 
 # The title: the logo stands where it stood (the stars pass behind it), the scroller moves again.
 wait_title_ready
