@@ -5,7 +5,8 @@
 source "$(dirname "$0")/lib/harness.sh"
 e2e_setup "$@"
 
-start_game -jumpstart
+# The ship cannot be wrecked (-cheat): on a busy machine play would otherwise end before the pause is up.
+start_game -jumpstart -cheat
 accept_presets
 wait_title_ready
 

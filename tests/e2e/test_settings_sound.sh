@@ -12,7 +12,7 @@ HELD_NOTES=$((8 * SOUND_SECOND))   # notes that sound as the volume changes end 
 level_after_held_notes() { sound_level_from $(($(captured_bytes) + HELD_NOTES)) "$SOUND_SECOND"; }
 
 capture_sound
-start_game -jumpstart
+start_game -jumpstart -cheat  # the ship cannot be wrecked: play lasts as long as the measurements take
 accept_presets
 wait_title_ready
 
