@@ -39,7 +39,7 @@ void let_go_of_keys_lifted_unheard()
     std::array<bool, KEY_MAX> down{};
     for (int code = 0; code < 256; code++) {
         const int scancode = _xwin.keycode_to_scancode[code];
-        if ((keymap[code / 8] >> (code % 8)) & 1 && scancode > 0 && scancode < KEY_MAX) down[scancode] = true;
+        if (keymap_has(keymap, code) && scancode > 0 && scancode < KEY_MAX) down[scancode] = true;
     }
     for (int scancode = 1; scancode < KEY_MAX; scancode++) {
         if (key[scancode] && !down[scancode]) _handle_key_release(scancode);

@@ -113,7 +113,7 @@ void install_hotkeys()
 void forget_keys_up(const char* keymap)
 {
     for (int code = 0; code < 256; code++) {
-        if (!keymap || !((keymap[code / 8] >> (code % 8)) & 1)) x_key_down[code] = false;
+        if (!keymap || !keymap_has(keymap, code)) x_key_down[code] = false;
     }
 }
 

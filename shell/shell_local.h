@@ -27,6 +27,8 @@ private:
 // game (the focus was elsewhere, or the windows changed with the mode) never came. Forgets every key not
 // down in keymap (XQueryKeymap's 32 bytes), every key when keymap is null.
 void forget_keys_up(const char* keymap);
+// Whether the X key code is down in keymap (XQueryKeymap's 32 bytes, a bit per key code).
+inline bool keymap_has(const char* keymap, int code) { return (keymap[code / 8] >> (code % 8)) & 1; }
 
 // What the close button does: sets close_requested and queues an Escape, which ends whatever dialog is
 // up. Safe in the library's input and timer contexts, not in a signal handler.

@@ -5,6 +5,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -25,8 +26,8 @@ XKeyboardLock::XKeyboardLock()
         std::perror(path.c_str());
         return;  // the test then runs unguarded, as it did before the lock existed
     }
-    while (flock(fd_, LOCK_EX) != 0) {
-    }
+    while (flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+    }  // any other failure: the test runs unguarded, as above
 }
 
 XKeyboardLock::~XKeyboardLock()
