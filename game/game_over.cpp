@@ -1,5 +1,6 @@
 // game_over.cpp -- the end of a game: a box with "GAME OVER" and the score spins across the frozen last
-// frame until the player presses a key, then the name entry for the high-score table.
+// frame until the player presses a key (one meant for the fight does not count), then the name entry for
+// the high-score table.
 // Built on the Allegro 4 game library.
 #include <cstdio>
 
@@ -44,18 +45,24 @@ int draw_box_step(BITMAP* text, BITMAP* box, int previous)
     return p;
 }
 
+// The box turns until a key or button ends it (see BoxKeys: not in its first half second, not a key held
+// on from then) or the window is closed.
 void spin_box(BITMAP* text, BITMAP* box)
 {
-    if (keypressed() || close_requested) return;
+    BoxKeys keys;
+    poll_keyboard();
+    begin_box_keys(&keys, key, joystick_button_down(), effects_ticks);
     int previous = 0;
-    for (;;) {
-        if (joystick_button_down()) return;
+    while (!close_requested) {
+        poll_keyboard();
+        release_box_keys(&keys, key, joystick_button_down(), effects_ticks);
+        if (box_button_counts(keys, joystick_button_down(), effects_ticks)) return;
         if (run_hotkeys()) redraw_game_over_box();
         take_down_screen_note(screen, back_buffer);
         previous = draw_box_step(text, box, previous);
         draw_screen_note(screen);
         poll_joystick();
-        if (keypressed() || close_requested) return;
+        if (box_key_typed(keys, effects_ticks)) return;
         give_input_a_turn();
         pace_frame();
     }

@@ -28,4 +28,17 @@ void format_status_line(int score, int nukes_left, AnimationMethod method, int f
 // The strategy's name in the status line, e.g. "dirty rectangles".
 const char* method_status_name(AnimationMethod method);
 
+// ---- The note's lines ----
+
+constexpr int NOTE_LINES = 3;            // a longer note is shortened in its last line
+constexpr std::size_t NOTE_SIZE = 160;   // a note's text, terminated
+struct NoteLines {
+    char line[NOTE_LINES][NOTE_SIZE];
+    int count = 0;
+};
+// Breaks text into lines no wider than width pixels in font f: at a space where one falls in the line, in
+// the middle of a word (a long file path) where none does; what does not fit in NOTE_LINES lines is cut
+// off and the last line ends in "...". A text that fits is one line, as it is.
+void lay_out_note(const char* text, FONT* f, int width, NoteLines* out);
+
 }  // namespace vexmoor

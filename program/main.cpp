@@ -4,6 +4,7 @@
 
 #include "game/game.h"
 #include "present/present.h"
+#include "program/kept_folders.h"
 #include "program/remembered_choices.h"
 #include "program/replay_run.h"
 #include "program/settings_screen.h"
@@ -99,6 +100,7 @@ int main(int argc, char** argv)
         return result;
     }
     remember_start_choices(card, width, height, depth, animation_method);  // the game has started with them
+    say_what_cannot_be_kept();
 
     collect_credits();
 

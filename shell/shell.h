@@ -150,7 +150,8 @@ struct Settings {
 extern Settings settings;
 
 // Binding the controls to keys (key_bindings.cpp). Escape, F2, F11, F12, M, Enter and Pause are kept by the
-// game for itself, and no key steers two controls.
+// game for itself, the desktop's keys (Windows, Menu) and the lock keys are refused, and no key steers two
+// controls. Ctrl, Shift and Alt can be bound.
 constexpr int JOYSTICK_BUTTONS = 8;  // the buttons the settings offer for fire and nuke: 0 .. 7
 // The control's name as the settings screen shows it ("Left", "Fire", ...).
 const char* control_name(BoundControl control);
@@ -161,7 +162,7 @@ const char* binding_refusal(const Settings& s, BoundControl control, int scancod
 const char* bind_key(Settings* s, BoundControl control, int scancode);
 // The original keys and joystick buttons, leaving the volumes, the mute and the frame limit alone.
 void restore_default_bindings(Settings* s);
-// The key's name as the screens show it ("P", "Space", "Left"), in at most size bytes. Needs the keyboard.
+// The key's name as the screens show it ("P", "Space", "Left", "Left Ctrl"), in at most size bytes. Needs the keyboard.
 constexpr std::size_t KEY_LABEL_SIZE = 32;
 void key_name(int scancode, char* out, std::size_t size);
 // Whether the key bound to control is down in the key array, as last polled.
