@@ -15,7 +15,7 @@ DirtyList dirty_list;
 DirtyList last_dirty_list;
 int force_dirty_tracking = 0;
 bool unrecorded_frame = false;
-int last_flush_updates = 0;
+FlushCount last_flush = {0, 0};
 
 namespace {
 
@@ -129,7 +129,7 @@ void append_new_rects()
 void copy_whole_bitmap_to_screen(BITMAP* bitmap)
 {
     blit(bitmap, screen, 0, 0, 0, 0, SCREEN_W, SCREEN_H);
-    last_flush_updates = 1;
+    last_flush = FlushCount{1, 1};
 }
 
 // Called by the erase with what it chose for the previous frame's rectangles (nothing recorded counts as
@@ -205,7 +205,7 @@ void copy_rects_to_screen(BITMAP* bitmap, const DirtyList& list)
         else
             blit(bitmap, screen, r.x, r.y, r.x, r.y, r.w, r.h);
     }
-    last_flush_updates = bands.count;
+    last_flush = FlushCount{list.count, bands.count};
 }
 
 }  // namespace

@@ -16,9 +16,13 @@ int compare_dirty_y(const void* a, const void* b);  // ascending y, for qsort
 extern bool unrecorded_frame;
 // Leaves whole mode: the next frame records its rectangles again.
 void leave_whole_mode();
-// How many copies to the screen (image updates of the X server) the last flush made: its bands, or 1 for
-// a whole copy.
-extern int last_flush_updates;
+// What the last flush copied to the screen: the rectangles it had to bring over, and the copies it made for
+// them (image updates of the X server: its bands); 1 and 1 for a whole copy.
+struct FlushCount {
+    int rectangles;
+    int updates;
+};
+extern FlushCount last_flush;
 
 constexpr int STATUS_LINE_SIZE = 80;
 extern char status_line[STATUS_LINE_SIZE];  // last status text, always terminated

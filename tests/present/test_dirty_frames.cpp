@@ -218,8 +218,8 @@ TEST_P(DirtyFramesTest, RectanglesGoToTheScreenInAFewBands)
     putpixel(screen, SCREEN_W - 1, SCREEN_H / 2, 0);
     const int rectangles = last_dirty_list.count;
     EXPECT_GE(rectangles, height() / 8) << "a rectangle for each row of fire at least";
-    EXPECT_LE(last_flush_updates, 16) << rectangles << " rectangles";
-    EXPECT_GE(rectangles, 10 * last_flush_updates) << "far fewer updates than rectangles";
+    EXPECT_LE(last_flush.updates, 16) << rectangles << " rectangles";
+    EXPECT_GE(rectangles, 10 * last_flush.updates) << "far fewer updates than rectangles";
     compose_reference();
     EXPECT_EQ(stale_pixels(), 0);
 }
