@@ -26,6 +26,13 @@ file(RELATIVE_PATH LAUNCHER_TO_GAME /usr/games /usr/${DEB_GAME_ROOT}/bin/vexmoor
 configure_file(${CMAKE_SOURCE_DIR}/tools/install/vexmoor.in ${DEB_STAGE}/vexmoor @ONLY)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/org.example.vexmoor.metainfo.xml ${DEB_STAGE}/org.example.vexmoor.metainfo.xml @ONLY)
 
+# The copyright files name the typefaces this build drew the data file's fonts and the server's logo from.
+include(${CMAKE_CURRENT_LIST_DIR}/copyright.cmake)
+copyright_for_fonts(DEMO_FONTS ${VEXMOOR_TITLE_FONT_FILE} ${VEXMOOR_GAME_OVER_FONT_FILE})
+copyright_for_fonts(LOGO_FONTS ${VEXMOOR_TITLE_FONT_FILE})
+configure_file(${CMAKE_CURRENT_LIST_DIR}/copyright.in ${DEB_STAGE}/copyright @ONLY)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/scores/copyright.in ${DEB_STAGE}/scores-copyright @ONLY)
+
 # Debian keeps man pages and changelogs compressed, without a time stamp in the gzip header.
 add_custom_command(OUTPUT ${DEB_STAGE}/vexmoor.6.gz ${DEB_STAGE}/changelog.gz
                    COMMAND gzip -9n -c ${CMAKE_SOURCE_DIR}/tools/install/vexmoor.6 > ${DEB_STAGE}/vexmoor.6.gz
@@ -52,7 +59,7 @@ foreach(size 16 32 48 64 128 256)
 endforeach()
 install(FILES ${DEB_STAGE}/vexmoor.6.gz DESTINATION share/man/man6 ${DEB})
 install(FILES ${DEB_STAGE}/org.example.vexmoor.metainfo.xml DESTINATION share/metainfo ${DEB})
-install(FILES ${CMAKE_CURRENT_LIST_DIR}/copyright ${DEB_STAGE}/changelog.gz ${CMAKE_SOURCE_DIR}/README.md
+install(FILES ${DEB_STAGE}/copyright ${DEB_STAGE}/changelog.gz ${CMAKE_SOURCE_DIR}/README.md
         DESTINATION share/doc/vexmoor ${DEB})
 
 if(VEXMOOR_SCORES)
@@ -66,7 +73,7 @@ if(VEXMOOR_SCORES)
   install(TARGETS vexmoor-scores RUNTIME DESTINATION bin ${SCORES})
   install(FILES ${SCORES_FILES}/vexmoor-scores.service DESTINATION lib/systemd/system ${SCORES})
   install(FILES ${DEB_STAGE}/vexmoor-scores.1.gz DESTINATION share/man/man1 ${SCORES})
-  install(FILES ${SCORES_FILES}/copyright DESTINATION share/doc/vexmoor-scores ${SCORES})
+  install(FILES ${DEB_STAGE}/scores-copyright DESTINATION share/doc/vexmoor-scores RENAME copyright ${SCORES})
   install(FILES ${DEB_STAGE}/scores-changelog.gz DESTINATION share/doc/vexmoor-scores RENAME changelog.gz ${SCORES})
 endif()
 
