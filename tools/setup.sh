@@ -12,7 +12,7 @@ BUILD_PACKAGES=(build-essential cmake pkg-config liballegro4-dev libx11-dev libx
 # the score server's tests use: a PostgreSQL server, curl and jq, a headless browser and its driver.
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-apps x11-utils imagemagick
                clang libclang-rt-14-dev libxtst-dev dpkg-dev lintian appstream desktop-file-utils
-               python3 jq sqlite3 postgresql curl chromium chromium-driver python3-selenium)
+               python3 jq sqlite3 postgresql curl strace chromium chromium-driver python3-selenium)
 
 # Installs the packages that are missing, through sudo when not root.
 install_packages() {
