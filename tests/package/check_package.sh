@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# check_package.sh DEB -- the Debian package passes lintian (no error, no warning), and its AppStream
+# check_package.sh DEB -- the Debian package passes lintian (every tag but its overrides), and its AppStream
 # metadata and desktop entry pass their validators; the layout follows the games policy and every link
 # in it resolves inside the package.
 set -uo pipefail
@@ -10,13 +10,17 @@ desktop-file-validate "$root/usr/share/applications/vexmoor.desktop" || fail "de
 
 for file in usr/games/vexmoor usr/lib/games/vexmoor/bin/vexmoor usr/lib/games/vexmoor/bin/demo.dat \
             usr/lib/games/vexmoor/bin/patches.dat usr/lib/games/vexmoor/docs/src/thanks._tx \
-            usr/lib/games/vexmoor/program/main.cpp usr/share/games/vexmoor/demo.dat \
+            usr/share/games/vexmoor/program/main.cpp usr/share/games/vexmoor/demo.dat \
             usr/share/man/man6/vexmoor.6.gz usr/share/doc/vexmoor/copyright usr/share/doc/vexmoor/changelog.gz \
             usr/share/icons/hicolor/48x48/apps/vexmoor.png; do
     [ -f "$root/$file" ] || fail "$file missing (or a link that does not resolve)"
 done
 [ -x "$root/usr/games/vexmoor" ] || fail "the launcher is not executable"
 [ -L "$root/usr/lib/games/vexmoor/bin/demo.dat" ] || fail "demo.dat is not a link to the shared data"
+[ -L "$root/usr/lib/games/vexmoor/docs" ] || fail "the contributors file's folder is not a link to the shared data"
+# The credits show's sources are architecture-independent data: in /usr/share, none left in /usr/lib.
+stray=$(find "$root/usr/lib" -name '*.cpp' -o -name '*.h' | head -n 3)
+[ -z "$stray" ] || fail "sources of the credits show in /usr/lib: $stray"
 # Architecture-dependent files (the executable) never in /usr/share.
 while IFS= read -r -d '' file; do
     [ "$(od -An -c -N4 "$file" | tr -d " ")" = "177ELF" ] && fail "an executable under /usr/share: $file"

@@ -4,10 +4,11 @@
 #
 #   /usr/games/vexmoor                       launcher: runs the game in the per-user folder
 #   /usr/lib/games/vexmoor/bin/vexmoor       the executable; demo.dat and patches.dat beside it are links
-#   /usr/lib/games/vexmoor/<subsystem>/      the sources the credits show searches (it follows no link
-#                                            out of its tree, so they lie in the tree itself)
-#   /usr/lib/games/vexmoor/docs              link to the contributors file's folder
-#   /usr/share/games/vexmoor/                data file, instrument set, contributors file
+#   /usr/lib/games/vexmoor/docs              link to the contributors file's folder, which makes the folder
+#                                            it lies in the tree the credits show searches
+#   /usr/share/games/vexmoor/                data file, instrument set, contributors file, and the sources
+#                                            the credits show searches (<subsystem>/), all of them
+#                                            architecture-independent
 #   /usr/share/{applications,icons,man,metainfo,doc}
 #
 # A second package, vexmoor-scores (the component "scores"), carries the score server: the program in
@@ -59,7 +60,7 @@ install(FILES ${DEB_STAGE}/docs DESTINATION ${DEB_GAME_ROOT} ${DEB})
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/shell ${CMAKE_SOURCE_DIR}/present ${CMAKE_SOURCE_DIR}/game
                   ${CMAKE_SOURCE_DIR}/effects ${CMAKE_SOURCE_DIR}/title ${CMAKE_SOURCE_DIR}/hiscore
                   ${CMAKE_SOURCE_DIR}/data ${CMAKE_SOURCE_DIR}/program
-        DESTINATION ${DEB_GAME_ROOT} ${DEB}
+        DESTINATION ${DEB_DATA_ROOT} ${DEB}
         FILES_MATCHING PATTERN "*.cpp" PATTERN "*.h")
 install(FILES ${CMAKE_BINARY_DIR}/demo.dat ${CMAKE_BINARY_DIR}/patches.dat DESTINATION ${DEB_DATA_ROOT} ${DEB})
 install(FILES ${CMAKE_SOURCE_DIR}/docs/src/thanks._tx DESTINATION ${DEB_DATA_ROOT}/docs/src ${DEB})
