@@ -11,11 +11,12 @@ GAME_PACKAGES=(build-essential cmake pkg-config dpkg-dev liballegro4-dev libx11-
 SERVER_PACKAGES=(libcpp-httplib-dev libsqlite3-dev libpqxx-dev nlohmann-json3-dev libssl-dev)
 BUILD_PACKAGES=("${GAME_PACKAGES[@]}" "${SERVER_PACKAGES[@]}")
 # What the tests, benchmarks and fuzzing need on top: an X server to run under, keys and screenshots; and
-# what builds and checks the Debian package (dependencies, lintian, the metadata validators); and what
-# the score server's tests use: a PostgreSQL server, curl and jq, a headless browser and its driver.
+# what builds and checks the Debian packages (dependencies, lintian, the metadata validators; strace and
+# systemd-analyze for the service's unit); and what the score server's tests use: a PostgreSQL server,
+# curl and jq, a headless browser and its driver.
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-apps x11-utils imagemagick
                clang libclang-rt-14-dev libxtst-dev dpkg-dev lintian appstream desktop-file-utils
-               python3 jq sqlite3 postgresql curl strace chromium chromium-driver python3-selenium)
+               python3 jq sqlite3 postgresql curl strace systemd chromium chromium-driver python3-selenium)
 
 # Installs the packages that are missing, through sudo when not root. Without root and without sudo it
 # names the command to run as root and fails.
