@@ -5,6 +5,7 @@
 // Built on the Allegro 4 game library.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -17,6 +18,27 @@ constexpr int CONTROL_RIGHT = 2;
 constexpr int CONTROL_ACCELERATE = 4;  // the up arrow, the stick up or -turbo
 constexpr int CONTROL_FIRE = 8;
 constexpr int CONTROL_NUKE = 16;
+
+// The most generator draws a game's opening makes: one for each of its eight wipes (the script it runs),
+// none when a key cuts it before a wipe starts. A format 3 recording keeps the opening as this count.
+constexpr int MAX_OPENING_DRAWS = 8;
+
+// ---- A recording's file, as the game and the score server read it ----
+
+// What a recording's file claims, once the whole file has been read and checked.
+struct RecordingFacts {
+    int version = 0;            // replay format
+    int width = 0, height = 0;  // screen size
+    bool cheat = false, turbo = false, abandoned = false;
+    std::uint32_t ticks = 0;      // world ticks
+    std::int32_t score = 0;       // final score the file claims
+    std::uint64_t end_hash = 0;   // the world's state hash at the end
+};
+// Reads and checks a whole recording file as the game's reader does before playing it (lengths, checksum,
+// reserved fields, counts, the work its playback asks for). False with the reason in *why, the same words
+// the game prints after "replay FILE: it " ("is cut short", "was written by a newer version ..."). Needs
+// nothing of the game library: the score server links it as vexmoor_replay_reader.
+bool read_recording_facts(const std::uint8_t* data, std::size_t size, RecordingFacts* facts, std::string* why);
 
 // ---- Which games are recorded or played back ----
 

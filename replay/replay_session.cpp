@@ -75,7 +75,7 @@ void begin_recording()
     r.records.reserve(RECORD_RESERVE);
     r.checkpoints.clear();
     r.checkpoints.reserve(RECORD_RESERVE / CHECKPOINT_INTERVAL);
-    r.header = ReplayHeader{REPLAY_VERSION, play_field_w(), play_field_h(), current_switches(), END_GAME_OVER, rand_state(),
+    r.header = ReplayHeader{2, play_field_w(), play_field_h(), current_switches(), END_GAME_OVER, rand_state(),
                             rand_state(), 0, 0, CHECKPOINT_INTERVAL, 0};
     r.end_hash = 0;
 }

@@ -195,7 +195,7 @@ TEST_F(ReplaySessionTest, APlaybackRefusesWorkOutOfProportionToItsPlayTime)
     };
     for (const Case& c : cases) {
         Recording r;
-        r.header = ReplayHeader{REPLAY_VERSION, c.width, 480, 0, END_ABANDONED, 1u, 1u,
+        r.header = ReplayHeader{2, c.width, 480, 0, END_ABANDONED, 1u, 1u,
                                 static_cast<std::uint32_t>(c.ticks), 0, CHECKPOINT_INTERVAL, 0};
         for (int t = 0; t < c.ticks; t++) {
             const int steps = t + 1 == c.ticks ? c.steps_last_tick : (t % c.every == 0 ? c.steps : 0);
