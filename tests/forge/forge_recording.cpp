@@ -6,10 +6,12 @@
 //
 // forge_recording KIND OUT.vxr [--data demo.dat] [--seed N] [--ticks N] [--size WxH] [--cheat]
 // forge_recording --list
+// forge_recording --facts FILE   what the reader (read_recording_facts) finds in FILE, or its refusal
 // Built on the Allegro 4 game library.
 #include <allegro.h>
 
 #include <cerrno>
+#include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -193,10 +195,30 @@ const Kind KINDS[] = {
     {"split-run", "the honest game with one run of controls written as two", split_run},
 };
 
+// One line: "format V W x H switches S end E ticks N score S hash H", or "refused: <reason>" (exit 1).
+int print_facts(const char* path)
+{
+    std::vector<std::uint8_t> bytes;
+    int error = 0;
+    if (read_whole_file(path, &bytes, &error) != WholeFile::READ) {
+        std::printf("refused: cannot be read\n");
+        return 1;
+    }
+    RecordingFacts f;
+    std::string why;
+    if (!read_recording_facts(bytes.data(), bytes.size(), &f, &why)) {
+        std::printf("refused: %s\n", why.c_str());
+        return 1;
+    }
+    std::printf("format %d %d x %d cheat %d turbo %d abandoned %d ticks %" PRIu32 " score %" PRId32 " hash %016" PRIx64 "\n",
+                f.version, f.width, f.height, f.cheat, f.turbo, f.abandoned, f.ticks, f.score, f.end_hash);
+    return 0;
+}
+
 int usage()
 {
     std::fprintf(stderr, "usage: forge_recording KIND OUT.vxr [--data demo.dat] [--seed N] [--ticks N] [--size WxH] "
-                         "[--cheat]\n       forge_recording --list\n");
+                         "[--cheat]\n       forge_recording --list\n       forge_recording --facts FILE\n");
     return 2;
 }
 
@@ -208,6 +230,7 @@ int main(int argc, char** argv)
         for (const Kind& k : KINDS) std::printf("%-26s %s\n", k.name, k.what);
         return 0;
     }
+    if (argc == 3 && std::strcmp(argv[1], "--facts") == 0) return print_facts(argv[2]);
     if (argc < 3) return usage();
     const Kind* kind = nullptr;
     for (const Kind& k : KINDS)
