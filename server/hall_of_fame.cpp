@@ -2,6 +2,8 @@
 // verifier last, and nothing stored unless every step passed.
 #include "server/hall_of_fame.h"
 
+#include "server/address_prefix.h"
+#include "server/page.h"
 #include "server/player_name.h"
 #include "server/recording_facts.h"
 
@@ -9,7 +11,7 @@ namespace vexmoor::scores {
 
 namespace {
 
-constexpr int STORED = 201, BAD_REQUEST = 400, DUPLICATE = 409, REFUSED = 422, TOO_MANY = 429, BUSY = 503;
+constexpr int STORED = 201, BAD_REQUEST = 400, BANNED = 403, DUPLICATE = 409, REFUSED = 422, TOO_MANY = 429, BUSY = 503;
 
 Outcome refuse(int status, std::string error)
 {
@@ -44,6 +46,8 @@ HallOfFame::HallOfFame(ScoreStore& store, const ServerConfig& config, Verify ver
 
 Outcome HallOfFame::submit(const Submission& submission)
 {
+    if (const auto until = store_.banned_until(address_prefix(submission.address), now_ms()))
+        return refuse(BANNED, "an operator refused submissions from your network until " + utc_date(*until));
     if (!store_.note_submission(submission.address, now_ms(), config_.submissions_per_minute))
         return refuse(TOO_MANY, "too many submissions from your address: at most " +
                                     std::to_string(config_.submissions_per_minute) + " a minute");
@@ -82,6 +86,7 @@ Outcome HallOfFame::verify_and_store(const Submission& submission, const Recordi
     NewScore score{submission.name, verdict.score, verdict.ticks, facts.width, facts.height,
                    submission.address, hash, submission.replay};
     const Stored stored = store_.store(score, now_ms());
+    if (stored.banned) return refuse(BANNED, "an operator removed this game from the hall of fame: it is not taken again");
     if (stored.duplicate) return refuse(DUPLICATE, "this recording was submitted before");
     Outcome o;
     o.status = STORED;

@@ -9,6 +9,7 @@
 
 #include "server/hall_of_fame.h"
 #include "server/logo.h"
+#include "server/operator_commands.h"
 #include "server/routes.h"
 #include "server/server_config.h"
 
@@ -76,6 +77,7 @@ int serve(const ServerConfig& config)
 
 int main(int argc, char** argv)
 {
+    if (argc > 1 && is_operator_command(argv[1])) return run_operator_command(argc, argv);
     // Before any thread starts, so that every thread inherits the mask and only sigwait takes them.
     const sigset_t signals = stop_signals();
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
@@ -86,6 +88,7 @@ int main(int argc, char** argv)
     if (!parse_command_line(argc, argv, &config, &why, &help)) {
         if (help) {
             std::fputs(why.c_str(), stdout);
+            std::fputs(OPERATOR_USAGE, stdout);
             return 0;
         }
         std::fprintf(stderr, "vexmoor-scores: %s\n", why.c_str());

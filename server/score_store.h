@@ -35,12 +35,33 @@ struct NewScore {
 
 struct Stored {
     bool duplicate = false;  // a recording with the same hash was stored before: nothing was stored now
+    bool banned = false;     // an operator removed this game and banned it: nothing was stored now
     ScoreRow row;            // the row stored (when not a duplicate)
     std::int64_t rank = 0;   // its place in the table of its screen size, from 1
 };
 
 struct ScreenSize {
     int width, height;
+};
+
+// What an operator removes: one score and its recording, and optionally bans.
+struct Removal {
+    std::int64_t id = 0;
+    std::string reason;
+    bool ban_game = false;            // the same game (the world it reached) is never stored again
+    std::int64_t ban_prefix_until_ms = 0;  // when not 0: submissions from the network of the score's sender
+                                           // (address_prefix) are refused until then (ms since 1970, UTC)
+};
+
+// A score an operator removed, as the `removed` table keeps it.
+struct RemovedRow {
+    ScoreRow row;                  // the score as it was listed
+    std::string address;           // its submitter's
+    std::int64_t removed_ms = 0;   // when it was removed
+    std::string reason;
+    bool banned_game = false;
+    std::string ban_prefix;        // empty when no prefix was banned
+    std::int64_t ban_until_ms = 0;
 };
 
 // Thrown when the database cannot be reached or refuses a query; the text says what happened.
@@ -67,6 +88,16 @@ public:
     virtual std::vector<ScreenSize> sizes() = 0;
     // The stored recording of a score, byte for byte; nothing when there is no such score.
     virtual std::optional<std::string> recording(std::int64_t id) = 0;
+
+    // Until when submissions from this address prefix are refused, when an operator banned it and the
+    // ban has not run out at now_ms.
+    virtual std::optional<std::int64_t> banned_until(const std::string& prefix, std::int64_t now_ms) = 0;
+    // Removes a score and its recording, notes it in the `removed` table with the reason and the bans,
+    // all in one transaction, stamped now_ms. Nothing when there is no such score (nothing changed then).
+    // Safe while servers use the database.
+    virtual std::optional<RemovedRow> remove(const Removal& removal, std::int64_t now_ms) = 0;
+    // Every removal, the latest first.
+    virtual std::vector<RemovedRow> removed() = 0;
 };
 
 // Opens (and creates what is missing in) the database: a postgresql:// or postgres:// connection string

@@ -27,7 +27,7 @@ protected:
             where_ = database;
             pqxx::connection c(where_);
             pqxx::work t(c);
-            t.exec("DROP TABLE IF EXISTS recordings, scores, submissions");
+            t.exec("DROP TABLE IF EXISTS recordings, scores, submissions, removed, banned_games, banned_prefixes");
             t.commit();
         } else {
             char pattern[] = "/tmp/vexmoor-store-test.XXXXXX";
