@@ -173,3 +173,32 @@ TEST_F(HallOfFameTest, TurnsAwayWhenEveryVerifierIsBusyAndTheQueueFull)
 
 }  // namespace
 }  // namespace vexmoor::scores
+
+namespace vexmoor::scores {
+namespace {
+
+TEST_F(HallOfFameTest, OperatorsBansRefuseTheGameAndTheNetwork)
+{
+    const Outcome first = hall().submit({"Bot", run_, "192.0.2.7"});
+    ASSERT_EQ(first.status, 201) << first.error;
+    ASSERT_TRUE(store_->remove(Removal{first.row.id, "a bot", true, now_ms() + 3600000}, now_ms()));
+    const struct {
+        const char* what;
+        const char* address;
+        const char* reason;
+        int verified;  // the verifier's runs after this submission
+    } cases[] = {
+        {"the banned network", "192.0.2.200", "an operator refused submissions from your network until", 1},
+        {"the banned game from elsewhere", "198.51.100.1", "an operator removed this game from the hall of fame", 2},
+    };
+    for (const auto& c : cases) {
+        const Outcome o = hall_->submit({"Again", run_, c.address});
+        EXPECT_EQ(o.status, 403) << c.what;
+        EXPECT_NE(o.error.find(c.reason), std::string::npos) << c.what << ": " << o.error;
+        EXPECT_EQ(verified_, c.verified) << c.what << ": a banned network is refused before anything else";
+    }
+    EXPECT_TRUE(store_->table(640, 480, 10).empty());
+}
+
+}  // namespace
+}  // namespace vexmoor::scores
