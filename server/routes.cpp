@@ -11,6 +11,7 @@
 #include <cstdio>
 
 #include "server/page.h"
+#include "server/verdict_cookie.h"
 
 namespace vexmoor::scores {
 
@@ -176,7 +177,7 @@ public:
         server.Get(API_SCORES, [this](const httplib::Request& req, httplib::Response& res) { list(req, res); });
         server.Get(R"(/api/v1/scores/(\d{1,18})/replay)",
                    [this](const httplib::Request& req, httplib::Response& res) { replay(req, res); });
-        server.Get("/", [this](const httplib::Request&, httplib::Response& res) { page(res, 200, PageVerdict{}); });
+        server.Get("/", [this](const httplib::Request& req, httplib::Response& res) { front_page(req, res); });
         server.Get("/logo.png", [this](const httplib::Request&, httplib::Response& res) {
             res.set_content(std::string(logo_), "image/png");
             res.set_header("Cache-Control", "max-age=86400");
@@ -187,16 +188,15 @@ public:
     void refuse_early(const httplib::Request& req, httplib::Response& res, int status, const std::string& error)
     {
         if (req.path == FORM_PATH)
-            page(res, status, PageVerdict{true, false, error});
+            answer_form(res, PageVerdict{true, false, "Refused: " + error + ".", ""});
         else
             send_error(res, status, error);
     }
 
 private:
-    // The form read and the submission taken; a broken database answers 503.
-    Outcome submit(const httplib::Request& req, const httplib::ContentReader& reader)
+    // The form read into submission and the submission taken; a broken database answers 503.
+    Outcome submit(const httplib::Request& req, const httplib::ContentReader& reader, Submission& submission)
     {
-        Submission submission;
         const FormResult form = read_form(req, reader, config_, &submission);
         if (form.status != 0) return Outcome{form.status, form.error, {}, 0};
         submission.address = client_address(req, config_);
@@ -216,24 +216,43 @@ private:
 
     void submit_json(const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& reader)
     {
-        const Outcome o = submit(req, reader);
+        Submission submission;
+        const Outcome o = submit(req, reader, submission);
         if (o.status != 201) return send_error(res, o.status, o.error);
         json body = row_json(o.row, o.rank);
         res.set_header("Location", std::string(API_SCORES) + "/" + std::to_string(o.row.id) + "/replay");
         send_json(res, 201, body);
     }
 
+    // Post/Redirect/Get: the form's answer sends the browser to the page, with the verdict in a cookie.
     void submit_form(const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& reader)
     {
-        const Outcome o = submit(req, reader);
-        PageVerdict verdict{true, o.status == 201, o.error};
+        Submission submission;
+        const Outcome o = submit(req, reader, submission);
+        PageVerdict verdict{true, o.status == 201, o.error, submission.name};
         if (o.status == 201)
             verdict.text = "Stored: " + o.row.name + " is number " + std::to_string(o.rank) + " at " +
                            std::to_string(o.row.width) + " x " + std::to_string(o.row.height) + " with " +
                            std::to_string(o.row.score) + " points.";
         else
             verdict.text = "Refused: " + o.error + ".";
-        page(res, o.status, verdict);
+        answer_form(res, verdict);
+    }
+
+    static void answer_form(httplib::Response& res, const PageVerdict& verdict)
+    {
+        res.status = 303;
+        res.set_header("Location", "/");
+        res.set_header("Set-Cookie", verdict_cookie(verdict));
+        res.set_content("See the page: /\n", "text/plain; charset=utf-8");
+    }
+
+    // The page, with the verdict a form's redirect left in a cookie, shown once.
+    void front_page(const httplib::Request& req, httplib::Response& res)
+    {
+        const std::string cookies = req.get_header_value("Cookie");
+        if (cookies.find("vexmoor_verdict=") != std::string::npos) res.set_header("Set-Cookie", expired_verdict_cookie());
+        page(res, read_verdict_cookie(cookies));
     }
 
     void list(const httplib::Request& req, httplib::Response& res)
@@ -270,20 +289,21 @@ private:
         }
     }
 
-    void page(httplib::Response& res, int status, const PageVerdict& verdict)
+    // The page, or when the scores cannot be read the page that says so (503).
+    void page(httplib::Response& res, const PageVerdict& verdict)
     {
         std::vector<SizeTable> tables;
         try {
             for (const ScreenSize& size : hall_.store().sizes())
                 tables.push_back({size, hall_.store().table(size.width, size.height, PAGE_ROWS)});
+            res.status = 200;
+            res.set_content(render_page(tables, verdict), "text/html; charset=utf-8");
         } catch (const StoreError& e) {
-            const Outcome o = unavailable(e);
-            status = o.status;
-            tables.clear();
+            res.status = unavailable(e).status;
+            res.set_content(render_unavailable_page(verdict), "text/html; charset=utf-8");
         }
-        res.status = status;
         res.set_header("Content-Security-Policy", PAGE_POLICY);
-        res.set_content(render_page(tables, verdict), "text/html; charset=utf-8");
+        res.set_header("Cache-Control", "no-store");
     }
 
     HallOfFame& hall_;
