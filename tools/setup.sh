@@ -13,6 +13,8 @@ BUILD_PACKAGES=(build-essential cmake pkg-config liballegro4-dev libx11-dev libx
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-apps x11-utils imagemagick
                clang libclang-rt-14-dev libxtst-dev dpkg-dev lintian appstream desktop-file-utils
                python3 jq sqlite3 postgresql curl chromium chromium-driver python3-selenium)
+# nginx, in front of the score server in its test of the documented front.
+TEST_PACKAGES+=(nginx)
 
 # Installs the packages that are missing, through sudo when not root.
 install_packages() {
