@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <pqxx/pqxx>
+#include <sqlite3.h>
 
 #include <atomic>
 #include <cstdlib>
@@ -182,6 +183,33 @@ TEST_F(ModerationTest, ARemovalBesideAStoringServerLeavesEveryRowListedOrRemoved
         EXPECT_EQ(server->recording(id).has_value(), listed.count(id) == 1) << "the recording of row " << id;
     }
     EXPECT_EQ(store_->removed().size(), removed.size());
+}
+
+TEST_F(ModerationTest, ADatabaseOfAnEarlierVersionGetsItsModerationTables)
+{
+    if (folder_.empty()) GTEST_SKIP() << "made by hand as a SQLite file";
+    store_.reset();
+    std::filesystem::remove(where_);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(where_.c_str(), &db), SQLITE_OK);
+    // The tables as the server made them before operators could remove anything, with one score.
+    const char* earlier =
+        "CREATE TABLE scores (id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT NOT NULL, score INTEGER NOT NULL, "
+        "ticks INTEGER NOT NULL, width INTEGER NOT NULL, height INTEGER NOT NULL, submitted_ms INTEGER NOT NULL, "
+        "address TEXT NOT NULL, hash TEXT NOT NULL UNIQUE);"
+        "CREATE TABLE recordings (score_id INTEGER PRIMARY KEY REFERENCES scores (id), bytes BLOB NOT NULL);"
+        "CREATE TABLE submissions (address TEXT NOT NULL, at_ms INTEGER NOT NULL);"
+        "INSERT INTO scores VALUES (1, 'Old', 77, 1077, 640, 480, 5, '192.0.2.1', 'old-hash');"
+        "INSERT INTO recordings VALUES (1, x'5658');";
+    ASSERT_EQ(sqlite3_exec(db, earlier, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+    store_ = open_store(where_, 2);
+    ASSERT_EQ(store_->table(640, 480, 10).size(), 1u);
+    const std::optional<RemovedRow> gone = store_->remove(Removal{1, "from before the upgrade", true, 0}, 10);
+    ASSERT_TRUE(gone);
+    EXPECT_EQ(gone->row.name, "Old");
+    EXPECT_EQ(store_->recording(1), std::nullopt);
+    EXPECT_EQ(store_->removed().size(), 1u);
 }
 
 TEST(AddressPrefix, NamesTheNetworkOfAnAddress)
