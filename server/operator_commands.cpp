@@ -21,10 +21,13 @@ const char OPERATOR_USAGE[] =
     "  vexmoor-scores remove ID --reason TEXT [--ban] [--ban-prefix-hours N] --db WHERE\n"
     "                          removes score ID and its recording; --ban keeps the same game from being\n"
     "                          stored again, --ban-prefix-hours refuses its sender's network for N hours\n"
-    "  vexmoor-scores removed --db WHERE     lists what was removed, when and why\n"
-    "  vexmoor-scores backup FILE --db WHERE writes a consistent copy of a SQLite database to a new FILE\n"
-    "  vexmoor-scores restore FILE --db WHERE puts such a copy back (stop the server first)\n"
-    "  (with PostgreSQL: pg_dump and pg_restore, see the documentation)\n";
+    "  vexmoor-scores removed --db WHERE\n"
+    "                          lists what was removed, when and why\n"
+    "  vexmoor-scores backup FILE --db WHERE\n"
+    "                          writes a consistent copy of a SQLite database to a new FILE\n"
+    "  vexmoor-scores restore FILE --db WHERE\n"
+    "                          puts such a copy back (stop the server first)\n"
+    "  With PostgreSQL, pg_dump and pg_restore take and restore the copy (see the documentation).\n";
 
 namespace {
 
