@@ -40,8 +40,6 @@ void start_play_timers()
     install_int(second_timer_proc, 1000);
     hook_tick_counter(game_timer_proc, world_tick_ms(play_field_w()));
     game_ticks = 0;
-    effects_ticks = 0;  // the fire starts with play: no burst of steps piled up during the opening
-    second_points = 0;
     focus_lost = 0;  // only a focus lost during play pauses it
 }
 
@@ -114,14 +112,13 @@ void leave_by_escape()
 
 void run_world_tick()
 {
-    game.score += replay_second_points(second_points.exchange(0));
-    update_world();
+    update_world(replay_tick_controls(read_player_controls()));
     replay_end_tick(world_state_hash);
 }
 
 void finish_play(bool abandoned)
 {
-    game.score += replay_end_points(second_points.exchange(0));
+    game.score += replay_end_points();
     replay_play_done(abandoned, game.score, world_state_hash());
 }
 
@@ -139,8 +136,8 @@ void play_game_unpaced(int frame_ticks)
     game_sound = GameSound{silent_play, silent_adjust, silent_stop};
     replay_start_game();
     reset_game();
+    replay_opening_begins();
     replay_opening_done();
-    effects_ticks = 0;
     const bool frames = frame_ticks > 0;
     for (long tick = 1; !game.game_over && !replay_ticks_exhausted() && !close_requested; tick++) {
         run_world_tick();
@@ -169,6 +166,8 @@ void reset_game()
     game.nukes_left = STARTING_NUKES;
     game.score = 0;
     game.paused = 0;
+    game.clock_point_ms = 0;
+    game.clock_step_ms = 0;
     clear_dirty_list(&dirty_list);
     clear_dirty_list(&last_dirty_list);
     game.control_delay = 0;
@@ -184,6 +183,7 @@ void play_game()
     allow_hotkeys(PLAY_HOTKEYS);  // taken during the opening too, and acted on once play begins
     replay_start_game();
     reset_game();
+    replay_opening_begins();
     run_opening();
     replay_opening_done();
     start_play_timers();

@@ -98,6 +98,8 @@ public:
     virtual std::optional<RemovedRow> remove(const Removal& removal, std::int64_t now_ms) = 0;
     // Every removal, the latest first.
     virtual std::vector<RemovedRow> removed() = 0;
+    // Asks the database one trivial question; throws StoreError when it does not answer.
+    virtual void ping() = 0;
 };
 
 // Opens (and creates what is missing in) the database: a postgresql:// or postgres:// connection string

@@ -3,7 +3,7 @@
 // counted under a lock on that address held by the transaction, and a commit is durable when it returns.
 #include <pqxx/pqxx>
 
-#include "server/address_prefix.h"
+#include "server/client_address.h"
 #include "server/connection_pool.h"
 #include "server/score_store.h"
 
@@ -270,6 +270,15 @@ public:
                                           r[9].as<std::string>(), r[10].as<bool>(), r[11].as<std::string>(),
                                           r[12].as<std::int64_t>()});
             return rows;
+        });
+    }
+
+    void ping() override
+    {
+        run([](pqxx::connection& c) {
+            pqxx::read_transaction t(c);
+            t.exec("SELECT count(*) FROM scores WHERE id = 0");
+            return 0;
         });
     }
 

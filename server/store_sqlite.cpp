@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string_view>
 
-#include "server/address_prefix.h"
+#include "server/client_address.h"
 #include "server/connection_pool.h"
 #include "server/private_file.h"
 #include "server/score_store.h"
@@ -363,6 +363,14 @@ public:
                 rows.push_back(RemovedRow{read_row(s), s.text(7), s.integer(8), s.text(9), s.integer(10) != 0, s.text(11),
                                           s.integer(12)});
             return rows;
+        });
+    }
+
+    void ping() override
+    {
+        pool_.with_connection([](Database& db) {
+            Statement(db, "SELECT count(*) FROM scores WHERE id = 0").step();
+            return 0;
         });
     }
 

@@ -48,20 +48,18 @@ extern BITMAP* glow_sprite;      // 64 x 64, 32 bpp with alpha: the nuke's glow
 
 // ---- Timers ----
 
-constexpr int EFFECTS_TICKS_PER_SECOND = 25;  // the effects clock: one particle and metaball step each
+// The world's effects steps a second of its own clock: one particle and metaball step each (every 40 ms).
+constexpr int EFFECTS_TICKS_PER_SECOND = 25;
 
 // Counters shared with the timer context. Every change is one atomic operation.
-extern std::atomic<int> effects_ticks;  // EFFECTS_TICKS_PER_SECOND, from start-up to shutdown
 extern std::atomic<int> game_ticks;     // one per game tick during play
 extern std::atomic<int> anim_ticks;     // title screen and GAME OVER box
 extern std::atomic<int> frame_count;    // frames presented in the current second of play
 extern std::atomic<int> fps;            // frames presented in the last whole second of play
-extern std::atomic<int> second_points;  // a point a second of play, not yet taken into the game's score
 
 // Timer callbacks: they only count.
-void effects_timer_proc();  // effects_ticks += 1
 void game_timer_proc();     // game_ticks += 1
-void second_timer_proc();   // fps = frame_count; frame_count = 0; second_points += 1
+void second_timer_proc();   // fps = frame_count; frame_count = 0 (the world's points keep its own clock)
 void anim_timer_proc();     // anim_ticks += 1
 
 // Hooks a tick counter's callback: once per vertical retrace when the strategy times by the retrace
@@ -98,9 +96,10 @@ int period_per_pixel_ms(int span_ms, int screen_width);
 // 320), never below 1.
 int world_tick_ms(int screen_width);
 
-// After a stall (the process stopped, the machine suspended) the effects clock has counted every step it
-// missed; a world tick runs at most this many of them (ten seconds of fire) and drops the rest, so play
-// goes on at once instead of burning through the fire of the whole stall first. The game records no more.
+// Recordings of formats 1 and 2 took their effects steps from the effects clock: after a stall (the process
+// stopped, the machine suspended) the clock had counted every step it missed, and a world tick ran at most
+// this many of them (ten seconds of fire). Games recorded then hold no more in a tick; a playback of such a
+// recording may run this many beyond its play time's pace. The world now keeps its own clock.
 constexpr int MAX_EFFECTS_STEPS_PER_TICK = 10 * EFFECTS_TICKS_PER_SECOND;
 
 // ---- The frame-rate limit ----
@@ -194,6 +193,9 @@ int random_below(int bound);
 // The generator's state, for whatever must restore or count draws (tests, recordings).
 std::uint32_t rand_state();
 void set_rand_state(std::uint32_t state);
+// How many draws rand() has made since start-up (setting the state does not change it): a recording
+// keeps the opening as the number of draws it made.
+std::uint64_t rand_draws();
 
 // ---- Files ----
 

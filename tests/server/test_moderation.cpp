@@ -3,7 +3,7 @@
 // and its recording and notes why, the same file may come back unless the game was banned, a ban keeps the
 // world a game reached out whatever the file, a network's ban runs out, and a removal from another store
 // (as from another process) while a server stores leaves every row either listed or removed. Also the
-// networks that bans name and the reasons an operator may give. Built on GoogleTest.
+// reasons an operator may give. Built on GoogleTest.
 #include <gtest/gtest.h>
 
 #include <pqxx/pqxx>
@@ -15,7 +15,7 @@
 #include <set>
 #include <thread>
 
-#include "server/address_prefix.h"
+#include "server/client_address.h"
 #include "server/moderation.h"
 #include "server/score_store.h"
 
@@ -210,21 +210,6 @@ TEST_F(ModerationTest, ADatabaseOfAnEarlierVersionGetsItsModerationTables)
     EXPECT_EQ(gone->row.name, "Old");
     EXPECT_EQ(store_->recording(1), std::nullopt);
     EXPECT_EQ(store_->removed().size(), 1u);
-}
-
-TEST(AddressPrefix, NamesTheNetworkOfAnAddress)
-{
-    const std::pair<const char*, const char*> cases[] = {
-        {"192.0.2.7", "192.0.2.0/24"},
-        {"192.0.2.255", "192.0.2.0/24"},
-        {"::ffff:192.0.2.7", "192.0.2.0/24"},
-        {"2001:db8:1:2:3:4:5:6", "2001:db8:1:2::/64"},
-        {"2001:db8::1", "2001:db8::/64"},
-        {"::1", "::/64"},
-        {"not an address", "not an address"},
-        {"", ""},
-    };
-    for (const auto& [address, prefix] : cases) EXPECT_EQ(address_prefix(address), prefix) << address;
 }
 
 TEST(Moderation, TakesAReasonOfOnePrintableLine)

@@ -18,7 +18,7 @@ operator() {
 
 status_of() { curl -sS -o /dev/null -w '%{http_code}' --max-time 60 "$SCORES_URL$1"; }
 
-start_scores --rate 1000 --forwarded-for
+start_scores --rate 1000 --trusted-proxy 127.0.0.1
 submit "Bot Pilot" "$golden/640x480.vxr" -H "X-Forwarded-For: 192.0.2.7"
 [ "$SUBMIT_STATUS" = 201 ] || fail "the first submission: $SUBMIT_STATUS $(cat "$SUBMIT_BODY")"
 bot=$(json "$SUBMIT_BODY" .id)
@@ -82,7 +82,7 @@ operator removed
 
 # The bans outlast a restart.
 stop_scores
-start_scores --rate 1000 --forwarded-for
+start_scores --rate 1000 --trusted-proxy 127.0.0.1
 expect_refusal 403 "an operator removed this game" "Pilot" "$golden/640x480.vxr" -H "X-Forwarded-For: 203.0.113.6"
 expect_refusal 403 "refused submissions from your network" "Other" "$golden/800x600-cheat.vxr" \
     -H "X-Forwarded-For: 198.51.100.1"

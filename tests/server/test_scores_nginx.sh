@@ -2,7 +2,7 @@
 # (docs/nginx/vexmoor-scores.conf) less its TLS lines, on the database SCORES_BACKEND names. Clients come
 # from different loopback addresses (127.0.0.2, 127.0.1.3, 127.0.2.4): the server stores and limits each
 # by the address nginx saw, whatever X-Forwarded-For the client sends; the server's own limits (a minute's
-# submissions, the recording's size) answer through nginx, and nginx's (its own submissions a minute, the
+# submissions, the recording's size) answer through nginx and its log names the client, and nginx's (its own submissions a minute, the
 # body's size) stop what goes past them before it reaches the server.
 source "$(dirname "$0")/../e2e/lib/harness.sh"
 e2e_setup "$@"
@@ -13,7 +13,7 @@ work="$E2E_WORK"
 
 free_port() { /usr/bin/python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'; }
 
-start_scores --rate 2 --forwarded-for
+start_scores --rate 2 --trusted-proxy 127.0.0.1
 scores_port=${SCORES_URL##*:}
 
 # The documented site, on a loopback port and without TLS, in a folder of its own.
@@ -75,6 +75,8 @@ id=$(json "$SUBMIT_BODY" .id)
 "$SCORES_SERVER" remove "$id" --reason "the address check" --db "$SCORES_DB" 2>"$work/remove.err" ||
     fail "remove: $(cat "$work/remove.err")"
 grep -q "from 127.0.0.2)" "$work/remove.err" || fail "the stored address is not the client's: $(cat "$work/remove.err")"
+grep -q " 127.0.0.2 POST /api/v1/scores 201 " "$E2E_WORK/scores.out" ||
+    fail "the server's log line does not name the client: $(grep POST "$E2E_WORK/scores.out")"
 
 # The server's limit a minute holds per client: the second is refused on its third, the third client not.
 via 127.0.0.2 "Again" "$golden/640x480.vxr"
@@ -93,10 +95,10 @@ head -c 2000000 /dev/zero >"$work/huge.vxr"
 via 127.0.2.4 "Hoarder" "$work/large.vxr"
 [ "$SUBMIT_STATUS" = 413 ] && grep -q "too large" "$SUBMIT_BODY" ||
     fail "the server's 413 through nginx: $SUBMIT_STATUS $(cat "$SUBMIT_BODY")"
-served=$(grep -c "POST /api/v1/scores" "$E2E_WORK/scores.out")
+served=$(grep -c " POST /api/v1/scores " "$E2E_WORK/scores.out")
 via 127.0.2.4 "Hoarder" "$work/huge.vxr"
 [ "$SUBMIT_STATUS" = 413 ] || fail "nginx's body limit: $SUBMIT_STATUS"
-[ "$(grep -c "POST /api/v1/scores" "$E2E_WORK/scores.out")" = "$served" ] || fail "nginx passed on a body past its limit"
+[ "$(grep -c " POST /api/v1/scores " "$E2E_WORK/scores.out")" = "$served" ] || fail "nginx passed on a body past its limit"
 
 # nginx's own count of submissions: a burst of 5 after the first, then 429 from nginx itself.
 for attempt in 1 2 3 4 5 6 7; do
