@@ -26,7 +26,8 @@ CREATE TABLE IF NOT EXISTS scores (
     height INTEGER NOT NULL,
     submitted_ms INTEGER NOT NULL,
     address TEXT NOT NULL,
-    hash TEXT NOT NULL UNIQUE
+    hash TEXT NOT NULL UNIQUE,
+    end_hash TEXT
 );
 CREATE INDEX IF NOT EXISTS scores_by_size ON scores (width, height, score DESC, id);
 CREATE TABLE IF NOT EXISTS recordings (
@@ -40,6 +41,11 @@ CREATE TABLE IF NOT EXISTS submissions (
 CREATE INDEX IF NOT EXISTS submissions_by_address ON submissions (address, at_ms);
 CREATE INDEX IF NOT EXISTS submissions_by_time ON submissions (at_ms);
 )";
+
+// One game once, whatever bytes carry it. Rows of an earlier version have no end hash: NULLs differ in
+// a unique index, so they never clash.
+constexpr const char GAME_INDEX[] =
+    "CREATE UNIQUE INDEX IF NOT EXISTS scores_by_game ON scores (width, height, ticks, score, end_hash)";
 
 class Database {
 public:
@@ -175,7 +181,14 @@ public:
         : pool_([path] { return std::make_unique<Database>(path); }, connections)
     {
         pool_.with_connection([](Database& db) {
+            WriteTransaction transaction(db);
             db.exec(SCHEMA);
+            // A file of an earlier version keyed its rows by the file's hash only.
+            Statement column(db, "SELECT count(*) FROM pragma_table_info('scores') WHERE name = 'end_hash'");
+            column.step();
+            if (column.integer(0) == 0) db.exec("ALTER TABLE scores ADD COLUMN end_hash TEXT");
+            db.exec(GAME_INDEX);
+            transaction.commit();
             return 0;
         });
     }
@@ -194,11 +207,12 @@ public:
         });
     }
 
-    bool has_recording(const std::string& hash) override
+    bool has_game(const GameKey& game) override
     {
         return pool_.with_connection([&](Database& db) {
-            Statement s(db, "SELECT 1 FROM scores WHERE hash = ?");
-            s.bind(1, hash);
+            Statement s(db, "SELECT 1 FROM scores WHERE width = ? AND height = ? AND ticks = ? AND score = ? AND end_hash = ?");
+            s.bind(1, game.width).bind(2, game.height).bind(3, game.ticks).bind(4, game.score);
+            s.bind(5, end_hash_text(game.end_hash));
             return s.step();
         });
     }
@@ -207,10 +221,11 @@ public:
     {
         return pool_.with_connection([&](Database& db) {
             WriteTransaction transaction(db);
-            Statement insert(db, "INSERT INTO scores (name, score, ticks, width, height, submitted_ms, address, hash) "
-                                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
+            Statement insert(db, "INSERT INTO scores (name, score, ticks, width, height, submitted_ms, address, hash, end_hash) "
+                                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
             insert.bind(1, score.name).bind(2, score.score).bind(3, score.ticks).bind(4, score.width);
             insert.bind(5, score.height).bind(6, now_ms).bind(7, score.address).bind(8, score.hash);
+            insert.bind(9, end_hash_text(score.end_hash));
             int constraint = 0;
             insert.step(&constraint);
             Stored stored;
