@@ -1,6 +1,7 @@
 // store_postgres.cpp -- the hall of fame in a PostgreSQL database, which any number of server processes
-// may share: the duplicate check is the hash's unique constraint, the submissions of an address are
-// counted under a lock on that address held by the transaction, and a commit is durable when it returns.
+// may share: a game is stored once by the unique constraints on its world and on its file's hash, the
+// submissions of an address are counted under a lock on that address held by the transaction, and a
+// commit is durable when it returns.
 #include <pqxx/pqxx>
 
 #include "server/client_address.h"
@@ -25,7 +26,8 @@ CREATE TABLE IF NOT EXISTS scores (
     height INTEGER NOT NULL,
     submitted_ms BIGINT NOT NULL,
     address TEXT NOT NULL,
-    hash TEXT NOT NULL UNIQUE
+    hash TEXT NOT NULL UNIQUE,
+    end_hash TEXT
 );
 CREATE INDEX IF NOT EXISTS scores_by_size ON scores (width, height, score DESC, id);
 CREATE TABLE IF NOT EXISTS recordings (
@@ -76,10 +78,19 @@ CREATE TABLE IF NOT EXISTS banned_prefixes (
 constexpr int GAME_LOCK = 0x56584247;
 
 // The key of that lock for a game: the world it reached.
-std::string game_key(int width, int height, std::int64_t ticks, std::int64_t score)
+std::string game_key(int width, int height, std::int64_t ticks, std::int64_t score, const std::string& end_hash)
 {
-    return std::to_string(width) + "x" + std::to_string(height) + ":" + std::to_string(ticks) + ":" + std::to_string(score);
+    return std::to_string(width) + "x" + std::to_string(height) + ":" + std::to_string(ticks) + ":" +
+           std::to_string(score) + ":" + end_hash;
 }
+
+
+// A database of an earlier version keyed its rows by the file's hash only; then one game once, whatever
+// bytes carry it (rows without an end hash never clash: NULLs differ in a unique index).
+constexpr const char MIGRATION[] = R"(
+ALTER TABLE scores ADD COLUMN IF NOT EXISTS end_hash TEXT;
+CREATE UNIQUE INDEX IF NOT EXISTS scores_by_game ON scores (width, height, ticks, score, end_hash);
+)";
 
 ScoreRow read_row(const pqxx::row& r)
 {
@@ -110,6 +121,7 @@ public:
             t.exec_params("SELECT pg_advisory_xact_lock($1)", SCHEMA_LOCK);
             t.exec(SCHEMA);
             t.exec(MODERATION_SCHEMA);
+            t.exec(MIGRATION);
             t.commit();
             return 0;
         });
@@ -133,11 +145,14 @@ public:
         });
     }
 
-    bool has_recording(const std::string& hash) override
+    bool has_game(const GameKey& game) override
     {
         return run([&](pqxx::connection& c) {
             pqxx::read_transaction t(c);
-            return !t.exec_params("SELECT 1 FROM scores WHERE hash = $1", hash).empty();
+            return !t.exec_params("SELECT 1 FROM scores WHERE width = $1 AND height = $2 AND ticks = $3 AND score = $4 "
+                                  "AND end_hash = $5",
+                                  game.width, game.height, game.ticks, game.score, end_hash_text(game.end_hash))
+                        .empty();
         });
     }
 
@@ -146,19 +161,21 @@ public:
         return run([&](pqxx::connection& c) {
             pqxx::work t(c);
             Stored stored;
+            const std::string end_hash = end_hash_text(score.end_hash);
             t.exec_params("SELECT pg_advisory_xact_lock($1, hashtext($2))", GAME_LOCK,
-                          game_key(score.width, score.height, score.ticks, score.score));
+                          game_key(score.width, score.height, score.ticks, score.score, end_hash));
             if (!t.exec_params("SELECT 1 FROM banned_games WHERE width = $1 AND height = $2 AND ticks = $3 AND score = $4 "
-                               "AND end_hash = ''",
-                               score.width, score.height, score.ticks, score.score)
+                               "AND end_hash = $5",
+                               score.width, score.height, score.ticks, score.score, end_hash)
                      .empty()) {
                 stored.banned = true;
                 return stored;
             }
             const pqxx::result inserted = t.exec_params(
-                "INSERT INTO scores (name, score, ticks, width, height, submitted_ms, address, hash) "
-                "VALUES ($1, $2, $3, $4, $5, $6, $7, $8) ON CONFLICT (hash) DO NOTHING RETURNING id",
-                score.name, score.score, score.ticks, score.width, score.height, now_ms, score.address, score.hash);
+                "INSERT INTO scores (name, score, ticks, width, height, submitted_ms, address, hash, end_hash) "
+                "VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9) ON CONFLICT DO NOTHING RETURNING id",
+                score.name, score.score, score.ticks, score.width, score.height, now_ms, score.address, score.hash,
+                end_hash_text(score.end_hash));
             if (inserted.empty()) {
                 stored.duplicate = true;
                 return stored;
@@ -227,16 +244,17 @@ public:
         return run([&](pqxx::connection& c) -> std::optional<RemovedRow> {
             pqxx::work t(c);
             const pqxx::result found = t.exec_params(
-                "SELECT id, name, score, ticks, width, height, submitted_ms, address, hash FROM scores WHERE id = $1 "
-                "FOR UPDATE",
+                "SELECT id, name, score, ticks, width, height, submitted_ms, address, hash, coalesce(end_hash, '') "
+                "FROM scores WHERE id = $1 FOR UPDATE",
                 removal.id);
             if (found.empty()) return std::nullopt;
             RemovedRow gone{read_row(found[0]), found[0][7].as<std::string>(), now_ms, removal.reason, removal.ban_game,
                             removal.ban_prefix_until_ms ? address_prefix(found[0][7].as<std::string>()) : "",
                             removal.ban_prefix_until_ms};
             const ScoreRow& r = gone.row;
+            const auto end_hash = found[0][9].as<std::string>();
             t.exec_params("SELECT pg_advisory_xact_lock($1, hashtext($2))", GAME_LOCK,
-                          game_key(r.width, r.height, r.ticks, r.score));
+                          game_key(r.width, r.height, r.ticks, r.score, end_hash));
             t.exec_params("INSERT INTO removed (score_id, name, score, ticks, width, height, submitted_ms, address, hash, "
                           "removed_ms, reason, banned_game, ban_prefix, ban_until_ms) "
                           "VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, $13, $14)",
@@ -246,9 +264,9 @@ public:
             t.exec_params("DELETE FROM recordings WHERE score_id = $1", r.id);
             t.exec_params("DELETE FROM scores WHERE id = $1", r.id);
             if (removal.ban_game)
-                t.exec_params("INSERT INTO banned_games (width, height, ticks, score, end_hash) VALUES ($1, $2, $3, $4, '') "
+                t.exec_params("INSERT INTO banned_games (width, height, ticks, score, end_hash) VALUES ($1, $2, $3, $4, $5) "
                               "ON CONFLICT DO NOTHING",
-                              r.width, r.height, r.ticks, r.score);
+                              r.width, r.height, r.ticks, r.score, end_hash);
             if (!gone.ban_prefix.empty())
                 t.exec_params("INSERT INTO banned_prefixes (prefix, until_ms) VALUES ($1, $2) ON CONFLICT (prefix) "
                               "DO UPDATE SET until_ms = GREATEST(banned_prefixes.until_ms, EXCLUDED.until_ms)",

@@ -29,7 +29,8 @@ CREATE TABLE IF NOT EXISTS scores (
     height INTEGER NOT NULL,
     submitted_ms INTEGER NOT NULL,
     address TEXT NOT NULL,
-    hash TEXT NOT NULL UNIQUE
+    hash TEXT NOT NULL UNIQUE,
+    end_hash TEXT
 );
 CREATE INDEX IF NOT EXISTS scores_by_size ON scores (width, height, score DESC, id);
 CREATE TABLE IF NOT EXISTS recordings (
@@ -75,6 +76,11 @@ CREATE TABLE IF NOT EXISTS banned_prefixes (
     until_ms INTEGER NOT NULL
 );
 )";
+
+// One game once, whatever bytes carry it. Rows of an earlier version have no end hash: NULLs differ in
+// a unique index, so they never clash.
+constexpr const char GAME_INDEX[] =
+    "CREATE UNIQUE INDEX IF NOT EXISTS scores_by_game ON scores (width, height, ticks, score, end_hash)";
 
 class Database {
 public:
@@ -210,8 +216,15 @@ public:
         : pool_([path] { return std::make_unique<Database>(path); }, connections)
     {
         pool_.with_connection([](Database& db) {
+            WriteTransaction transaction(db);
             db.exec(SCHEMA);
             db.exec(MODERATION_SCHEMA);
+            // A file of an earlier version keyed its rows by the file's hash only.
+            Statement column(db, "SELECT count(*) FROM pragma_table_info('scores') WHERE name = 'end_hash'");
+            column.step();
+            if (column.integer(0) == 0) db.exec("ALTER TABLE scores ADD COLUMN end_hash TEXT");
+            db.exec(GAME_INDEX);
+            transaction.commit();
             return 0;
         });
     }
@@ -230,11 +243,12 @@ public:
         });
     }
 
-    bool has_recording(const std::string& hash) override
+    bool has_game(const GameKey& game) override
     {
         return pool_.with_connection([&](Database& db) {
-            Statement s(db, "SELECT 1 FROM scores WHERE hash = ?");
-            s.bind(1, hash);
+            Statement s(db, "SELECT 1 FROM scores WHERE width = ? AND height = ? AND ticks = ? AND score = ? AND end_hash = ?");
+            s.bind(1, game.width).bind(2, game.height).bind(3, game.ticks).bind(4, game.score);
+            s.bind(5, end_hash_text(game.end_hash));
             return s.step();
         });
     }
@@ -248,10 +262,11 @@ public:
                 stored.banned = true;
                 return stored;
             }
-            Statement insert(db, "INSERT INTO scores (name, score, ticks, width, height, submitted_ms, address, hash) "
-                                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
+            Statement insert(db, "INSERT INTO scores (name, score, ticks, width, height, submitted_ms, address, hash, end_hash) "
+                                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
             insert.bind(1, score.name).bind(2, score.score).bind(3, score.ticks).bind(4, score.width);
             insert.bind(5, score.height).bind(6, now_ms).bind(7, score.address).bind(8, score.hash);
+            insert.bind(9, end_hash_text(score.end_hash));
             int constraint = 0;
             insert.step(&constraint);
             if (constraint == SQLITE_CONSTRAINT_UNIQUE) {
@@ -319,15 +334,16 @@ public:
         return pool_.with_connection([&](Database& db) -> std::optional<RemovedRow> {
             WriteTransaction transaction(db);
             RemovedRow gone{{}, {}, now_ms, removal.reason, removal.ban_game, "", removal.ban_prefix_until_ms};
-            std::string hash;
+            std::string hash, end_hash;
             {
-                Statement s(db, "SELECT id, name, score, ticks, width, height, submitted_ms, address, hash "
-                                "FROM scores WHERE id = ?");
+                Statement s(db, "SELECT id, name, score, ticks, width, height, submitted_ms, address, hash, "
+                                "coalesce(end_hash, '') FROM scores WHERE id = ?");
                 s.bind(1, removal.id);
                 if (!s.step()) return std::nullopt;
                 gone.row = read_row(s);
                 gone.address = s.text(7);
                 hash = s.text(8);
+                end_hash = s.text(9);
                 if (removal.ban_prefix_until_ms) gone.ban_prefix = address_prefix(gone.address);
             }
             const ScoreRow& r = gone.row;
@@ -342,8 +358,8 @@ public:
             Statement(db, "DELETE FROM scores WHERE id = ?").bind(1, r.id).step();
             if (removal.ban_game)
                 Statement(db, "INSERT OR IGNORE INTO banned_games (width, height, ticks, score, end_hash) "
-                              "VALUES (?, ?, ?, ?, '')")
-                    .bind(1, r.width).bind(2, r.height).bind(3, r.ticks).bind(4, r.score).step();
+                              "VALUES (?, ?, ?, ?, ?)")
+                    .bind(1, r.width).bind(2, r.height).bind(3, r.ticks).bind(4, r.score).bind(5, end_hash).step();
             if (!gone.ban_prefix.empty())
                 Statement(db, "INSERT INTO banned_prefixes (prefix, until_ms) VALUES (?, ?) ON CONFLICT (prefix) "
                               "DO UPDATE SET until_ms = max(until_ms, excluded.until_ms)")
@@ -379,8 +395,9 @@ private:
     static bool game_banned(Database& db, const NewScore& score)
     {
         Statement s(db, "SELECT 1 FROM banned_games WHERE width = ? AND height = ? AND ticks = ? AND score = ? "
-                        "AND end_hash = ''");
+                        "AND end_hash = ?");
         s.bind(1, score.width).bind(2, score.height).bind(3, score.ticks).bind(4, score.score);
+        s.bind(5, end_hash_text(score.end_hash));
         return s.step();
     }
 

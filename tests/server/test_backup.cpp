@@ -33,7 +33,7 @@ protected:
     static NewScore score(int i)
     {
         return NewScore{"row " + std::to_string(i), i, 1000 + i, 640, 480, "192.0.2.1", "hash " + std::to_string(i),
-                        "VXRP-" + std::string(2000, char('a' + i % 26)) + std::to_string(i)};
+                        "VXRP-" + std::string(2000, char('a' + i % 26)) + std::to_string(i), std::uint64_t(i)};
     }
 
     static std::string contents(const std::string& file)

@@ -1,7 +1,7 @@
 // test_moderation.cpp -- what an operator removes and bans, run once on a SQLite file and once more on the
 // PostgreSQL server named by VEXMOOR_TEST_DATABASE (tests/server/with_postgres.sh): a removal takes the row
 // and its recording and notes why, the same file may come back unless the game was banned, a ban keeps the
-// world a game reached out whatever the file, a network's ban runs out, and a removal from another store
+// world a game reached (size, ticks, score, end hash) out whatever the file, a network's ban runs out, and a removal from another store
 // (as from another process) while a server stores leaves every row either listed or removed. Also the
 // reasons an operator may give. Built on GoogleTest.
 #include <gtest/gtest.h>
@@ -48,7 +48,8 @@ protected:
 
     static NewScore score(const std::string& name, std::int64_t points, const std::string& address = "192.0.2.7")
     {
-        return NewScore{name, points, 1000 + points, 640, 480, address, "hash-of-" + name, "VXRP-" + name};
+        return NewScore{name, points, 1000 + points, 640, 480, address, "hash-of-" + name, "VXRP-" + name,
+                        0xE0D0000u + std::uint64_t(points)};
     }
 
     std::int64_t stored_id(const NewScore& s, std::int64_t at = 1)
@@ -116,12 +117,14 @@ TEST_F(ModerationTest, ABanKeepsTheWorldAGameReachedOut)
         const char* what;
         int width, height;
         std::int64_t ticks, points;
+        std::uint64_t end_hash;
         bool banned;
     } cases[] = {
-        {"the same game in another file", 640, 480, 1500, 500, true},
-        {"another score", 640, 480, 1500, 501, false},
-        {"other ticks", 640, 480, 1499, 500, false},
-        {"another screen size", 800, 600, 1500, 500, false},
+        {"the same game in another file", 640, 480, 1500, 500, 0xE0D0000u + 500, true},
+        {"another end", 640, 480, 1500, 500, 0xBEEF, false},
+        {"another score", 640, 480, 1500, 501, 0xE0D0000u + 500, false},
+        {"other ticks", 640, 480, 1499, 500, 0xE0D0000u + 500, false},
+        {"another screen size", 800, 600, 1500, 500, 0xE0D0000u + 500, false},
     };
     int n = 0;
     for (const auto& c : cases) {
@@ -129,11 +132,12 @@ TEST_F(ModerationTest, ABanKeepsTheWorldAGameReachedOut)
         s.width = c.width;
         s.height = c.height;
         s.ticks = c.ticks;
+        s.end_hash = c.end_hash;
         const Stored stored = store_->store(s, 200);
         EXPECT_EQ(stored.banned, c.banned) << c.what;
         EXPECT_FALSE(stored.duplicate) << c.what;
     }
-    EXPECT_EQ(store_->table(640, 480, 10).size(), 2u);
+    EXPECT_EQ(store_->table(640, 480, 10).size(), 3u);
 }
 
 TEST_F(ModerationTest, ANetworksBanRunsOutAndTheLaterOfTwoHolds)

@@ -6,7 +6,7 @@
 source "$(dirname "$0")/../e2e/lib/harness.sh"
 e2e_setup "$@"
 scores_database
-golden="$E2E_REPO/tests/replay/golden"
+golden="$E2E_REPO/tests/replay/golden/format3"
 work="$E2E_WORK"
 
 # operator ARGS...: the operator's command on the server's database; its exit code in OPERATOR_CODE, its
