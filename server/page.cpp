@@ -75,7 +75,7 @@ constexpr const char FORM_END[] = R"(></label>
 <button type="submit">Submit</button>
 </form>
 <p class="lead">Your recordings: the installed game keeps your last game as
-<code>~/.local/share/vexmoor/replays/last.vxr</code> and your best ones as <code>best-1.vxr</code> to
+<code>~/.local/share/vexmoor/<wbr>replays/last.vxr</code> and your best ones as <code>best-1.vxr</code> to
 <code>best-10.vxr</code> beside it; a game built from source (<code>./play.sh</code> or <code>build/vexmoor</code>)
 keeps them in <code>replays/</code> in the folder you started it from. Only finished games count, without
 <code>-cheat</code> or <code>-turbo</code>.</p>

@@ -70,7 +70,7 @@ TEST(PageTest, KeepsTheNameOfARefusedSubmissionAndSaysWhereRecordingsAre)
               std::string::npos);
     const std::string stored = render_page({}, PageVerdict{true, true, "Stored.", "Ann"});
     EXPECT_EQ(stored.find("value=\"Ann\""), std::string::npos) << "a stored game's form starts empty";
-    EXPECT_NE(stored.find("~/.local/share/vexmoor/replays/last.vxr"), std::string::npos);
+    EXPECT_NE(stored.find("~/.local/share/vexmoor/<wbr>replays/last.vxr"), std::string::npos) << "a phone breaks it at the folder";
     EXPECT_NE(stored.find("<code>replays/</code> in the folder you started it from"), std::string::npos);
 }
 
