@@ -21,9 +21,16 @@ struct PageVerdict {
     bool shown = false;
     bool stored = false;
     std::string text;  // the reason, or what was stored
+    std::string name;  // the name typed: a refused submission's form shows it again
 };
 
+// The whole page: the verdict, the form, then a table per size in the order given ("No scores yet" when
+// there is none).
 std::string render_page(const std::vector<SizeTable>& tables, const PageVerdict& verdict);
+
+// The page when the scores cannot be read: it says the hall of fame is unavailable for now (served with
+// 503), with the verdict when there is one, and neither tables nor the form.
+std::string render_unavailable_page(const PageVerdict& verdict);
 
 // The text with &, <, >, " and ' written as HTML character references.
 std::string escape_html(std::string_view text);
