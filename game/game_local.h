@@ -101,8 +101,15 @@ void reset_metaballs();
 void show_opening_picture(int object, int divisor);
 
 // The steps of a game, in the order play_game runs them.
+// The game starts: game.daily_day is set (NOT_DAILY for an ordinary game), a daily game's generator takes
+// its date's state, the recorder starts (a playback restores the recorded start), then reset_game.
+void begin_game(int daily_day);
 void reset_game();    // stops the title music and sets the starting state; draws the stars and aliens
 void run_opening();   // pictures and wipes timed to the game music, until play may start
+// Play starts, after the opening however it ended (it draws from the generator as long as it runs): a
+// daily game's generator takes its date's state again, and the recorder keeps (or a playback restores) the
+// state play starts from.
+void begin_play();
 // Once play has ended and its timers are stopped: the second timer's points still pending join the score
 // (the recorder keeps them), then the recorder gets the final score and the world's state hash.
 // abandoned: play was left by Escape (or a playback ran out of ticks) rather than by the death countdown.

@@ -53,6 +53,7 @@ bool parse_switches(int argc, const char* const* argv)
         if (strcasecmp(argv[i], "-turbo") == 0) turbo_flag = 1;
         if (strcasecmp(argv[i], "-jumpstart") == 0) jumpstart_flag = 1;
         if (strcasecmp(argv[i], "-reset") == 0) reset_flag = 1;
+        if (strcasecmp(argv[i], "-daily") == 0) daily_flag = 1;
         if (strcasecmp(argv[i], "-fps") == 0) {
             if (!take_frame_limit(argc, argv, i)) return false;
             i++;  // the limit is no switch of its own
