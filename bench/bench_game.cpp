@@ -119,7 +119,7 @@ void BM_UpdateWorld(benchmark::State& state)
     BusyScene scene(int(state.range(0)), int(state.range(1)), METHOD_DOUBLE_BUFFERED);
     if (!scene.ok()) return state.SkipWithError("no mode or data file");
     for (auto _ : state) {
-        update_world();
+        update_world(read_player_controls());
         benchmark::DoNotOptimize(game.score);
     }
 }
@@ -163,8 +163,8 @@ void BM_GameFrame(benchmark::State& state, AnimationMethod method)
             frame = 0;
             state.ResumeTiming();
         }
-        effects_ticks += ticks_in_frame(frame, EFFECTS_STEPS_PER_SECOND);
-        for (int tick = ticks_in_frame(frame, world_ticks_per_second()); tick > 0; tick--) update_world();
+        for (int tick = ticks_in_frame(frame, world_ticks_per_second()); tick > 0; tick--)
+            update_world(read_player_controls());  // the world's clock gives the effects steps due
         present_frame();
         frame++;
     }

@@ -42,7 +42,7 @@ struct GameState {
     int thrusting;           // the engine was driven in the last control step
     int ship_dead;           // the ship has been hit
     int game_over;           // the game loop must stop
-    int score;               // points, may be negative; the second timer's points join it at each tick
+    int score;               // points, may be negative; the world clock's point of every second joins it
     int nukes_left;          // 0..3
     int control_delay;       // ticks until the next control step
     int control_divider;     // what control_delay is reloaded with
@@ -53,6 +53,8 @@ struct GameState {
     int active_aliens;       // 2..50
     int alien_ramp;          // control steps counted towards the next alien
     int paused;              // play stands still (P, Pause, or the window lost the focus); the frame says so
+    int clock_point_ms;      // the world's clock: milliseconds of play towards the next point, 0..999
+    int clock_step_ms;       // ... towards the next effects step, 0..39 (both follow from the ticks run)
     int daily_day = NOT_DAILY;  // the daily game's date (days since 1970-01-01, shell/shell.h), or NOT_DAILY
     ScrollStar scroll_stars[SCROLL_STAR_COUNT];
     Alien aliens[ALIEN_COUNT];
@@ -70,9 +72,11 @@ void play_daily_game();
 
 // ---- For recordings of games ----
 
-// One tick of play: the second timer's points that landed since the last tick join the score, then
-// update_world; the recorder keeps (or a playback hands back) everything the tick consumed, and at every
-// checkpoint it takes the world's state hash.
+// The controls the player holds now, as CONTROL_* bits: the bound keys, joystick 0, and -turbo's
+// accelerate.
+int read_player_controls();
+// One tick of play: the player's controls (or during playback the recorded ones) go to the world's
+// update; the recorder keeps them, and at every checkpoint it takes the world's state hash.
 void run_world_tick();
 // Plays a recorded game back as fast as its ticks go: no sound, no opening, no waiting on the timers; a
 // frame is shown every frame_ticks ticks and at the end, or none at all when frame_ticks is 0 (then no

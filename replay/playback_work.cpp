@@ -40,6 +40,8 @@ std::uint64_t allowed_effects_steps(const ReplayHeader& header)
 
 bool check_playback_work(const Recording& recording, std::string* why)
 {
+    // A world on its own clock runs its effects steps from its ticks and width: its work is known from them.
+    if (!timer_clocked(recording.header)) return true;
     const std::uint64_t steps = recorded_steps(recording);
     const std::uint64_t allowed = allowed_effects_steps(recording.header);
     if (steps <= allowed) return true;

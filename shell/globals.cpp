@@ -26,6 +26,5 @@ std::atomic<int> game_ticks{0};
 std::atomic<int> anim_ticks{0};
 std::atomic<int> frame_count{0};
 std::atomic<int> fps{0};
-std::atomic<int> second_points{0};
 
 }  // namespace vexmoor

@@ -56,12 +56,11 @@ extern std::atomic<int> game_ticks;     // one per game tick during play
 extern std::atomic<int> anim_ticks;     // title screen and GAME OVER box
 extern std::atomic<int> frame_count;    // frames presented in the current second of play
 extern std::atomic<int> fps;            // frames presented in the last whole second of play
-extern std::atomic<int> second_points;  // a point a second of play, not yet taken into the game's score
 
 // Timer callbacks: they only count.
 void effects_timer_proc();  // effects_ticks += 1
 void game_timer_proc();     // game_ticks += 1
-void second_timer_proc();   // fps = frame_count; frame_count = 0; second_points += 1
+void second_timer_proc();   // fps = frame_count; frame_count = 0 (the world's points keep its own clock)
 void anim_timer_proc();     // anim_ticks += 1
 
 // Hooks a tick counter's callback: once per vertical retrace when the strategy times by the retrace
@@ -98,9 +97,10 @@ int period_per_pixel_ms(int span_ms, int screen_width);
 // 320), never below 1.
 int world_tick_ms(int screen_width);
 
-// After a stall (the process stopped, the machine suspended) the effects clock has counted every step it
-// missed; a world tick runs at most this many of them (ten seconds of fire) and drops the rest, so play
-// goes on at once instead of burning through the fire of the whole stall first. The game records no more.
+// Recordings of formats 1 and 2 took their effects steps from the effects clock: after a stall (the process
+// stopped, the machine suspended) the clock had counted every step it missed, and a world tick ran at most
+// this many of them (ten seconds of fire). Games recorded then hold no more in a tick; a playback of such a
+// recording may run this many beyond its play time's pace. The world now keeps its own clock.
 constexpr int MAX_EFFECTS_STEPS_PER_TICK = 10 * EFFECTS_TICKS_PER_SECOND;
 
 // ---- The frame-rate limit ----
@@ -194,12 +194,18 @@ int random_below(int bound);
 // The generator's state, for whatever must restore or count draws (tests, recordings).
 std::uint32_t rand_state();
 void set_rand_state(std::uint32_t state);
+// How many draws rand() has made since start-up (setting the state does not change it): a recording
+// keeps the opening as the number of draws it made.
+std::uint64_t rand_draws();
 
 // ---- Dates in UTC and the daily game ----
 
-// A date is a day in UTC, counted from 1970-01-01 (day 0) up to 9999-12-31 (LAST_DATE_DAY). The daily game
-// of a date is the same world for every player of that day: its generator starts from the date's state.
-constexpr int LAST_DATE_DAY = 2932896;
+// A date is a day in UTC, counted from 1970-01-01 (day 0) up to 2149-06-06 (LAST_DATE_DAY, the last a
+// recording's 16 bits hold). The daily game of a date is the same world for every player of that day: its
+// generator starts from the date's state. Its dates run from 1970-01-02 (FIRST_DAILY_DAY: a recording keeps
+// day 0 for an ordinary game) to LAST_DATE_DAY.
+constexpr int LAST_DATE_DAY = 65535;
+constexpr int FIRST_DAILY_DAY = 1;
 constexpr int NOT_DAILY = -1;            // an ordinary game, whose start is whatever the title left
 constexpr std::size_t DATE_TEXT_SIZE = 11;  // "YYYY-MM-DD" and its terminator
 
@@ -212,7 +218,7 @@ std::uint32_t daily_rand_state(int day);
 
 // The date's text, "YYYY-MM-DD"; empty for a day outside 0 .. LAST_DATE_DAY.
 void format_date(int day, char (&out)[DATE_TEXT_SIZE]);
-// Reads exactly "YYYY-MM-DD" naming a real date from 1970-01-01 to 9999-12-31: true and *day; false (and
+// Reads exactly "YYYY-MM-DD" naming a real date from 1970-01-01 to 2149-06-06: true and *day; false (and
 // *day unchanged) for anything else.
 bool parse_date(const char* text, int* day);
 
@@ -225,6 +231,9 @@ std::int64_t system_utc_clock();
 // The day a moment of utc_clock falls on; the day it is now.
 int utc_day_of(std::int64_t seconds);
 int utc_today();
+// The daily game's date now: today, or the nearest date the daily game has when the clock stands before
+// 1970-01-02 or after 2149-06-06.
+int daily_game_today();
 
 // ---- Files ----
 

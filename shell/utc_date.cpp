@@ -1,5 +1,6 @@
 // utc_date.cpp -- dates in UTC as days since 1970-01-01, their "YYYY-MM-DD" text, the clock that says
 // which day it is, and the generator's state a day's daily game starts from.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -97,6 +98,8 @@ std::int64_t (*utc_clock)() = system_utc_clock;
 int utc_day_of(std::int64_t seconds) { return static_cast<int>(floor_div(seconds, SECONDS_PER_DAY)); }
 
 int utc_today() { return utc_day_of(utc_clock()); }
+
+int daily_game_today() { return std::clamp(utc_today(), FIRST_DAILY_DAY, LAST_DATE_DAY); }
 
 bool parse_date(const char* text, int* day)
 {

@@ -7,6 +7,7 @@
 
 #include "game/game.h"
 #include "game/game_local.h"
+#include "replay/replay.h"
 #include "shell/shell.h"
 #include "tests/game/test_world_fixture.h"
 
@@ -34,17 +35,13 @@ protected:
         begin_game(daily_day);
         for (int i = 0; i < opening_draws; i++) rand();
         begin_play();
-        effects_ticks = 0;
         std::vector<std::uint64_t> hashes;
         for (int t = 0; t < TICKS && !game.game_over; t++) {
-            key[KEY_SPACE] = t % 7 < 3;
-            key[KEY_LEFT] = t % 90 < 30;
-            key[KEY_UP] = t % 50 < 20;
-            effects_ticks = t % 4 == 0;
-            update_world();
+            const int controls = (t % 7 < 3 ? CONTROL_FIRE : 0) | (t % 90 < 30 ? CONTROL_LEFT : 0) |
+                                 (t % 50 < 20 ? CONTROL_ACCELERATE : 0) | (t == 400 ? CONTROL_NUKE : 0);
+            update_world(controls);
             hashes.push_back(world_state_hash());
         }
-        release_keys();
         return hashes;
     }
 };

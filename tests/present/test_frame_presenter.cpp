@@ -71,7 +71,7 @@ TEST(Banner, NamesTheDailyGamesDate)
         {20821, "Daily game of 2027-01-03"},
         {21243, "Daily game of 2028-02-29"},
         {0, "Daily game of 1970-01-01"},
-        {LAST_DATE_DAY, "Daily game of 9999-12-31"},
+        {LAST_DATE_DAY, "Daily game of 2149-06-06"},
     };
     for (const Case& c : cases) {
         char buffer[BANNER_TEXT_SIZE];

@@ -43,11 +43,14 @@ TEST_F(ReplayRunTest, TheEndLineAndExitCodeTellHowThePlaybackWent)
         {"changed", 40, 0, "score %d after %u ticks, differs from the recording at tick 64\n", 1},
         {"left by Escape", -1, 200, "stopped at tick 200 of %u, matches the recording until then\n", 1},
     };
+    cheat_flag = 1;  // the ship lives: the changed accelerate counts
     const std::vector<std::uint8_t> bytes = record_game(1000);
+    cheat_flag = 0;
     const std::uint32_t ticks = replay_session.recording.header.ticks;
     ASSERT_GT(ticks, 300u);
     for (const Case& c : cases) {
-        open_by_command_line(tampered(bytes, c.tampered_tick));
+        const int tick = c.tampered_tick < 0 ? 0 : c.tampered_tick;
+        open_by_command_line(tampered(bytes, tick, tick + 1, c.tampered_tick < 0 ? 0 : CONTROL_ACCELERATE));
         run_playback(c.stop_at);
         testing::internal::CaptureStdout();
         const int code = report_playback();

@@ -1,7 +1,7 @@
 // record_games.cpp -- real recordings in bulk for the score server's load and kill runs: whole games
 // played by the game's own world update, tick by tick, with a different random player each (steering,
 // engine, shots, now and then a nuke), each recorded as the game records it and written as
-// <folder>/game-<n>.vxr, one after another in one process as a player's games are. Every file is a
+// <folder>/game-<n>.vxr (format 3), one after another in one process as a player's games are. Every file is a
 // finished game (the ship wrecked, the countdown over), so the server plays it again and stores it; a
 // game the player survives past the tick limit is played again with the next seed.
 //
@@ -39,16 +39,14 @@ bool record_game(std::uint32_t seed, const std::string& path)
     replay_session.record_games = true;
     replay_session.record_path = path;
     set_rand_state(seed * 2654435761u);
-    replay_start_game();
+    replay_start_game(NOT_DAILY);
     reset_game();
-    replay_opening_done();
+    replay_opening_begins();
+    replay_opening_done();  // no opening: none of its draws
     test::RandomPlayer player{seed};
-    const int second = 1000 / (6400 / play_field_w()), effects_every = second / 25;
     for (int t = 1; t <= MAX_TICKS && !game.game_over; t++) {
         player.press_keys();
-        effects_ticks = t % effects_every == 0;
-        second_points = t % second == 0;
-        run_world_tick();
+        run_world_tick();  // the world's own clock gives its points and effects steps
     }
     const bool finished = game.game_over != 0;
     game.game_over = -1;

@@ -15,7 +15,7 @@ namespace {
 Recording sample_recording(int ticks)
 {
     Recording r;
-    r.header = ReplayHeader{REPLAY_VERSION, 800, 600, SWITCH_CHEAT, END_GAME_OVER, 1u, 0x12345678u, 0, -300,
+    r.header = ReplayHeader{2, 800, 600, SWITCH_CHEAT, END_GAME_OVER, 1u, 0x12345678u, 0, -300,
                             CHECKPOINT_INTERVAL, 3};
     for (int t = 0; t < ticks; t++) {
         const TickRecord tick{t % 32, t % 4 == 0 ? 1 : 0, t % 100 == 99 ? 1 : 0};
@@ -138,7 +138,7 @@ TEST(ReplayFile, ForeignAndNewerFilesAreRefusedWithTheirReason)
         reseal(&b);
         return b;
     };
-    cases.push_back({"format 3", changed(4, {3, 0}), "was written by a newer version of the game (replay format 3"});
+    cases.push_back({"format 4", changed(4, {4, 0}), "was written by a newer version of the game (replay format 4; this one plays format 3 and older)"});
     cases.push_back({"format 0", changed(4, {0, 0}), "is damaged"});
     cases.push_back({"width 0", changed(6, {0, 0}), "is damaged (its screen size, 0 x 600, is not one the game plays at"});
     cases.push_back({"unknown switch", changed(10, {4}), "is damaged (unknown switches)"});
@@ -193,7 +193,7 @@ TEST(ReplayFile, PointsAfterTheLastTickAreReadFromFormatTwoOn)
         std::uint8_t low, high;  // the two bytes at offset 30
         int end_points;
     };
-    const Case cases[] = {{1, 0, 0, 0}, {1, 3, 0, 0}, {2, 3, 0, 3}, {2, 0xFF, 0xFF, MAX_END_POINTS}};
+    const Case cases[] = {{1, 0, 0, 0}, {2, 3, 0, 3}, {2, 0xFF, 0xFF, MAX_END_POINTS}};
     for (const Case& c : cases) {
         std::vector<std::uint8_t> bytes = bytes_of(sample_recording(40));
         bytes[4] = c.version;
@@ -221,6 +221,37 @@ TEST(ReplayFile, EveryCutAndEveryChangedByteIsRefused)
         damaged[i] ^= 0x10;
         EXPECT_NE(refusal(damaged), "accepted") << "byte " << i;
     }
+}
+
+// The facts the score server reads come from the same reader and the same checks as the game's playback.
+TEST(RecordingFacts, AreTheHeadersOnceTheWholeFileIsChecked)
+{
+    Recording r = sample_recording(100);
+    r.records.clear();  // the clock's pace, without the sample's stall of 4000 steps
+    for (int t = 0; t < 100; t++) append_tick(&r.records, TickRecord{CONTROL_ACCELERATE, t % 4 == 0 ? 1 : 0, 0});
+    r.header.switches = SWITCH_CHEAT | SWITCH_TURBO;
+    r.header.end = END_ABANDONED;
+    const std::vector<std::uint8_t> bytes = bytes_of(r);
+    RecordingFacts facts;
+    std::string why;
+    ASSERT_TRUE(read_recording_facts(bytes.data(), bytes.size(), &facts, &why)) << why;
+    EXPECT_EQ(facts.version, 2);
+    EXPECT_EQ(facts.width, 800);
+    EXPECT_EQ(facts.height, 600);
+    EXPECT_TRUE(facts.cheat);
+    EXPECT_TRUE(facts.turbo);
+    EXPECT_TRUE(facts.abandoned);
+    EXPECT_EQ(facts.ticks, 100u);
+    EXPECT_EQ(facts.score, -300);
+    EXPECT_EQ(facts.end_hash, 0x0123456789ABCDEFull);
+
+    std::vector<std::uint8_t> cut(bytes.begin(), bytes.end() - 1);
+    EXPECT_FALSE(read_recording_facts(cut.data(), cut.size(), &facts, &why));
+    EXPECT_EQ(why, "is cut short");
+    // The work a playback would do is weighed too.
+    const std::vector<std::uint8_t> stalled = bytes_of(sample_recording(100));
+    EXPECT_FALSE(read_recording_facts(stalled.data(), stalled.size(), &facts, &why));
+    EXPECT_EQ(why.rfind("asks for more effects steps than its play time allows (", 0), 0u) << why;
 }
 
 }  // namespace

@@ -31,7 +31,6 @@ constexpr DateCase DATES[] = {
     {"2028-02-28", 21242, 0xA3AB96A0u},   {"2028-02-29", 21243, 0x4356848Bu},
     {"2028-03-01", 21244, 0x68916943u},   {"2100-02-28", 47540, 0xFC591D6Du},
     {"2100-03-01", 47541, 0x92828EC5u},   {"2149-06-06", 65535, 0xD485304Eu},
-    {"9999-12-31", 2932896, 0xD684B437u},
 };
 
 TEST(UtcDate, EachDateHasItsDayTextAndDailyState)
@@ -46,7 +45,7 @@ TEST(UtcDate, EachDateHasItsDayTextAndDailyState)
         EXPECT_STREQ(text, c.text);
         EXPECT_EQ(daily_rand_state(c.day), c.state);
     }
-    EXPECT_EQ(LAST_DATE_DAY, 2932896);
+    EXPECT_EQ(LAST_DATE_DAY, 65535) << "the last date a recording's 16 bits hold";
 }
 
 // Neighbouring days start different worlds: a year of dates gives a year of states.
@@ -63,7 +62,7 @@ TEST(UtcDate, OnlyARealDateInItsExactFormReads)
         "",            "2027-1-03",   "2027-01-3",   "27-01-03",    "2027/01/03",  "2027-01-03 ",
         " 2027-01-03", "2027-01-03x", "2027-13-01",  "2027-00-10",  "2027-01-00",  "2027-01-32",
         "2027-02-29",  "2100-02-29",  "1900-02-29",  "2027-04-31",  "1969-12-31",  "+027-01-03",
-        "2027-0a-03",  "2027-01-03T00:00:00",
+        "2027-0a-03",  "2027-01-03T00:00:00", "2149-06-07", "9999-12-31",
     };
     for (const char* text : refused) {
         int day = 12345;
