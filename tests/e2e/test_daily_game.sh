@@ -1,8 +1,9 @@
 # test_daily_game.sh -- the daily game. The title shows "D daily game" beside "F2 settings"; D starts the
 # daily game of the clock's date (the banner names it), an ordinary key an ordinary game, and with -daily
 # every key that leaves the title starts the daily game. A daily game started just before midnight stays
-# that day's game after it; its recording verifies with and without a display. A daily game's score
-# enters the local table like any other. The dates come from the game's test clock (VEXMOOR_TEST_CLOCK).
+# that day's game after it: its recording says so, verifies with and without a display and plays back to
+# the same end under two strategies at two frame limits. A daily game's score enters the local table like
+# any other. The dates come from the game's test clock (VEXMOOR_TEST_CLOCK).
 source "$(dirname "$0")/lib/harness.sh"
 e2e_setup "$@"
 
@@ -54,16 +55,38 @@ keep_recording "$E2E_WORK/daily.vxr"
 quit_game
 expected=$(matching_line daily.vxr)
 [ "$(recorded_ticks "$E2E_WORK/daily.vxr")" -gt 1000 ] || fail "the daily game recorded too few ticks"
+[ "$(recorded_daily_day "$E2E_WORK/daily.vxr")" = 21243 ] ||
+    fail "the recording keeps day $(recorded_daily_day "$E2E_WORK/daily.vxr"), not 21243 ($LEAP_DAY)"
+said_daily="replay daily.vxr: the daily game of $LEAP_DAY"
 
 step "the daily recording verifies with and without a display"
 verify_without_display daily.vxr
 code=$?
-grep -qx "$expected" "$E2E_WORK/verify.out" && [ "$code" = 0 ] ||
+grep -qx "$expected" "$E2E_WORK/verify.out" && grep -qx "$said_daily" "$E2E_WORK/verify.out" && [ "$code" = 0 ] ||
     fail "no display: exit code $code, printed: $(cat "$E2E_WORK/verify.out"); expected: $expected"
 (cd "$E2E_WORK" && "$GAME" -replay daily.vxr -verify) >"$E2E_WORK/verify.out" 2>&1
 code=$?
-grep -qx "$expected" "$E2E_WORK/verify.out" && [ "$code" = 0 ] ||
+grep -qx "$expected" "$E2E_WORK/verify.out" && grep -qx "$said_daily" "$E2E_WORK/verify.out" && [ "$code" = 0 ] ||
     fail "display $DISPLAY: exit code $code, printed: $(cat "$E2E_WORK/verify.out"); expected: $expected"
+
+step "the daily controls play back to the same end under two strategies at two frame limits"
+# watch_daily STRATEGY_KEYS NAME [SWITCHES...]: the recording watched as a game; it says it is the daily
+# game of its date, and ends with the same line: the same end hash as the game that made it.
+watch_daily() {
+    local keys=$1 name=$2
+    shift 2
+    start_game -jumpstart -replay daily.vxr "$@"
+    pass_mode_selector
+    # shellcheck disable=SC2086
+    choose_strategy $keys
+    wait_mode_set
+    skip_opening_until daily_banner "$LEAP_DAY"
+    press_until_exit 0 Return $(($(recorded_ticks "$E2E_WORK/daily.vxr") / 100 + 120))
+    grep -qx "$expected" "$E2E_WORK/game.out" || fail "watched under $name printed $(grep '^replay' "$E2E_WORK/game.out")"
+    echo "watched under $name: $expected"
+}
+watch_daily "" "dirty rectangles, no frame limit"
+watch_daily "Up Up Up" "page flipping at 60 frames a second" -fps 60
 
 step "an ordinary key plays an ordinary game, D the daily game, whose score enters the table"
 export VEXMOOR_TEST_CLOCK=$SUMMER_DAY
@@ -79,6 +102,7 @@ enter_name Daily
 wait_until 60 "the daily game's row to be saved" row_saved Daily
 [ "$(saved_row Daily)" -gt 0 ] || fail "the daily game's row holds $(saved_row Daily)"
 check_row_recording 1 "$(saved_row Daily)"
+[ "$(recorded_daily_day "$E2E_WORK/replays/best-1.vxr")" = 20984 ] || fail "the row's recording is not the daily game of $SUMMER_DAY"
 quit_game
 
 step "with -daily every key that leaves the title starts the daily game"
