@@ -4,6 +4,7 @@
 // wrecked), no key pressed, an effects step every fourth tick and a point every hundredth, as the clocks
 // give them there, left by Escape with score 0. Its checkpoints and end hash are 0, not the world's, so a
 // check that runs to its end finds it different.
+// It writes format 2, whose tick records hold the effects steps and points it is given.
 // Usage: replay_forge FILE TICKS [--size WxH] [--score N] [--end over|abandoned] [--steps EACH_TICK]
 #include <cstdio>
 #include <cstdlib>
@@ -30,7 +31,7 @@ int main(int argc, char** argv)
     if (argc < 3 || argc % 2 == 0) return usage();
     const auto ticks = static_cast<std::uint32_t>(std::strtoul(argv[2], nullptr, 10));
     Recording recording;
-    recording.header = ReplayHeader{REPLAY_VERSION, 640, 480, SWITCH_CHEAT, END_ABANDONED, 1, 1, ticks, 0,
+    recording.header = ReplayHeader{2, 640, 480, SWITCH_CHEAT, END_ABANDONED, 1, 1, ticks, 0,
                                     CHECKPOINT_INTERVAL, 0};
     ReplayHeader& h = recording.header;
     int steps_each_tick = -1;  // the clocks' pace
