@@ -2,6 +2,7 @@
 // verifier last, and nothing stored unless every step passed.
 #include "server/hall_of_fame.h"
 
+#include "server/client_address.h"
 #include "server/player_name.h"
 #include "server/recording_facts.h"
 
@@ -9,6 +10,7 @@ namespace vexmoor::scores {
 
 namespace {
 
+constexpr const char EVERYONE[] = "all";  // the key of everyone's submissions (no prefix looks like it)
 constexpr int STORED = 201, BAD_REQUEST = 400, DUPLICATE = 409, REFUSED = 422, TOO_MANY = 429, BUSY = 503;
 
 Outcome refuse(int status, std::string error)
@@ -44,10 +46,17 @@ HallOfFame::HallOfFame(ScoreStore& store, const ServerConfig& config, Verify ver
 
 Outcome HallOfFame::submit(const Submission& submission)
 {
-    if (!store_.note_submission(submission.address, now_ms(), config_.submissions_per_minute))
-        return refuse(TOO_MANY, "too many submissions from your address: at most " +
+    // Counted by the address's network, since one machine may hold a whole /64 or many IPv4 addresses
+    // side by side; then everyone's together (refused ones count, those over a limit do not).
+    const std::int64_t now = now_ms();
+    if (!store_.note_submission(address_prefix(submission.address), now, config_.submissions_per_minute))
+        return refuse(TOO_MANY, "too many submissions from your network: at most " +
                                     std::to_string(config_.submissions_per_minute) + " a minute");
-    if (const std::string why = check_player_name(submission.name); !why.empty()) return refuse(BAD_REQUEST, why);
+    if (!store_.note_submission(EVERYONE, now, config_.submissions_overall))
+        return refuse(TOO_MANY, "too many submissions right now: the server takes at most " +
+                                    std::to_string(config_.submissions_overall) + " a minute");
+    std::string name;  // as it is stored and compared: NFC
+    if (const std::string why = check_player_name(submission.name, &name); !why.empty()) return refuse(BAD_REQUEST, why);
     if (submission.replay.empty()) return refuse(BAD_REQUEST, "no recording was sent (the field \"replay\")");
     RecordingFacts facts;
     if (const std::string why = read_recording_facts(submission.replay, &facts); !why.empty())
@@ -55,10 +64,10 @@ Outcome HallOfFame::submit(const Submission& submission)
     if (const std::string why = unranked(facts); !why.empty()) return refuse(REFUSED, why);
     const std::string hash = file_hash(submission.replay);
     if (store_.has_recording(hash)) return refuse(DUPLICATE, "this recording was submitted before");
-    return verify_and_store(submission, facts, hash);
+    return verify_and_store(submission, name, facts, hash);
 }
 
-Outcome HallOfFame::verify_and_store(const Submission& submission, const RecordingFacts& facts,
+Outcome HallOfFame::verify_and_store(const Submission& submission, const std::string& name, const RecordingFacts& facts,
                                      const std::string& hash)
 {
     Verdict verdict;
@@ -79,7 +88,7 @@ Outcome HallOfFame::verify_and_store(const Submission& submission, const Recordi
     }
     if (verdict.score != facts.score || verdict.ticks != facts.ticks)
         return refuse(REFUSED, "the game played again does not end as the file's header says");
-    NewScore score{submission.name, verdict.score, verdict.ticks, facts.width, facts.height,
+    NewScore score{name, verdict.score, verdict.ticks, facts.width, facts.height,
                    submission.address, hash, submission.replay};
     const Stored stored = store_.store(score, now_ms());
     if (stored.duplicate) return refuse(DUPLICATE, "this recording was submitted before");

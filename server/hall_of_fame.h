@@ -43,7 +43,7 @@ public:
     ScoreStore& store() { return store_; }
 
 private:
-    Outcome verify_and_store(const Submission& submission, const RecordingFacts& facts,
+    Outcome verify_and_store(const Submission& submission, const std::string& name, const RecordingFacts& facts,
                              const std::string& hash);
 
     ScoreStore& store_;

@@ -67,6 +67,8 @@ public:
     virtual std::vector<ScreenSize> sizes() = 0;
     // The stored recording of a score, byte for byte; nothing when there is no such score.
     virtual std::optional<std::string> recording(std::int64_t id) = 0;
+    // Asks the database one trivial question; throws StoreError when it does not answer.
+    virtual void ping() = 0;
 };
 
 // Opens (and creates what is missing in) the database: a postgresql:// or postgres:// connection string

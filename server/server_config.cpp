@@ -24,13 +24,18 @@ constexpr const char USAGE[] =
     "  --verify-cpu S          processor seconds a verifier may use (20)\n"
     "  --verify-memory MB      address space of a verifier (1024)\n"
     "  --verify-wall S         seconds before a verifier is killed (60)\n"
-    "  --max-upload BYTES      largest submission; past that 413 (1048576)\n"
-    "  --rate N                submissions from one address in a minute; past that 429 (10)\n"
-    "  --threads N             connections served at once (32)\n"
+    "  --max-upload BYTES      largest recording; past that 413 (1048576)\n"
+    "  --rate N                submissions a minute from one network (/24 or /64); past that 429 (10)\n"
+    "  --rate-all N            submissions a minute from everyone together; past that 429 (120)\n"
+    "  --threads N             threads answering connections, each serving many (4)\n"
+    "  --max-connections N     connections open at once; past that 503 (4096)\n"
+    "  --per-prefix N          connections open at once from one network (/24 or /64); past that 429 (32)\n"
     "  --read-timeout S        a client silent this long is dropped (5)\n"
-    "  --body-seconds S        time for a whole request body (30)\n"
-    "  --forwarded-for         behind a proxy: the client is the last address of X-Forwarded-For\n"
+    "  --request-seconds S     time for a whole request, headers and body (30)\n"
+    "  --trusted-proxy ADDR[/PREFIX]\n"
+    "                          a proxy that may name the client in X-Forwarded-For (repeatable)\n"
     "  --quiet                 no line per request on standard error\n"
+    "  --version               the version\n"
     "  --help                  this text\n";
 
 struct IntOption {
@@ -64,9 +69,14 @@ bool parse_command_line(int argc, const char* const* argv, ServerConfig* config,
         {"--verify-wall", 1, 3600, [&](long n) { v.wall_seconds = int(n); }},
         {"--max-upload", 1024, 1L << 30, [&](long n) { config->max_upload = std::size_t(n); }},
         {"--rate", 1, 1000000, [&](long n) { config->submissions_per_minute = int(n); }},
-        {"--threads", 2, 1024, [&](long n) { config->threads = int(n); }},
+        {"--rate-all", 1, 100000000, [&](long n) { config->submissions_overall = int(n); }},
+        {"--threads", 1, 256, [&](long n) { config->threads = int(n); }},
+        {"--max-connections", 16, 1000000, [&](long n) { config->max_connections = int(n); }},
+        {"--per-prefix", 1, 1000000, [&](long n) { config->connections_per_prefix = int(n); }},
         {"--read-timeout", 1, 600, [&](long n) { config->read_timeout_seconds = int(n); }},
-        {"--body-seconds", 1, 3600, [&](long n) { config->body_seconds = int(n); }},
+        {"--request-seconds", 1, 3600, [&](long n) { config->request_seconds = int(n); }},
+        // The name of the option before the deadline covered the headers too.
+        {"--body-seconds", 1, 3600, [&](long n) { config->request_seconds = int(n); }},
     };
     for (int i = 1; i < argc; i++) {
         const std::string_view arg = argv[i];
@@ -75,9 +85,19 @@ bool parse_command_line(int argc, const char* const* argv, ServerConfig* config,
             *why = USAGE;
             return false;
         }
-        if (arg == "--forwarded-for" || arg == "--quiet") {
-            (arg == "--quiet" ? config->quiet : config->forwarded_for) = true;
+        if (arg == "--version") {
+            *help = true;
+            *why = "vexmoor-scores " VEXMOOR_VERSION "\n";
+            return false;
+        }
+        if (arg == "--quiet") {
+            config->quiet = true;
             continue;
+        }
+        if (arg == "--forwarded-for") {
+            *why = "--forwarded-for is gone, since it let any client choose its address: name each proxy in front "
+                   "of the server with --trusted-proxy ADDRESS[/PREFIX] instead";
+            return false;
         }
         if (i + 1 >= argc) {
             *why = std::string(arg) + " needs a value after it (see --help)";
@@ -90,6 +110,8 @@ bool parse_command_line(int argc, const char* const* argv, ServerConfig* config,
             config->host = value;
         } else if (arg == "--verifier") {
             v.program = value;
+        } else if (arg == "--trusted-proxy") {
+            if (!config->trusted_proxies.add(value, why)) return false;
         } else {
             const IntOption* option = nullptr;
             for (const IntOption& o : ints)

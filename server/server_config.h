@@ -6,12 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "server/client_address.h"
+
 namespace vexmoor::scores {
 
 // How one recording is played again: the game's quick check in a process of its own, with limits.
 struct VerifierSettings {
     std::string program;           // the game's executable, run as PROGRAM -replay FILE -verify
     std::vector<std::string> env;  // its whole environment, NAME=VALUE (nothing else is passed on)
+    std::string work_area;         // where its work folders are made (server/work_area.h); TMPDIR when empty
     int cpu_seconds = 20;          // processor time (RLIMIT_CPU)
     long memory_mb = 1024;         // address space (RLIMIT_AS)
     int wall_seconds = 60;         // then its process group is killed
@@ -25,12 +28,15 @@ struct ServerConfig {
     std::string host = "127.0.0.1";
     int port = 8080;
     VerifierSettings verifier;
-    std::size_t max_upload = 1 << 20;  // bytes of a whole submission; past that 413
-    int submissions_per_minute = 10;   // from one address; past that 429
-    int threads = 32;                  // connections served at once
+    std::size_t max_upload = 1 << 20;  // bytes of a recording; past that 413
+    int submissions_per_minute = 10;   // from one address prefix (/24, /64); past that 429
+    int submissions_overall = 120;     // from everyone together in a minute; past that 429
+    int threads = 4;                   // threads answering connections (each serves many)
+    int max_connections = 4096;        // connections open at once; past that 503
+    int connections_per_prefix = 32;   // open at once from one address prefix; past that 429
     int read_timeout_seconds = 5;      // a client silent this long is dropped
-    int body_seconds = 30;             // the whole body must arrive in this time
-    bool forwarded_for = false;        // the client's address is the last of X-Forwarded-For (behind a proxy)
+    int request_seconds = 30;          // the whole request (headers and body) must arrive in this time
+    TrustedProxies trusted_proxies;    // the peers that may name the client in X-Forwarded-For
     bool quiet = false;                // no line per request on stderr
 };
 
@@ -38,7 +44,7 @@ struct ServerConfig {
 constexpr const char DEFAULT_VERIFIER[] = "/usr/lib/games/vexmoor/bin/vexmoor";
 
 // Reads the command line into config. False with a message in why (for stderr) when it cannot run as
-// given; "--help" gives false with the usage in why and help set.
+// given; "--help" and "--version" give false with their text in why and help set.
 bool parse_command_line(int argc, const char* const* argv, ServerConfig* config, std::string* why, bool* help);
 
 // The environment every verifier gets, besides HOME (its own work folder, set per run): a PATH that finds

@@ -159,6 +159,15 @@ public:
         });
     }
 
+    void ping() override
+    {
+        run([](pqxx::connection& c) {
+            pqxx::read_transaction t(c);
+            t.exec("SELECT count(*) FROM scores WHERE id = 0");
+            return 0;
+        });
+    }
+
 private:
     ConnectionPool<pqxx::connection> pool_;
 };

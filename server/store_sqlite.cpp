@@ -264,6 +264,14 @@ public:
         });
     }
 
+    void ping() override
+    {
+        pool_.with_connection([](Database& db) {
+            Statement(db, "SELECT count(*) FROM scores WHERE id = 0").step();
+            return 0;
+        });
+    }
+
 private:
     ConnectionPool<Database> pool_;
 };

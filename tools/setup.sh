@@ -4,9 +4,10 @@
 VEXMOOR_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 # What building and running the game needs (libpng-dev: the desktop icons and the game's screenshots), and
-# the score server built beside it (HTTP, SQLite, PostgreSQL, JSON, SHA-256).
+# the score server built beside it (HTTP, Unicode names, SQLite, PostgreSQL, JSON, SHA-256; cpp-httplib is
+# the client of its load benchmark).
 BUILD_PACKAGES=(build-essential cmake pkg-config liballegro4-dev libx11-dev libxrandr-dev libfreetype-dev libpng-dev zlib1g-dev fonts-urw-base35 fonts-dejavu-core
-                timgm6mb-soundfont libcpp-httplib-dev libsqlite3-dev libpqxx-dev nlohmann-json3-dev libssl-dev)
+                timgm6mb-soundfont libmicrohttpd-dev libicu-dev libcpp-httplib-dev libsqlite3-dev libpqxx-dev nlohmann-json3-dev libssl-dev)
 # What the tests, benchmarks and fuzzing need on top: an X server to run under, keys and screenshots; and
 # what builds and checks the Debian package (dependencies, lintian, the metadata validators); and what
 # the score server's tests use: a PostgreSQL server, curl and jq, a headless browser and its driver.

@@ -37,7 +37,7 @@ mkdir -p "$work/games" "$work/record"
 start_server() {
     local log=$1 db=$2 tries
     "$build/server/vexmoor-scores" --db "$db" --host 127.0.0.1 --port 0 --verifier "$build/vexmoor" --quiet \
-        --rate 1000000 --queue 1000 --verify-wall 300 --threads 64 >"$log" 2>&1 &
+        --rate 1000000 --rate-all 100000000 --queue 1000 --verify-wall 300 >"$log" 2>&1 &
     SERVER_PIDS+=($!)
     for tries in $(seq 1 600); do
         grep -q "serving http://" "$log" && break

@@ -16,9 +16,11 @@ grep -q '^User=vexmoor-scores$' "$unit" || fail "the service does not run as its
 grep -q '^ExecStart=.*/usr/bin/vexmoor-scores --db /var/lib/vexmoor-scores/' "$unit" || fail "the service's command"
 grep -q 'adduser --system .*vexmoor-scores' "$control/postinst" || fail "the postinst does not make the user"
 depends=$(dpkg-deb -f "$deb" Depends)
-for package in "vexmoor (= " adduser libpqxx libsqlite3 libcpp-httplib; do
+for package in "vexmoor (= " adduser libpqxx libsqlite3 libmicrohttpd libicu; do
     [[ "$depends" == *"$package"* ]] || fail "no dependency on $package: $depends"
 done
+# The HTTP front is libmicrohttpd's: cpp-httplib is only the load benchmark's client.
+[[ "$depends" != *"libcpp-httplib"* ]] || fail "a dependency on cpp-httplib, which the server no longer uses: $depends"
 # The game's quick check needs no X display, so neither does the server.
 for package in xvfb xauth; do
     [[ "$depends" != *"$package"* ]] || fail "a dependency on $package, which the verifier does not need: $depends"

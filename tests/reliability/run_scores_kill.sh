@@ -47,11 +47,11 @@ mkdir -p "$work/games" "$work/record" "$work/send"
 cp "$repo/tests/replay/golden/640x480-cheat.vxr" "$work/games/refused-cheat.vxr"
 ls "$work/games" | sort -t- -k2 >"$work/queue"
 
-# The verifiers' work folders of a killed server stay behind: they go with the run's folder.
+# The verifiers' work folders of a killed server stay behind until the next start removes them.
 mkdir -p "$work/tmp"
 start_server() {
     : >"$work/server.out"
-    TMPDIR="$work/tmp" "$build/server/vexmoor-scores" --db "$db" --host 127.0.0.1 --port 0 --verifier "$build/vexmoor" --rate 1000000 \
+    TMPDIR="$work/tmp" "$build/server/vexmoor-scores" --db "$db" --host 127.0.0.1 --port 0 --verifier "$build/vexmoor" --rate 1000000 --rate-all 100000000 \
         >"$work/server.out" 2>&1 &
     SERVER_PID=$!
     local tries
@@ -127,9 +127,12 @@ jq -r '.scores[].name' "$work/list.json" | sed 's/^Kill //' | grep -v '^Again$' 
 awk '$2 == 201 { print $1 }' "$work/results" | sort >"$work/answered"
 comm -23 "$work/answered" "$work/listed" | head -n 1 | grep -q . && fail "a 201 is not listed: $(comm -23 "$work/answered" "$work/listed" | head -n 3)"
 [ -s "$work/refused" ] && grep -qxF -f "$work/refused" "$work/listed" && fail "a refused submission is listed"
+left=$(find "$work/tmp" -name submitted.vxr | wc -l)
+[ "$left" = 0 ] || fail "$left submitted files of killed servers' verifiers are left in the work folders"
 kill -TERM "$SERVER_PID"
 wait "$SERVER_PID" || fail "the server did not stop cleanly at the end"
 SERVER_PID=
+[ -z "$(ls -A "$work/tmp")" ] || fail "the stopped server left its work folders: $(ls "$work/tmp")"
 if [ "$backend" = sqlite ]; then
     [ "$(sqlite3 "$db" 'PRAGMA integrity_check')" = ok ] || fail "the SQLite file is damaged"
 fi

@@ -1,7 +1,7 @@
 // test_hall_of_fame.cpp -- a submission's way from the name to the stored row, with a stand-in verifier:
 // each refusal gets its status and reason and stores nothing; the verifier is asked only when the cheap
-// checks passed; the same file is taken once; an address is held to its submissions a minute; with every
-// verifier busy and the queue full the answer is 503.
+// checks passed; the same file is taken once; a network (/24, /64) and everyone together are held to
+// their submissions a minute; with every verifier busy and the queue full the answer is 503.
 // Built on GoogleTest.
 #include <gtest/gtest.h>
 
@@ -137,17 +137,35 @@ TEST_F(HallOfFameTest, TakesAFileOnce)
     EXPECT_EQ(store_->table(640, 480, 10).size(), 1u);
 }
 
-TEST_F(HallOfFameTest, HoldsAnAddressToItsSubmissionsAMinute)
+TEST_F(HallOfFameTest, HoldsANetworkToItsSubmissionsAMinute)
 {
     config_.submissions_per_minute = 2;
     HallOfFame& h = hall();
     EXPECT_EQ(h.submit({"Ann", "GIF89a", "127.0.0.1"}).status, 422);
-    EXPECT_EQ(h.submit({"Ann", "GIF89a", "127.0.0.1"}).status, 422);
-    const Outcome third = h.submit({"Ann", run_, "127.0.0.1"});
+    EXPECT_EQ(h.submit({"Ann", "GIF89a", "127.0.0.200"}).status, 422) << "the same /24";
+    const Outcome third = h.submit({"Ann", run_, "127.0.0.2"});
     EXPECT_EQ(third.status, 429);
     EXPECT_NE(third.error.find("at most 2 a minute"), std::string::npos) << third.error;
+    EXPECT_EQ(h.submit({"Ann", run_, "::ffff:127.0.0.3"}).status, 429) << "IPv4-mapped IPv6 is the same /24";
     EXPECT_EQ(verified_, 0);
-    EXPECT_EQ(h.submit({"Ann", run_, "127.0.0.2"}).status, 201) << "another address";
+    EXPECT_EQ(h.submit({"Ann", run_, "127.0.1.1"}).status, 201) << "another /24";
+
+    EXPECT_EQ(h.submit({"Bo", "GIF89a", "2001:db8:1:2::1"}).status, 422);
+    EXPECT_EQ(h.submit({"Bo", "GIF89a", "2001:db8:1:2:ffff::9"}).status, 422) << "the same /64";
+    EXPECT_EQ(h.submit({"Bo", "GIF89a", "2001:db8:1:2:abcd::7"}).status, 429);
+    EXPECT_EQ(h.submit({"Bo", "GIF89a", "2001:db8:1:3::1"}).status, 422) << "another /64";
+}
+
+TEST_F(HallOfFameTest, HoldsEveryoneToTheOverallLimitAMinute)
+{
+    config_.submissions_overall = 3;
+    HallOfFame& h = hall();
+    for (const char* address : {"192.0.2.1", "198.51.100.1", "203.0.113.1"})
+        EXPECT_EQ(h.submit({"Ann", "GIF89a", address}).status, 422) << address;
+    const Outcome fourth = h.submit({"Ann", run_, "10.9.8.7"});
+    EXPECT_EQ(fourth.status, 429);
+    EXPECT_NE(fourth.error.find("at most 3 a minute"), std::string::npos) << fourth.error;
+    EXPECT_EQ(verified_, 0);
 }
 
 TEST_F(HallOfFameTest, TurnsAwayWhenEveryVerifierIsBusyAndTheQueueFull)

@@ -1,14 +1,15 @@
 # test_scores_api.sh -- the score server as a player and a client meet it, on the database SCORES_BACKEND
 # names (sqlite or postgres): the golden runs are played again and stored, every refusal gets its status
 # and its reason, the lists and the downloads round-trip byte for byte (and a download plays back with the
-# game), an address is held to its submissions a minute, and a restart after SIGTERM keeps everything.
+# game), a network is held to its submissions a minute (through trusted proxies only), the health check
+# and the log lines answer, and a restart after SIGTERM keeps everything.
 source "$(dirname "$0")/../e2e/lib/harness.sh"
 e2e_setup "$@"
 scores_database
 golden="$E2E_REPO/tests/replay/golden"
 work="$E2E_WORK"
 
-start_scores --rate 1000 --verify-wall 120
+start_scores --rate 1000 --rate-all 100000 --verify-wall 120
 
 # The finished golden runs are stored, with the score and ticks the game counted when it played them again.
 for run in 640x480 800x600; do
@@ -66,16 +67,35 @@ done
 status=$(curl -sS -o /dev/null -w '%{http_code}' --max-time 60 "$SCORES_URL/api/v1/scores/999999/replay")
 [ "$status" = 404 ] || fail "the recording of a score that does not exist: status $status"
 
-# An address is held to its submissions a minute (behind a proxy, the address the proxy names).
+# A network (/24) is held to its submissions a minute; behind a trusted proxy, the address the proxy names
+# counts, and a client that is no proxy names nothing.
 stop_scores
-start_scores --rate 2 --forwarded-for
-for attempt in 1 2; do
-    submit Again "$golden/640x480.vxr" -H "X-Forwarded-For: 192.0.2.7"
-    [ "$SUBMIT_STATUS" = 409 ] || fail "submission $attempt within the limit: status $SUBMIT_STATUS"
+start_scores --rate 2 --trusted-proxy 127.0.0.1
+for address in 192.0.2.7 192.0.2.8; do
+    submit Again "$golden/640x480.vxr" -H "X-Forwarded-For: $address"
+    [ "$SUBMIT_STATUS" = 409 ] || fail "a submission within the limit from $address: status $SUBMIT_STATUS"
 done
-expect_refusal 429 "at most 2 a minute" Again "$golden/640x480.vxr" -H "X-Forwarded-For: 192.0.2.7"
-submit Again "$golden/640x480.vxr" -H "X-Forwarded-For: 192.0.2.8"
-[ "$SUBMIT_STATUS" = 409 ] || fail "another address is not held to the first one's limit: status $SUBMIT_STATUS"
+expect_refusal 429 "at most 2 a minute" Again "$golden/640x480.vxr" -H "X-Forwarded-For: 192.0.2.99"
+submit Again "$golden/640x480.vxr" -H "X-Forwarded-For: 198.51.100.8"
+[ "$SUBMIT_STATUS" = 409 ] || fail "another network is not held to the first one's limit: status $SUBMIT_STATUS"
+named() { grep -q "198.51.100.8 POST /api/v1/scores 409" "$E2E_WORK/scores.out"; }
+wait_until 10 "the log to name the client behind the proxy" named
+stop_scores
+start_scores --rate 2 --trusted-proxy 127.0.0.2
+for attempt in 1 2; do
+    submit Again "$golden/640x480.vxr" --interface 127.9.0.1 -H "X-Forwarded-For: 192.0.2.$attempt"
+    [ "$SUBMIT_STATUS" = 409 ] || fail "submission $attempt from an untrusted peer: status $SUBMIT_STATUS"
+done
+expect_refusal 429 "at most 2 a minute" Again "$golden/640x480.vxr" --interface 127.9.0.1 -H "X-Forwarded-For: 203.0.113.1"
+
+# The health check, and one log line per request with its verdict (written once the answer has gone).
+status=$(curl -sS -o "$work/health.json" -w '%{http_code}' --max-time 60 "$SCORES_URL/healthz")
+[ "$status" = 200 ] && [ "$(cat "$work/health.json")" = '{"status":"ok"}' ] || fail "/healthz: $status $(cat "$work/health.json")"
+logged() { grep -Eq "$1" "$E2E_WORK/scores.out" "$E2E_WORK/scores.log" 2>/dev/null; }
+wait_until 10 "the log line of the refusal" logged \
+    '^[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9:.]+Z 127\.9\.0\.1 POST /api/v1/scores 429 [0-9]+ [0-9.]+ ms refused: too many submissions'
+wait_until 10 "the log line of /healthz" logged ' 127\.0\.0\.1 GET /healthz 200 15 [0-9.]+ ms$'
+logged 'POST /api/v1/scores 201 [0-9]+ [0-9.]+ ms stored: id [0-9]+ score -?[0-9]+ rank 1$' || fail "no log line of a stored submission"
 
 # A restart keeps everything.
 stop_scores

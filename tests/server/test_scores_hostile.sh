@@ -9,10 +9,11 @@ e2e_setup "$@"
 scores_database
 golden="$E2E_REPO/tests/replay/golden"
 work="$E2E_WORK"
-BODY_SECONDS=3
+REQUEST_SECONDS=3
+PER_PREFIX=8
 READ_TIMEOUT=2
 
-start_scores --rate 100000 --verify-cpu 4 --verify-wall 30 --body-seconds $BODY_SECONDS --read-timeout $READ_TIMEOUT
+start_scores --rate 100000 --rate-all 100000 --verify-cpu 4 --verify-wall 30 --request-seconds $REQUEST_SECONDS --read-timeout $READ_TIMEOUT --per-prefix $PER_PREFIX
 
 # Two names that would break a page or a query built by pasting text; they are stored as typed.
 markup="<b>x</b><script>"
@@ -49,7 +50,7 @@ head -c 3000000 /dev/urandom >"$work/large.vxr"
 expect_refusal 413 "too large" Hoarder "$work/large.vxr"
 
 # Requests no browser sends, and slow clients.
-/usr/bin/python3 "$E2E_REPO/tests/server/hostile_client.py" "${SCORES_URL##*:}" $BODY_SECONDS $READ_TIMEOUT ||
+/usr/bin/python3 "$E2E_REPO/tests/server/hostile_client.py" "${SCORES_URL##*:}" $REQUEST_SECONDS $READ_TIMEOUT $PER_PREFIX "$SCORES_PID" ||
     fail "the server did not stand the hostile requests (above)"
 
 # Nothing refused was stored: the two tables hold the two names, as typed, and no other size has a table.

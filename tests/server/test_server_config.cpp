@@ -44,6 +44,13 @@ TEST(ServerConfigTest, RefusesWhatItCannotRunWith)
         {{"--db", "x", "--max-upload", "10"}, "--max-upload takes a whole number from 1024"},
         {{"--db", "x", "--colour", "red"}, "unknown option --colour"},
         {{"--db", "x", "--display", ":0"}, "unknown option --display"},  // the verifier needs no display
+        // It let any client choose the address the limits count: the message names what replaces it.
+        {{"--db", "x", "--forwarded-for"}, "--forwarded-for is gone, since it let any client choose its address: "
+                                           "name each proxy in front of the server with --trusted-proxy"},
+        {{"--db", "x", "--trusted-proxy", "proxy.example"}, "--trusted-proxy takes an address or ADDRESS/PREFIX"},
+        {{"--db", "x", "--trusted-proxy", "10.0.0.0/33"}, "the prefix length of \"10.0.0.0/33\" is not 0 to 32"},
+        {{"--db", "x", "--trusted-proxy", "::1/129"}, "is not 0 to 128"},
+        {{"--db", "x", "--per-prefix", "0"}, "--per-prefix takes a whole number from 1"},
     };
     for (const auto& c : cases) {
         ServerConfig config;
@@ -51,6 +58,27 @@ TEST(ServerConfigTest, RefusesWhatItCannotRunWith)
         EXPECT_FALSE(parse(c.args, &config, &why)) << c.message;
         EXPECT_NE(why.find(c.message), std::string::npos) << why;
     }
+}
+
+TEST(ServerConfigTest, TellsItsVersion)
+{
+    ServerConfig config;
+    std::string why;
+    const char* args[] = {"vexmoor-scores", "--version"};
+    bool help = false;
+    EXPECT_FALSE(parse_command_line(2, args, &config, &why, &help));
+    EXPECT_TRUE(help);
+    EXPECT_EQ(why, "vexmoor-scores " VEXMOOR_VERSION "\n");
+}
+
+TEST(ServerConfigTest, TakesTheTrustedProxies)
+{
+    ServerConfig config;
+    std::string why;
+    ASSERT_TRUE(parse({"--db", "x", "--trusted-proxy", "10.1.0.0/16", "--trusted-proxy", "::1"}, &config, &why)) << why;
+    EXPECT_TRUE(config.trusted_proxies.trusts("10.1.200.3"));
+    EXPECT_TRUE(config.trusted_proxies.trusts("::1"));
+    EXPECT_FALSE(config.trusted_proxies.trusts("10.2.0.1"));
 }
 
 }  // namespace
