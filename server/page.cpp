@@ -6,6 +6,8 @@
 
 #include <ctime>
 
+#include "server/recording_facts.h"
+
 namespace vexmoor::scores {
 
 namespace {
@@ -160,8 +162,7 @@ std::string escape_html(std::string_view text)
 
 std::string play_time(std::int64_t ticks, int width)
 {
-    const std::int64_t tick_ms = width > 0 && width <= 6400 ? 6400 / width : 1;
-    const std::int64_t seconds = ticks * tick_ms / 1000;
+    const std::int64_t seconds = play_time_ms(ticks, width) / 1000;
     const std::int64_t s = seconds % 60;
     return std::to_string(seconds / 60) + ":" + (s < 10 ? "0" : "") + std::to_string(s);
 }

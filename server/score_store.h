@@ -27,20 +27,32 @@ struct ScoreRow {
     int daily_day = NOT_DAILY_GAME;   // the daily game's date (days since 1970-01-01), or none
 };
 
+// One game, whatever bytes carry it: the world its playback reached (its size, ticks, score and the
+// state hash at its end). The hall of fame ranks each game once.
+struct GameKey {
+    int width = 0, height = 0;
+    std::int64_t ticks = 0;
+    std::int64_t score = 0;
+    std::uint64_t end_hash = 0;
+};
+
 // A verified score to store, with its recording.
 struct NewScore {
     std::string name;
     std::int64_t score = 0;
     std::int64_t ticks = 0;
     int width = 0, height = 0;
-    std::string address;  // the submitter's
-    std::string hash;     // file_hash of the recording
-    std::string replay;   // the recording's bytes
+    std::string address;         // the submitter's
+    std::string hash;            // file_hash of the recording
+    std::string replay;          // the recording's bytes
+    std::uint64_t end_hash = 0;  // the world's state hash at the end of the game
     int daily_day = NOT_DAILY_GAME;  // the daily game's date, or none
+
+    GameKey game() const { return GameKey{width, height, ticks, score, end_hash}; }
 };
 
 struct Stored {
-    bool duplicate = false;  // a recording with the same hash was stored before: nothing was stored now
+    bool duplicate = false;  // the same game (or the same file) was stored before: nothing was stored now
     ScoreRow row;            // the row stored (when not a duplicate)
     std::int64_t rank = 0;   // its place in the table of its screen size (and date, for a daily game), from 1
 };
@@ -62,8 +74,8 @@ public:
     // Notes one submission from address at now_ms and tells whether it stays within limit submissions
     // in the minute up to now_ms (the refused ones count too). Safe across processes.
     virtual bool note_submission(const std::string& address, std::int64_t now_ms, int limit) = 0;
-    // Whether a recording with this hash is stored (a quick refusal; store() decides for certain).
-    virtual bool has_recording(const std::string& hash) = 0;
+    // Whether this game is stored (a quick refusal before it is played; store() decides for certain).
+    virtual bool has_game(const GameKey& game) = 0;
     // Stores the score and its recording in one transaction, stamped now_ms. When it returns without a
     // duplicate, the row and the recording are committed.
     virtual Stored store(const NewScore& score, std::int64_t now_ms) = 0;
@@ -80,7 +92,11 @@ public:
     virtual void ping() = 0;
 };
 
-// Opens (and creates what is missing in) the database: a postgresql:// or postgres:// connection string
+// The end hash as the database keeps it: 16 lowercase hex digits.
+std::string end_hash_text(std::uint64_t end_hash);
+
+// Opens (and creates what is missing in) the database, bringing the tables of an earlier version up to
+// date (rows stored before games were keyed by their world keep working and count as distinct games): a postgresql:// or postgres:// connection string
 // opens PostgreSQL, anything else is a SQLite file. connections: how many the process may hold at once.
 // Throws StoreError when it cannot.
 std::unique_ptr<ScoreStore> open_store(const std::string& where, int connections);

@@ -15,13 +15,24 @@ struct VerifierSettings {
     std::string program;           // the game's executable, run as PROGRAM -replay FILE -verify
     std::vector<std::string> env;  // its whole environment, NAME=VALUE (nothing else is passed on)
     std::string work_area;         // where its work folders are made (server/work_area.h); TMPDIR when empty
-    int cpu_seconds = 20;          // processor time (RLIMIT_CPU)
+    int cpu_seconds = 20;          // processor time (RLIMIT_CPU); per file: cpu_base_seconds plus its ticks' share
+    int cpu_base_seconds = 10;     // processor time any file may take, besides its ticks' share
+    int tick_microseconds = 50;    // processor time allowed for each world tick a file claims
     long memory_mb = 1024;         // address space (RLIMIT_AS)
-    int wall_seconds = 60;         // then its process group is killed
+    int wall_seconds = 60;         // then its process group is killed; per file: this plus twice its processor time
     int at_once = 2;               // verifiers running at the same time
     int queue = 32;                // submissions waiting for a verifier; past that 503
     int queue_wait_seconds = 120;  // longest wait for a verifier; then 503
 };
+
+// A screen size the hall of fame keeps a table for.
+struct RankedSize {
+    int width, height;
+};
+
+// The sizes ranked unless --sizes says otherwise: those the mode selector offers on a common desktop
+// from 320 x 200 to 1920 x 1200 (the windowed driver's list and a desktop monitor's usual modes).
+std::vector<RankedSize> default_ranked_sizes();
 
 struct ServerConfig {
     std::string database;          // a SQLite file, or a postgresql:// connection string
@@ -37,6 +48,8 @@ struct ServerConfig {
     int read_timeout_seconds = 5;      // a client silent this long is dropped
     int request_seconds = 30;          // the whole request (headers and body) must arrive in this time
     TrustedProxies trusted_proxies;    // the peers that may name the client in X-Forwarded-For
+    std::vector<RankedSize> sizes = default_ranked_sizes();  // the only sizes ranked; others 422
+    int longest_minutes = 180;         // a game's longest play time; a longer one is refused (422)
     bool quiet = false;                // no line per request on stderr
 };
 

@@ -1,6 +1,7 @@
 // store_postgres.cpp -- the hall of fame in a PostgreSQL database, which any number of server processes
-// may share: the duplicate check is the hash's unique constraint, the submissions of an address are
-// counted under a lock on that address held by the transaction, and a commit is durable when it returns.
+// may share: a game is stored once by the unique constraints on its world and on its file's hash, the
+// submissions of an address are counted under a lock on that address held by the transaction, and a
+// commit is durable when it returns.
 #include <pqxx/pqxx>
 
 #include "server/connection_pool.h"
@@ -24,7 +25,8 @@ CREATE TABLE IF NOT EXISTS scores (
     height INTEGER NOT NULL,
     submitted_ms BIGINT NOT NULL,
     address TEXT NOT NULL,
-    hash TEXT NOT NULL UNIQUE
+    hash TEXT NOT NULL UNIQUE,
+    end_hash TEXT
 );
 CREATE INDEX IF NOT EXISTS scores_by_size ON scores (width, height, score DESC, id);
 CREATE TABLE IF NOT EXISTS recordings (
@@ -37,6 +39,13 @@ CREATE TABLE IF NOT EXISTS submissions (
 );
 CREATE INDEX IF NOT EXISTS submissions_by_address ON submissions (address, at_ms);
 CREATE INDEX IF NOT EXISTS submissions_by_time ON submissions (at_ms);
+)";
+
+// A database of an earlier version keyed its rows by the file's hash only; then one game once, whatever
+// bytes carry it (rows without an end hash never clash: NULLs differ in a unique index).
+constexpr const char MIGRATION[] = R"(
+ALTER TABLE scores ADD COLUMN IF NOT EXISTS end_hash TEXT;
+CREATE UNIQUE INDEX IF NOT EXISTS scores_by_game ON scores (width, height, ticks, score, end_hash);
 )";
 
 // Daily games came later: a database made before them gets their column (every row an ordinary game's)
@@ -74,6 +83,7 @@ public:
             pqxx::work t(c);
             t.exec_params("SELECT pg_advisory_xact_lock($1)", SCHEMA_LOCK);
             t.exec(SCHEMA);
+            t.exec(MIGRATION);
             t.exec(DAILY_GAMES);
             t.commit();
             return 0;
@@ -98,11 +108,14 @@ public:
         });
     }
 
-    bool has_recording(const std::string& hash) override
+    bool has_game(const GameKey& game) override
     {
         return run([&](pqxx::connection& c) {
             pqxx::read_transaction t(c);
-            return !t.exec_params("SELECT 1 FROM scores WHERE hash = $1", hash).empty();
+            return !t.exec_params("SELECT 1 FROM scores WHERE width = $1 AND height = $2 AND ticks = $3 AND score = $4 "
+                                  "AND end_hash = $5",
+                                  game.width, game.height, game.ticks, game.score, end_hash_text(game.end_hash))
+                        .empty();
         });
     }
 
@@ -111,10 +124,10 @@ public:
         return run([&](pqxx::connection& c) {
             pqxx::work t(c);
             const pqxx::result inserted = t.exec_params(
-                "INSERT INTO scores (name, score, ticks, width, height, submitted_ms, address, hash, daily_day) "
-                "VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9) ON CONFLICT (hash) DO NOTHING RETURNING id",
+                "INSERT INTO scores (name, score, ticks, width, height, submitted_ms, address, hash, end_hash, daily_day) "
+                "VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10) ON CONFLICT DO NOTHING RETURNING id",
                 score.name, score.score, score.ticks, score.width, score.height, now_ms, score.address, score.hash,
-                score.daily_day);
+                end_hash_text(score.end_hash), score.daily_day);
             Stored stored;
             if (inserted.empty()) {
                 stored.duplicate = true;

@@ -26,7 +26,8 @@ CREATE TABLE IF NOT EXISTS scores (
     height INTEGER NOT NULL,
     submitted_ms INTEGER NOT NULL,
     address TEXT NOT NULL,
-    hash TEXT NOT NULL UNIQUE
+    hash TEXT NOT NULL UNIQUE,
+    end_hash TEXT
 );
 CREATE INDEX IF NOT EXISTS scores_by_size ON scores (width, height, score DESC, id);
 CREATE TABLE IF NOT EXISTS recordings (
@@ -42,10 +43,14 @@ CREATE INDEX IF NOT EXISTS submissions_by_time ON submissions (at_ms);
 )";
 
 // Daily games came later: a database made before them gets their column (every row an ordinary game's)
-// and the index of the daily tables. The column is added under the write lock, by one process only.
+// and the index of the daily tables. The column is added under the write lock that makes the tables, by one process only.
 constexpr const char DAILY_COLUMN[] = "ALTER TABLE scores ADD COLUMN daily_day INTEGER NOT NULL DEFAULT -1";
 constexpr const char DAILY_INDEX[] =
     "CREATE INDEX IF NOT EXISTS scores_by_day ON scores (daily_day, width, height, score DESC, id)";
+// One game once, whatever bytes carry it. Rows of an earlier version have no end hash: NULLs differ in
+// a unique index, so they never clash.
+constexpr const char GAME_INDEX[] =
+    "CREATE UNIQUE INDEX IF NOT EXISTS scores_by_game ON scores (width, height, ticks, score, end_hash)";
 
 class Database {
 public:
@@ -184,12 +189,11 @@ bool has_daily_column(Database& db)
     return columns.step();
 }
 
+// Within the transaction that makes the tables.
 void add_daily_games(Database& db)
 {
-    WriteTransaction transaction(db);
     if (!has_daily_column(db)) db.exec(DAILY_COLUMN);
     db.exec(DAILY_INDEX);
-    transaction.commit();
 }
 
 std::vector<ScoreRow> read_rows(Statement& s)
@@ -205,8 +209,15 @@ public:
         : pool_([path] { return std::make_unique<Database>(path); }, connections)
     {
         pool_.with_connection([](Database& db) {
+            WriteTransaction transaction(db);
             db.exec(SCHEMA);
+            // A file of an earlier version keyed its rows by the file's hash only.
+            Statement column(db, "SELECT count(*) FROM pragma_table_info('scores') WHERE name = 'end_hash'");
+            column.step();
+            if (column.integer(0) == 0) db.exec("ALTER TABLE scores ADD COLUMN end_hash TEXT");
+            db.exec(GAME_INDEX);
             add_daily_games(db);
+            transaction.commit();
             return 0;
         });
     }
@@ -225,11 +236,12 @@ public:
         });
     }
 
-    bool has_recording(const std::string& hash) override
+    bool has_game(const GameKey& game) override
     {
         return pool_.with_connection([&](Database& db) {
-            Statement s(db, "SELECT 1 FROM scores WHERE hash = ?");
-            s.bind(1, hash);
+            Statement s(db, "SELECT 1 FROM scores WHERE width = ? AND height = ? AND ticks = ? AND score = ? AND end_hash = ?");
+            s.bind(1, game.width).bind(2, game.height).bind(3, game.ticks).bind(4, game.score);
+            s.bind(5, end_hash_text(game.end_hash));
             return s.step();
         });
     }
@@ -238,11 +250,11 @@ public:
     {
         return pool_.with_connection([&](Database& db) {
             WriteTransaction transaction(db);
-            Statement insert(db, "INSERT INTO scores (name, score, ticks, width, height, submitted_ms, address, hash, "
-                                 "daily_day) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
+            Statement insert(db, "INSERT INTO scores (name, score, ticks, width, height, submitted_ms, address, hash, end_hash, "
+                                 "daily_day) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
             insert.bind(1, score.name).bind(2, score.score).bind(3, score.ticks).bind(4, score.width);
             insert.bind(5, score.height).bind(6, now_ms).bind(7, score.address).bind(8, score.hash);
-            insert.bind(9, std::int64_t{score.daily_day});
+            insert.bind(9, end_hash_text(score.end_hash)).bind(10, std::int64_t{score.daily_day});
             int constraint = 0;
             insert.step(&constraint);
             Stored stored;

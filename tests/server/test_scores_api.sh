@@ -6,10 +6,16 @@
 source "$(dirname "$0")/../e2e/lib/harness.sh"
 e2e_setup "$@"
 scores_database
-golden="$E2E_REPO/tests/replay/golden"
+golden="$E2E_REPO/tests/replay/golden/format3"
+older="$E2E_REPO/tests/replay/golden"
 work="$E2E_WORK"
 
 start_scores --rate 1000 --rate-all 100000 --verify-wall 120
+
+# A file that claims a game the server has not stored, but whose playback parts from it: refused by the
+# verifier. (Once the game is stored, such a file claims a stored game: 409 before it is played.)
+craft "$golden/640x480.vxr" "$work/differs.vxr" --flip-checkpoint 3
+expect_refusal 422 "the game differs from the recording at tick 128" Forger "$work/differs.vxr"
 
 # The finished golden runs are stored, with the score and ticks the game counted when it played them again.
 for run in 640x480 800x600; do
@@ -24,25 +30,26 @@ for run in 640x480 800x600; do
 done
 
 # Every refusal, each with its status and reason.
-craft "$golden/640x480.vxr" "$work/turbo.vxr" --switches 2
 craft "$golden/640x480.vxr" "$work/abandoned.vxr" --end 1
-craft "$golden/640x480.vxr" "$work/newer.vxr" --version 3
-craft "$golden/640x480.vxr" "$work/cut.vxr" --cut 300 --keep-crc
-craft "$golden/640x480.vxr" "$work/damaged.vxr" --flip-controls 100 1 8 --keep-crc
-craft "$golden/640x480.vxr" "$work/differs.vxr" --flip-controls 40 200 8
+craft "$golden/640x480.vxr" "$work/newer.vxr" --version 9
+craft "$golden/640x480.vxr" "$work/cut.vxr" --cut 100 --keep-crc
+craft "$golden/640x480.vxr" "$work/damaged.vxr" --flip-checkpoint 2 --keep-crc
+craft "$golden/640x480.vxr" "$work/unranked.vxr" --size 1000x480
 head -c 2000000 /dev/zero >"$work/large.vxr"
 expect_refusal 422 "-cheat" Cheater "$golden/640x480-cheat.vxr"
-expect_refusal 422 "-turbo" Racer "$work/turbo.vxr"
 expect_refusal 422 "abandoned with Escape: only finished games count" Quitter "$work/abandoned.vxr"
-expect_refusal 409 "submitted before" Copycat "$golden/640x480.vxr"
-expect_refusal 422 "the file is not a recording of this game" Painter "$E2E_REPO/docs/screenshots/title.png"
+expect_refusal 409 "this game was submitted before" Copycat "$golden/640x480.vxr"
+expect_refusal 422 "the file was recorded by an older version of the game (replay format 1)" Veteran "$older/640x480.vxr"
+expect_refusal 422 "the file was recorded by an older version of the game (replay format 2)" Veteran "$older/format2/640x480-bulk.vxr"
+expect_refusal 422 "the file is not a replay of this game" Painter "$E2E_REPO/docs/screenshots/title.png"
 expect_refusal 422 "the file was written by a newer version of the game" Futurist "$work/newer.vxr"
 expect_refusal 422 "the file is cut short" Hasty "$work/cut.vxr"
 expect_refusal 422 "the file is damaged (its checksum does not match)" Clumsy "$work/damaged.vxr"
-expect_refusal 422 "the game differs from the recording at tick" Forger "$work/differs.vxr"
+expect_refusal 422 "played at 1000 x 480, a size this hall of fame does not rank" Stretcher "$work/unranked.vxr"
 expect_refusal 413 "too large" Hoarder "$work/large.vxr"
 expect_refusal 400 "the name is empty" "" "$golden/800x600-cheat.vxr"
 expect_refusal 400 "longer than 20 characters" "Twenty-one characters" "$golden/800x600-cheat.vxr"
+expect_refusal 400 "the name holds a character that does not print (U+3164)" "$(printf '\xe3\x85\xa4')" "$golden/800x600-cheat.vxr"
 
 # The lists: one row per size, the stored rows as submitted; nothing refused among them.
 for run in 640x480 800x600; do
