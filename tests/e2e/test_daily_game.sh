@@ -3,7 +3,7 @@
 # every key that leaves the title starts the daily game. A daily game started just before midnight stays
 # that day's game after it: its recording says so, verifies with and without a display and plays back to
 # the same end under two strategies at two frame limits. A daily game's score enters the local table like
-# any other. The dates come from the game's test clock (VEXMOOR_TEST_CLOCK).
+# any other, and the score server (on SQLite) takes its recording on its day and lists it in its table. The dates come from the game's test clock (VEXMOOR_TEST_CLOCK).
 source "$(dirname "$0")/lib/harness.sh"
 e2e_setup "$@"
 
@@ -104,6 +104,18 @@ wait_until 60 "the daily game's row to be saved" row_saved Daily
 check_row_recording 1 "$(saved_row Daily)"
 [ "$(recorded_daily_day "$E2E_WORK/replays/best-1.vxr")" = 20984 ] || fail "the row's recording is not the daily game of $SUMMER_DAY"
 quit_game
+
+step "the daily game played with D is taken by the score server on its day and listed in its table"
+scores_database
+cp "$E2E_WORK/replays/best-1.vxr" "$E2E_WORK/summer.vxr"
+VEXMOOR_TEST_CLOCK=${SUMMER_DAY}T12:00:00 start_scores
+submit Daily "$E2E_WORK/summer.vxr"
+[ "$SUBMIT_STATUS" = 201 ] && [ "$(json "$SUBMIT_BODY" .daily)" = "$SUMMER_DAY" ] ||
+    fail "the server took the daily game with status $SUBMIT_STATUS: $(cat "$SUBMIT_BODY")"
+curl -sS -f --max-time 60 -o "$E2E_WORK/daily.json" "$SCORES_URL/api/v1/daily?width=640&height=480" || fail "today's table"
+[ "$(json "$E2E_WORK/daily.json" '.date + " " + .scores[0].name')" = "$SUMMER_DAY Daily" ] ||
+    fail "today's table does not list the game: $(cat "$E2E_WORK/daily.json")"
+stop_scores
 
 step "with -daily every key that leaves the title starts the daily game"
 start_game -jumpstart -daily
