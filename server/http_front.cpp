@@ -20,9 +20,11 @@
 #include <ctime>
 #include <mutex>
 #include <optional>
+#include <system_error>
 #include <thread>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "server/submission_form.h"
 
@@ -184,33 +186,46 @@ struct HttpFront::State {
     }
 
     // The request of a connection past its deadline gets 408 (when it was still arriving and nothing was
-    // answered on it) and the socket is shut down; the library then sees its end and closes it.
-    void cut(Connection* conn)
+    // answered on it) and the socket is shut down; the library then sees its end and closes it. True when
+    // a 408 went out, to be logged once the lock is let go.
+    bool cut(Connection* conn)
     {
+        bool answered = false;
         if (conn->phase == Connection::Phase::READING && conn->refusal == 0) {
-            const std::string body = "{\"error\":\"the request took longer than " +
-                                     std::to_string(limits.request_seconds) + " s to arrive\"}";
             const std::string answer = "HTTP/1.1 408 Request Timeout\r\nConnection: close\r\n"
                                        "Content-Type: application/json\r\nContent-Length: " +
-                                       std::to_string(body.size()) + "\r\n\r\n" + body;
+                                       std::to_string(late_body().size()) + "\r\n\r\n" + late_body();
             [[maybe_unused]] const ssize_t sent = ::send(conn->fd, answer.data(), answer.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
-            log(conn->peer, "-", "-", 408, body.size(), double(limits.request_seconds) * 1000, "");
+            answered = true;
         }
         conn->phase = Connection::Phase::CUT;
         shutdown(conn->fd, SHUT_RDWR);
+        return answered;
+    }
+
+    std::string late_body() const
+    {
+        return "{\"error\":\"the request took longer than " + std::to_string(limits.request_seconds) + " s to arrive\"}";
     }
 
     void watch()
     {
+        std::vector<std::string> late;  // the peers of the requests cut, for the log
         std::unique_lock lock(mutex);
-        while (!stopping || !connections.empty()) {
+        for (;;) {
             changed.wait_for(lock, WATCH_EVERY);
             const auto now = Clock::now();
             for (Connection* conn : connections) {
                 const bool watched = conn->phase == Connection::Phase::READING || conn->phase == Connection::Phase::ANSWERING;
-                if (watched && now > conn->deadline && conn->fd >= 0) cut(conn);
+                if (watched && now > conn->deadline && conn->fd >= 0 && cut(conn)) late.push_back(conn->peer);
             }
             if (stopping && daemon == nullptr) break;
+            if (late.empty()) continue;
+            lock.unlock();
+            for (const std::string& peer : late)
+                log(peer, "-", "-", 408, late_body().size(), double(limits.request_seconds) * 1000, "");
+            late.clear();
+            lock.lock();
         }
     }
 
@@ -352,20 +367,27 @@ struct HttpFront::State {
         ex->request.replay = ex->form->take_replay();
         set_phase(ex->connection, Connection::Phase::WAITING);
         MHD_suspend_connection(c);
-        std::thread([this, c, ex] {
-            HttpResponse r = routes.submit(ex->request);
-            {
-                std::lock_guard lock(mutex);
-                ex->ready = std::move(r);
-            }
-            MHD_resume_connection(c);
-            {
-                std::lock_guard lock(mutex);
-                in_flight--;
-            }
-            changed.notify_all();
-        }).detach();
+        try {
+            std::thread([this, c, ex] { finish_submission(c, ex, routes.submit(ex->request)); }).detach();
+        } catch (const std::system_error&) {
+            finish_submission(c, ex, routes.refuse(ex->request, 503, "the server cannot take a submission right now: try again later"));
+        }
         return MHD_YES;
+    }
+
+    // A submission's answer, handed back to the suspended connection's thread.
+    void finish_submission(MHD_Connection* c, Exchange* ex, HttpResponse r)
+    {
+        {
+            std::lock_guard lock(mutex);
+            ex->ready = std::move(r);
+        }
+        MHD_resume_connection(c);
+        {
+            std::lock_guard lock(mutex);
+            in_flight--;
+        }
+        changed.notify_all();
     }
 
     MHD_Result handle(MHD_Connection* c, const char* url, const char* method, const char* data, std::size_t* size,
@@ -424,7 +446,7 @@ int HttpFront::start(const std::string& host, int port, std::string* why)
     }
     State* s = state_.get();
     unsigned flags = MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_EPOLL | MHD_ALLOW_SUSPEND_RESUME;
-    if (found->ai_family == AF_INET6) flags |= MHD_USE_IPv6;
+    if (found->ai_family == AF_INET6) flags |= MHD_USE_DUAL_STACK;  // IPv4 clients too, as IPv4-mapped addresses
     const FrontLimits& l = s->limits;
     s->daemon = MHD_start_daemon(
         flags, 0,

@@ -36,10 +36,10 @@ postgres) postgres_start || fail "no PostgreSQL server"; db=$POSTGRES_URL ;;
 *) fail "the backend is sqlite or postgres" ;;
 esac
 
-# The files to send: real games to store, refused ones mixed in (every fifth). A server on an idle machine
-# stores about seven between two kills; ten a kill leave room, and running out fails the run rather than
-# end it with fewer kills than asked for.
-games=$((kills * 10))
+# The files to send: real games to store, refused ones mixed in (every fifth). A server stores about twenty
+# games of format 3 between two kills (their verifications are short); forty a kill leave room, and running
+# out fails the run rather than end it with fewer kills than asked for.
+games=$((kills * 40))
 mkdir -p "$work/games" "$work/record" "$work/send"
 (cd "$work/record" && "$build/tests/record_games" "$build/demo.dat" "$games" "$work/games") || fail "record_games"
 /usr/bin/python3 "$repo/tests/server/craft_recording.py" --mutations 11 $((games / 4)) "$work/games" \
