@@ -59,7 +59,8 @@ list 640 480
 list 800 600
 [ "$(json "$work/list.json" '[.scores[].name] | join("|")')" = "$quotes" ] || fail "800 x 600 holds $(cat "$work/list.json")"
 curl -sS -f --max-time 60 -o "$work/page.html" "$SCORES_URL/" || fail "the page is not served"
-[ "$(grep -c '&times;' "$work/page.html")" = 2 ] || fail "the page has other tables than 640 x 480 and 800 x 600"
+# (Besides the daily table of today, which no game here entered.)
+[ "$(grep '&times;' "$work/page.html" | grep -vc 'Daily game of')" = 2 ] || fail "the page has other tables than 640 x 480 and 800 x 600"
 grep -q '&lt;b&gt;x&lt;/b&gt;&lt;script&gt;' "$work/page.html" || fail "the name with markup is not shown as text"
 grep -q '<b>x</b>' "$work/page.html" && fail "the name with markup became markup on the page"
 grep -q '&#39;); DROP TABLE x;--' "$work/page.html" || fail "the name with quotes is not shown as typed"
