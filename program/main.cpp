@@ -30,6 +30,10 @@ int main(int argc, char** argv)
     int height = 480;
     int depth = 16;
 
+    if (const HelpOrVersion which = find_help_or_version(argc, argv); which != HELP_OR_VERSION_NONE) {
+        print_help_or_version(which, stdout);  // before the library starts: no display needed
+        return 0;
+    }
     if (!parse_switches(argc, argv)) return 1;  // a frame rate limit that cannot be, said on stderr
     if (!replay_parse_command_line(argc, argv)) return 1;  // a replay that cannot be played, said on stderr
     if (replay_verifying()) return replay_verify();          // needs no display: nothing below runs

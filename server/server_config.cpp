@@ -18,7 +18,8 @@ constexpr const char USAGE[] =
     "  --host ADDRESS          the address to listen on (127.0.0.1)\n"
     "  --port N                the port to listen on (8080; 0 picks a free one and says which)\n"
     "  --verifier PATH         the game's executable that replays recordings\n"
-    "                          (/usr/lib/games/vexmoor/bin/vexmoor)\n"
+    "                          (/usr/lib/games/vexmoor/bin/vexmoor, else the game built beside\n"
+    "                          the server)\n"
     "  --verifiers N           verifiers running at once (2)\n"
     "  --queue N               submissions waiting for a verifier; past that 503 (32)\n"
     "  --verify-cpu S          processor seconds a verifier may use besides its ticks' share (10)\n"
@@ -102,7 +103,7 @@ std::vector<std::string> verifier_environment() { return {"PATH=/nonexistent", "
 bool parse_command_line(int argc, const char* const* argv, ServerConfig* config, std::string* why, bool* help)
 {
     *help = false;
-    config->verifier.program = DEFAULT_VERIFIER;
+    config->verifier.program = default_verifier();
     VerifierSettings& v = config->verifier;
     const IntOption ints[] = {
         {"--port", 0, 65535, [&](long n) { config->port = int(n); }},

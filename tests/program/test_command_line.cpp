@@ -2,6 +2,8 @@
 // Built on GoogleTest.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -135,6 +137,52 @@ TEST(FileSwitches, AFileNameMustFollowAndNotBeASwitch)
         }
     }
     replay_session = ReplaySession{};
+}
+
+struct HelpCase {
+    std::vector<const char*> args;  // without the program name
+    HelpOrVersion expected;
+};
+
+class HelpOrVersionTest : public testing::TestWithParam<HelpCase> {};
+
+TEST_P(HelpOrVersionTest, FindsTheFirstOfTheTwoAnywhere)
+{
+    std::vector<const char*> argv = {"vexmoor"};
+    argv.insert(argv.end(), GetParam().args.begin(), GetParam().args.end());
+    EXPECT_EQ(find_help_or_version(static_cast<int>(argv.size()), argv.data()), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLines, HelpOrVersionTest,
+    testing::Values(HelpCase{{}, HELP_OR_VERSION_NONE}, HelpCase{{"-cheat", "-fps", "60"}, HELP_OR_VERSION_NONE},
+                    HelpCase{{"--help"}, HELP_OR_VERSION_HELP}, HelpCase{{"-HELP"}, HELP_OR_VERSION_HELP},
+                    HelpCase{{"--version"}, HELP_OR_VERSION_VERSION}, HelpCase{{"-Version"}, HELP_OR_VERSION_VERSION},
+                    HelpCase{{"-cheat", "--version", "--help"}, HELP_OR_VERSION_VERSION},
+                    HelpCase{{"--helpful"}, HELP_OR_VERSION_NONE}, HelpCase{{"help"}, HELP_OR_VERSION_NONE}));
+
+// The printed text, through a temporary file.
+std::string printed(HelpOrVersion which)
+{
+    std::FILE* file = std::tmpfile();
+    print_help_or_version(which, file);
+    std::rewind(file);
+    std::string text;
+    for (int c; (c = std::fgetc(file)) != EOF;) text += static_cast<char>(c);
+    std::fclose(file);
+    return text;
+}
+
+TEST(HelpOrVersionText, TheUsageNamesEverySwitchAndTheVersionTheLicence)
+{
+    const std::string usage = printed(HELP_OR_VERSION_HELP);
+    for (const char* word : {"-cheat", "-turbo", "-jumpstart", "-reset", "-daily", "-fps N", "-record FILE", "-replay FILE",
+                             "-verify", "--help", "--version"})
+        EXPECT_NE(usage.find(word), std::string::npos) << word;
+    const std::string version = printed(HELP_OR_VERSION_VERSION);
+    EXPECT_TRUE(std::regex_search(version, std::regex("^Vexmoor II [0-9]+\\.[0-9]+\\.[0-9]+\n"))) << version;
+    EXPECT_NE(version.find("MIT licence (Expat)"), std::string::npos) << version;
+    EXPECT_EQ(printed(HELP_OR_VERSION_NONE), "");
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
 #include "server/server_config.h"
 
@@ -26,8 +28,33 @@ TEST(ServerConfigTest, StartsWithTheDatabaseAlone)
     EXPECT_EQ(config.database, "scores.sqlite");
     EXPECT_EQ(config.port, 8080);
     EXPECT_EQ(config.host, "127.0.0.1");
-    EXPECT_EQ(config.verifier.program, DEFAULT_VERIFIER);
+    EXPECT_EQ(config.verifier.program, default_verifier());
     EXPECT_EQ(config.verifier.env, (std::vector<std::string>{"PATH=/nonexistent", "LC_ALL=C"}));
+}
+
+// Without --verifier: the installed game when there is one, else the game built beside the server, else the
+// installed path (which the server refuses by name).
+TEST(ServerConfigTest, FindsTheInstalledGameOrTheOneBuiltBesideIt)
+{
+    char folder[] = "/tmp/verifier_location_XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string build = folder;
+    const std::string installed = build + "/installed/vexmoor";
+    const std::string server = build + "/server/vexmoor-scores";
+    const std::string beside = build + "/server/../vexmoor";
+    const auto make_program = [](const std::string& path) {
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        std::ofstream(path) << "#!/bin/sh\n";
+        std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+    };
+    make_program(server);
+    EXPECT_EQ(find_verifier(installed, server), installed);  // neither: the installed path
+    make_program(build + "/vexmoor");
+    EXPECT_EQ(find_verifier(installed, server), beside);
+    EXPECT_EQ(find_verifier(installed, ""), installed);
+    make_program(installed);
+    EXPECT_EQ(find_verifier(installed, server), installed);  // the installed game comes first
+    std::filesystem::remove_all(build);
 }
 
 TEST(ServerConfigTest, RefusesWhatItCannotRunWith)
