@@ -121,7 +121,7 @@ if postgres_start; then
     fi
     traced_run postgres "postgresql://?service=vexmoor-scores" PGSERVICEFILE="$settings/pg_service.conf" \
         PGPASSFILE="$settings/pgpass"
-    grep -q '^[0-9]* socket(AF_UNIX' "$work/postgres/trace" || fail "postgres: the server did not use the local socket"
+    grep -qE '^[0-9]+ +socket\(AF_UNIX' "$work/postgres/trace" || fail "postgres: the server did not use the local socket"
 else
     fail "could not start a PostgreSQL server"
 fi
