@@ -47,7 +47,7 @@ public:
         set_rand_state(1);
         cheat_flag = 1;
         turbo_flag = 1;
-        replay_start_game();
+        replay_start_game(NOT_DAILY);
         reset_game();
         game.active_aliens = ALIEN_COUNT;
         for (int burst = 0; burst < 4; burst++)

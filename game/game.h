@@ -55,6 +55,7 @@ struct GameState {
     int paused;              // play stands still (P, Pause, or the window lost the focus); the frame says so
     int clock_point_ms;      // the world's clock: milliseconds of play towards the next point, 0..999
     int clock_step_ms;       // ... towards the next effects step, 0..39 (both follow from the ticks run)
+    int daily_day = NOT_DAILY;  // the daily game's date (days since 1970-01-01, shell/shell.h), or NOT_DAILY
     ScrollStar scroll_stars[SCROLL_STAR_COUNT];
     Alien aliens[ALIEN_COUNT];
 };
@@ -63,6 +64,11 @@ extern GameState game;
 
 // Plays one whole game: opening, play, GAME OVER and name entry, or until Escape.
 void play_game();
+// Plays the daily game of the day it is in UTC as it starts (a game that goes on past midnight stays the
+// daily game of the day it started): an ordinary game, except that its generator is set to the date's
+// state (daily_rand_state) when the game starts and again when play starts, after the opening however it
+// ended, so that everyone who plays that day's controls gets the same game. The banner names its date.
+void play_daily_game();
 
 // ---- For recordings of games ----
 

@@ -134,10 +134,8 @@ void silent_stop(const SAMPLE*) {}
 void play_game_unpaced(int frame_ticks)
 {
     game_sound = GameSound{silent_play, silent_adjust, silent_stop};
-    replay_start_game();
-    reset_game();
-    replay_opening_begins();
-    replay_opening_done();
+    begin_game(NOT_DAILY);  // a playback's recording says whether it is a daily game
+    begin_play();
     const bool frames = frame_ticks > 0;
     for (long tick = 1; !game.game_over && !replay_ticks_exhausted() && !close_requested; tick++) {
         run_world_tick();
@@ -178,14 +176,20 @@ void reset_game()
     reset_metaballs();
 }
 
-void play_game()
+namespace {
+
+// A daily game's generator takes its date's state; an ordinary game's draws on from whatever came before.
+void set_daily_state(int daily_day)
+{
+    if (daily_day != NOT_DAILY) set_rand_state(daily_rand_state(daily_day));
+}
+
+void play_one_game(int daily_day)
 {
     allow_hotkeys(PLAY_HOTKEYS);  // taken during the opening too, and acted on once play begins
-    replay_start_game();
-    reset_game();
-    replay_opening_begins();
+    begin_game(daily_day);
     run_opening();
-    replay_opening_done();
+    begin_play();
     start_play_timers();
     allow_hotkeys(PLAY_HOTKEYS);
     const bool quit_requested = play_until_over();
@@ -196,5 +200,25 @@ void play_game()
     else
         show_game_over();
 }
+
+}  // namespace
+
+void begin_game(int daily_day)
+{
+    set_daily_state(daily_day);  // before the recorder takes the start
+    game.daily_day = replay_start_game(daily_day);
+    reset_game();
+    replay_opening_begins();
+}
+
+void begin_play()
+{
+    replay_opening_done();  // the recorder counts the opening's own draws
+    set_daily_state(game.daily_day);
+}
+
+void play_game() { play_one_game(NOT_DAILY); }
+
+void play_daily_game() { play_one_game(daily_game_today()); }
 
 }  // namespace vexmoor

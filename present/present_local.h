@@ -48,4 +48,9 @@ struct NoteLines {
 // off and the last line ends in "...". A text that fits is one line, as it is.
 void lay_out_note(const char* text, FONT* f, int width, NoteLines* out);
 
+// The banner at the top of a game frame: "Welcome to Vexmoor II", or in a daily game "Daily game of
+// YYYY-MM-DD" (formatted into buffer). Either fits the banner's 200-pixel rectangle.
+constexpr int BANNER_TEXT_SIZE = 32;
+const char* banner_text(int daily_day, char (&buffer)[BANNER_TEXT_SIZE]);
+
 }  // namespace vexmoor

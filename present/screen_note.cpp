@@ -1,6 +1,7 @@
 // screen_note.cpp -- a short line over the picture for a moment (where a screenshot went, why the window
 // could not become fullscreen), drawn by every screen on top of its frame until its time is up, in as many
-// lines as the screen's width needs; and the standing hint of where the settings are.
+// lines as the screen's width needs; and the standing hints that name a key and what it does (where the
+// settings are).
 // Built on the Allegro 4 game library.
 #include <algorithm>
 #include <chrono>
@@ -22,7 +23,6 @@ constexpr int NOTE_Y_ABOVE = 40;   // pixels from the screen's bottom to the las
 constexpr int LINE_STEP = FONT_HEIGHT + 2;
 constexpr int MARGIN = 4;          // the black box around the text, left and right
 constexpr char ELLIPSIS[] = "...";
-constexpr char SETTINGS_HINT[] = "F2 settings";
 
 char note_text[NOTE_SIZE] = "";
 Clock::time_point note_until{};
@@ -170,11 +170,13 @@ void take_down_screen_note(BITMAP* target, BITMAP* under)
     drawn_right = drawn_left - 1;
 }
 
-void draw_settings_hint(BITMAP* target, int x, int y)
+void draw_key_hint(BITMAP* target, const char* text, int x, int y)
 {
-    const int width = text_length(font, SETTINGS_HINT);
-    textout_centre_ex(target, font, SETTINGS_HINT, x, y, makecol(128, 128, 160), -1);
+    const int width = text_length(font, text);
+    textout_centre_ex(target, font, text, x, y, makecol(128, 128, 160), -1);
     mark_dirty(x - width / 2, y, width, FONT_HEIGHT);
 }
+
+void draw_settings_hint(BITMAP* target, int x, int y) { draw_key_hint(target, SETTINGS_HINT, x, y); }
 
 }  // namespace vexmoor

@@ -52,6 +52,7 @@ constexpr const char USAGE[] =
     "  -turbo          the engine runs at full power all the time\n"
     "  -jumpstart      no pause before the mode selector\n"
     "  -reset          forget the remembered mode, strategy and settings\n"
+    "  -daily          every key that leaves the title starts today's daily game (D does anyway)\n"
     "  -fps N          limit the frame rate: 0 (as fast as possible), 1 to 1000, or display\n"
     "  -record FILE    write the recording of the next game to FILE as well\n"
     "  -replay FILE    play the recording FILE back\n"
@@ -93,6 +94,7 @@ bool parse_switches(int argc, const char* const* argv)
         if (strcasecmp(argv[i], "-turbo") == 0) turbo_flag = 1;
         if (strcasecmp(argv[i], "-jumpstart") == 0) jumpstart_flag = 1;
         if (strcasecmp(argv[i], "-reset") == 0) reset_flag = 1;
+        if (strcasecmp(argv[i], "-daily") == 0) daily_flag = 1;
         if (strcasecmp(argv[i], "-fps") == 0) {
             if (!take_frame_limit(argc, argv, i)) return false;
             i++;  // the limit is no switch of its own

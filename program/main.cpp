@@ -108,7 +108,12 @@ int main(int argc, char** argv)
 
     collect_credits();
 
-    while (title_screen()) play_game();
+    for (TitleChoice choice; (choice = title_screen()) != TitleChoice::QUIT;) {
+        if (choice == TitleChoice::PLAY_DAILY)
+            play_daily_game();
+        else
+            play_game();
+    }
 
     shutdown_program();
     return 0;

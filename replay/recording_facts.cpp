@@ -19,6 +19,7 @@ bool read_recording_facts(const std::uint8_t* data, std::size_t size, RecordingF
     facts->ticks = h.ticks;
     facts->score = h.score;
     facts->end_hash = recording.end_hash;
+    facts->daily_day = h.daily_day;
     return true;
 }
 

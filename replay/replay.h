@@ -34,6 +34,10 @@ struct RecordingFacts {
     std::uint32_t ticks = 0;      // world ticks
     std::int32_t score = 0;       // final score the file claims
     std::uint64_t end_hash = 0;   // the world's state hash at the end
+    // The daily game's date, days since 1970-01-01 (from 1970-01-02 to 2149-06-06), or -1 (NOT_DAILY of
+    // shell/shell.h) for an ordinary game. The reader has checked that the game started from the date's
+    // state; its play starts from that state again when its playback runs.
+    int daily_day = -1;
 };
 // Reads and checks a whole recording file as the game's reader does before playing it (lengths, checksum,
 // reserved fields, counts, the work its playback asks for). False with the reason in *why, the same words
@@ -55,6 +59,8 @@ bool replay_playing();
 // The open recording's screen size.
 int replay_screen_w();
 int replay_screen_h();
+// The open recording's daily game's date (days since 1970-01-01), or NOT_DAILY for an ordinary game.
+int replay_daily_day();
 
 // How the last playback went.
 struct PlaybackResult {
@@ -68,9 +74,11 @@ PlaybackResult replay_result();
 
 // ---- One game, as play_game runs it ----
 
-// Before the starting state is set: recording takes the generator's state, playback restores it along
-// with the recorded switches.
-void replay_start_game();
+// Before the starting state is set: recording takes the generator's state and keeps daily_day, the daily
+// game's date (NOT_DAILY for an ordinary game); playback restores the recorded state along with the
+// recorded switches. Returns the date the game is the daily game of: daily_day, or in a playback the
+// recording's.
+int replay_start_game(int daily_day);
 // Before and after the opening, whose wipes draw from the generator until a key cuts it short: recording
 // keeps how many draws it made; playback makes the recorded draws from the state the opening began with
 // (format 3) or restores the recorded state after it (formats 1 and 2).

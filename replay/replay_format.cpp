@@ -77,7 +77,8 @@ bool decode_header(const std::uint8_t* p, ReplayHeader* h, std::string* why)
     h->score = static_cast<std::int32_t>(get_le32(p + 24));
     h->checkpoint_interval = static_cast<int>(get_le16(p + 28));
     const int word_30 = static_cast<int>(get_le16(p + 30));
-    h->end_points = h->version == 2 ? word_30 : 0;  // reserved in formats 1 and 3
+    h->end_points = h->version == 2 ? word_30 : 0;  // reserved in format 1
+    h->daily_day = h->version >= 3 && word_30 != 0 ? word_30 : NOT_DAILY;
     if (!screen_size_playable(h->screen_w, h->screen_h))
         return fail(why, "is damaged (its screen size, " + number(h->screen_w) + " x " + number(h->screen_h) +
                              ", is not one the game plays at: " + number(MIN_PLAY_WIDTH) + " x " +
@@ -86,7 +87,7 @@ bool decode_header(const std::uint8_t* p, ReplayHeader* h, std::string* why)
     if (h->switches & ~(SWITCH_CHEAT | SWITCH_TURBO)) return fail(why, "is damaged (unknown switches)");
     if (h->end != END_GAME_OVER && h->end != END_ABANDONED) return fail(why, "is damaged (unknown way the game ended)");
     if (h->checkpoint_interval < 1) return fail(why, "is damaged (checkpoint interval 0)");
-    if (h->version != 2 && word_30 != 0) return fail(why, "is damaged (its reserved bytes are not zero)");
+    if (h->version == 1 && word_30 != 0) return fail(why, "is damaged (its reserved bytes are not zero)");
     if (timer_clocked(*h)) return true;
     if (h->checkpoint_interval != CHECKPOINT_INTERVAL)
         return fail(why, "is damaged (checkpoint interval " + number(h->checkpoint_interval) + "; the game writes " +
@@ -94,6 +95,11 @@ bool decode_header(const std::uint8_t* p, ReplayHeader* h, std::string* why)
     if (h->opening_draws > static_cast<std::uint32_t>(MAX_OPENING_DRAWS))
         return fail(why, "is damaged (an opening of " + number(h->opening_draws) +
                              " generator draws; a whole opening makes at most " + number(MAX_OPENING_DRAWS) + ")");
+    if (h->daily_day != NOT_DAILY && h->rand_at_start != daily_rand_state(h->daily_day)) {
+        char date[DATE_TEXT_SIZE];
+        format_date(h->daily_day, date);
+        return fail(why, std::string("does not start as the daily game of ") + date + " does");
+    }
     return true;
 }
 
@@ -215,7 +221,9 @@ void encode_recording(const Recording& recording, std::vector<std::uint8_t>* byt
     append_le(bytes, h.ticks, 4);
     append_le(bytes, static_cast<std::uint32_t>(h.score), 4);
     append_le(bytes, static_cast<unsigned>(h.checkpoint_interval), 2);
-    append_le(bytes, static_cast<unsigned>(h.end_points), 2);
+    // Format 3 keeps the daily game's date where format 2 kept its points after the last tick.
+    const int word_30 = timer_clocked(h) ? h.end_points : h.daily_day == NOT_DAILY ? 0 : h.daily_day;
+    append_le(bytes, static_cast<unsigned>(word_30), 2);
     append_le(bytes, static_cast<std::uint32_t>(recording.records.size()), 4);
     bytes->insert(bytes->end(), recording.records.begin(), recording.records.end());
     for (std::uint32_t hash : recording.checkpoints) append_le(bytes, hash, 4);

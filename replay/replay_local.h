@@ -11,6 +11,7 @@
 
 #include "hiscore/hiscore.h"
 #include "replay/replay.h"
+#include "shell/shell.h"  // dates and the daily game
 
 namespace vexmoor {
 
@@ -28,7 +29,9 @@ namespace vexmoor {
 //  20  u32                    world ticks N
 //  24  i32                    the final score
 //  28  u16                    checkpoint interval K in ticks (format 3: exactly CHECKPOINT_INTERVAL)
-//  30  u16                    format 2: the second timer's points after the last tick; 0 in formats 1, 3
+//  30  u16                    format 2: the second timer's points after the last tick; format 3: the
+//                             daily game's date (days since 1970-01-01), 0 for an ordinary game; 0 in
+//                             format 1
 //  32  u32                    L, bytes of tick data
 //  36  L bytes                format 3: runs of equal controls; formats 1, 2: N packed tick records
 //      N / K u32              state hash (low 32 bits) after ticks K, 2K, ...
@@ -79,6 +82,9 @@ struct ReplayHeader {
     int checkpoint_interval;
     int end_points;  // format 2: the second timer's points that landed after the last tick, 0..MAX_END_POINTS
     std::uint32_t opening_draws = 0;  // format 3: the generator draws of the opening, 0..MAX_OPENING_DRAWS
+    // Format 3: the daily game's date, 1 .. LAST_DATE_DAY (shell/shell.h), whose generator state the game
+    // starts from (rand_at_start) and its play starts from; NOT_DAILY for an ordinary game.
+    int daily_day = NOT_DAILY;
 };
 
 // Whether the recording's world takes its points and effects steps from its tick records (formats 1 and

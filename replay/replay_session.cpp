@@ -140,6 +140,7 @@ bool replay_playing() { return replay_session.play_back; }
 
 int replay_screen_w() { return replay_session.recording.header.screen_w; }
 int replay_screen_h() { return replay_session.recording.header.screen_h; }
+int replay_daily_day() { return replay_session.recording.header.daily_day; }
 
 PlaybackResult replay_result()
 {
@@ -147,14 +148,19 @@ PlaybackResult replay_result()
     return PlaybackResult{s.ticks_run, s.recording.header.ticks, s.first_difference, s.stopped_early};
 }
 
-void replay_start_game()
+int replay_start_game(int daily_day)
 {
-    if (replay_session.play_back)
+    if (replay_session.play_back) {
         begin_playback();
-    else if (replay_session.record_games)
+        return replay_session.recording.header.daily_day;
+    }
+    if (replay_session.record_games) {
         begin_recording();
-    else
+        replay_session.recording.header.daily_day = daily_day;
+    } else {
         replay_session.mode = ReplayMode::OFF;
+    }
+    return daily_day;
 }
 
 void replay_opening_begins()

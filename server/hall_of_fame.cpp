@@ -6,6 +6,7 @@
 
 #include "server/client_address.h"
 #include "server/page.h"
+#include "server/daily_dates.h"
 #include "server/player_name.h"
 #include "server/recording_facts.h"
 
@@ -94,6 +95,11 @@ Outcome HallOfFame::submit(const Submission& submission)
     RecordingFacts facts;
     if (const std::string why = read_facts(submission.replay, &facts); !why.empty()) return refuse(REFUSED, "the file " + why);
     if (const std::string why = unranked(facts, config_); !why.empty()) return refuse(REFUSED, why);
+    // A daily game (whose start the reader has found to be its date's) is taken on its day and the next.
+    if (facts.daily_day != NOT_DAILY_GAME) {
+        if (const std::string why = outside_daily_window(facts.daily_day, day_of(utc_clock_seconds())); !why.empty())
+            return refuse(REFUSED, why);
+    }
     // The game the file claims; the verifier shows it is the game the file plays.
     const GameKey game{facts.width, facts.height, facts.ticks, facts.score, facts.end_hash};
     if (store_.has_game(game)) return refuse(DUPLICATE, ALREADY_STORED);
@@ -122,7 +128,7 @@ Outcome HallOfFame::verify_and_store(const Submission& submission, const std::st
         return refuse(REFUSED, "the game played again does not end as the file's header says");
     // A match means the playback reached the file's end hash with the file's score and ticks.
     NewScore score{name, verdict.score, verdict.ticks, facts.width, facts.height, submission.address,
-                   file_hash(submission.replay), submission.replay, facts.end_hash};
+                   file_hash(submission.replay), submission.replay, facts.end_hash, facts.daily_day};
     const Stored stored = store_.store(score, now_ms());
     if (stored.banned) return refuse(BANNED, "an operator removed this game from the hall of fame: it is not taken again");
     if (stored.duplicate) return refuse(DUPLICATE, ALREADY_STORED);

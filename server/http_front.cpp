@@ -127,10 +127,13 @@ struct HttpFront::State {
 
     // --- connections: counted when they open, watched until they close ---
 
+    // Whether a new connection from prefix may open: to be served, or to be told 429 or 503. (A lookup
+    // only: the counts keep an entry for a prefix only while it has connections open.)
     bool room_for(const std::string& prefix)
     {
         std::lock_guard lock(mutex);
-        const bool over = counted >= limits.max_connections || per_prefix[prefix] >= limits.per_prefix;
+        const auto open = per_prefix.find(prefix);
+        const bool over = counted >= limits.max_connections || (open != per_prefix.end() && open->second >= limits.per_prefix);
         return !over || refusing < REFUSALS_AT_ONCE;
     }
 
@@ -146,7 +149,8 @@ struct HttpFront::State {
         std::lock_guard lock(mutex);
         if (counted >= limits.max_connections)
             conn->refusal = 503;
-        else if (!proxy && per_prefix[conn->prefix] >= limits.per_prefix)
+        else if (const auto open = per_prefix.find(conn->prefix);
+                 !proxy && open != per_prefix.end() && open->second >= limits.per_prefix)
             conn->refusal = 429;
         if (conn->refusal) {
             refusing++;

@@ -3,6 +3,8 @@
 // that it fits without scrolling sideways.
 #include "server/page.h"
 
+#include "server/daily_dates.h"
+
 #include <ctime>
 
 #include "server/recording_facts.h"
@@ -47,6 +49,10 @@ td.num { text-align: right; }
 td.name { white-space: normal; overflow-wrap: anywhere; width: 100%; }
 .folded { display: none; }
 .unavailable { padding: .7rem 1rem; border-radius: 6px; background: #2a1f05; border: 2px solid #ffb838; color: #ffe9b8; }
+section.daily { background: #0b0f24; border: 2px solid #ffb838; border-radius: 6px; padding: 0 1rem 1rem; }
+section.daily h2 { border-bottom-color: #ffb838; }
+nav.days { display: flex; flex-wrap: wrap; gap: .4rem .9rem; margin-top: .8rem; }
+nav.days a[aria-current] { color: #e6f7ff; font-weight: bold; text-decoration: none; }
 @media (min-width: 40rem) { form { grid-template-columns: 1fr 1fr auto; align-items: end; } }
 @media (max-width: 36rem) {
   main { padding: .5rem; }
@@ -77,8 +83,8 @@ constexpr const char FORM_END[] = R"(></label>
 <p class="lead">Your recordings: the installed game keeps your last game as
 <code>~/.local/share/vexmoor/<wbr>replays/last.vxr</code> and your best ones as <code>best-1.vxr</code> to
 <code>best-10.vxr</code> beside it; a game built from source (<code>./play.sh</code> or <code>build/vexmoor</code>)
-keeps them in <code>replays/</code> in the folder you started it from. Only finished games count, without
-<code>-cheat</code> or <code>-turbo</code>.</p>
+keeps them in <code>replays/</code> in the folder you started it from. Only finished games of this version of the game
+count, without <code>-cheat</code>.</p>
 </section>
 )";
 
@@ -125,7 +131,52 @@ void append_form(std::string& html, const PageVerdict& verdict)
     html += FORM_END;
 }
 
+// What the daily section says of its date: when the next daily game begins, and whether this date's
+// games are still taken (on its day and the day after, in UTC).
+std::string daily_lead(const DailyBoard& d)
+{
+    const std::string next = "The next daily game begins in " + time_left(d.seconds_left) + " (at 00:00 UTC).";
+    if (d.day == d.today)
+        return "Everyone plays the same world today: press D on the game's title screen. Its games are taken "
+               "until the end of tomorrow (UTC). " + next;
+    if (d.day == d.today - 1) return "This day's games are taken until 00:00 UTC. " + next;
+    if (d.day > d.today) return "This day has not come yet. " + next;
+    return "This day's games are no longer taken. " + next;
+}
+
+void append_daily(std::string& html, const DailyBoard& d)
+{
+    const std::string date = date_text(d.day);
+    html += "<section class=\"daily\">\n<h2>Daily game of " + date + " at " + std::to_string(d.size.width) +
+            " &times; " + std::to_string(d.size.height) + "</h2>\n<p class=\"lead\">" + escape_html(daily_lead(d)) +
+            "</p>\n";
+    if (d.rows.empty()) {
+        html += "<p>No score yet for this day.</p>\n";
+    } else {
+        html += "<table>\n<thead><tr><th>Rank</th><th>Name</th><th>Score</th><th class=\"wide\">Play time</th>"
+                "<th class=\"wide\">Date</th><th class=\"wide\">Recording</th></tr></thead>\n<tbody>\n";
+        std::int64_t rank = 0;
+        for (const ScoreRow& row : d.rows) append_row(html, ++rank, row);
+        html += "</tbody>\n</table>\n";
+    }
+    html += "<nav class=\"days\" aria-label=\"The last seven days\">";
+    for (int day = d.today; day > d.today - 7 && day >= 0; day--) {
+        const std::string text = date_text(day);
+        html += "<a href=\"/?date=" + text + "\"" + (day == d.day ? " aria-current=\"page\"" : "") + ">" +
+                (day == d.today ? "Today, " + text : text) + "</a>";
+    }
+    html += "</nav>\n</section>\n";
+}
+
 }  // namespace
+
+std::string time_left(int seconds)
+{
+    const int minutes = seconds <= 60 ? 1 : (seconds + 59) / 60;
+    const int hours = minutes / 60, rest = minutes % 60;
+    if (hours == 0) return std::to_string(rest) + " min";
+    return std::to_string(hours) + " h " + (rest < 10 ? "0" : "") + std::to_string(rest) + " min";
+}
 
 std::string escape_html(std::string_view text)
 {
@@ -161,10 +212,11 @@ std::string utc_date(std::int64_t ms)
     return text;
 }
 
-std::string render_page(const std::vector<SizeTable>& tables, const PageVerdict& verdict)
+std::string render_page(const std::vector<SizeTable>& tables, const PageVerdict& verdict, const DailyBoard& daily)
 {
     std::string html = HEAD;
     append_verdict(html, verdict);
+    if (daily.shown) append_daily(html, daily);
     append_form(html, verdict);
     if (tables.empty()) html += "<section><h2>No scores yet</h2><p class=\"lead\">Be the first.</p></section>\n";
     for (const SizeTable& table : tables) append_table(html, table);

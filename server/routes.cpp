@@ -10,6 +10,7 @@
 #include <cstdio>
 
 #include "server/verdict_cookie.h"
+#include "server/daily_dates.h"
 
 namespace vexmoor::scores {
 
@@ -21,6 +22,8 @@ constexpr std::size_t FORM_OVERHEAD = 16384;  // boundaries, part headers and th
 constexpr int DEFAULT_LIST = 100, MAX_LIST = 1000, MAX_SIDE = 8192;
 constexpr int PAGE_ROWS = 100;
 constexpr const char API_SCORES[] = "/api/v1/scores";
+constexpr const char API_DAILY[] = "/api/v1/daily";
+constexpr ScreenSize PAGE_DAILY_SIZE{640, 480};  // the daily table the page shows
 constexpr const char FORM_PATH[] = "/submit";
 constexpr const char PAGE_POLICY[] =
     "default-src 'none'; img-src 'self'; style-src 'unsafe-inline'; form-action 'self'; frame-ancestors 'none'";
@@ -48,6 +51,23 @@ json row_json(const ScoreRow& r, std::int64_t rank)
                 {"rank", rank},
                 {"submitted", utc_date(r.submitted_ms)},
                 {"replay", std::string(API_SCORES) + "/" + std::to_string(r.id) + "/replay"}};
+}
+
+// A row as the interface gives it, with the date of a daily game's.
+json score_json(const ScoreRow& r, std::int64_t rank)
+{
+    json j = row_json(r, rank);
+    if (r.daily_day != NOT_DAILY_GAME) j["daily"] = date_text(r.daily_day);
+    return j;
+}
+
+// The date a request names in its parameter "date" (YYYY-MM-DD), or today when it names none; nothing when
+// the parameter is there and is not a date.
+std::optional<int> date_param(const HttpRequest& req, int today)
+{
+    const auto found = req.query.find("date");
+    if (found == req.query.end()) return today;
+    return parse_date(found->second);
 }
 
 // A whole number in [low, high] from a query parameter; fallback when the parameter is absent.
@@ -115,6 +135,7 @@ bool Routes::takes_submissions(const std::string& path) const { return path == A
 HttpResponse Routes::answer(const HttpRequest& req)
 {
     if (req.path == API_SCORES) return list(req);
+    if (req.path == API_DAILY) return daily_list(req);
     if (const std::string id = replay_id(req.path); !id.empty()) return replay(id);
     if (req.path == "/") return front_page(req);
     if (req.path == "/healthz") return health();
@@ -139,8 +160,9 @@ HttpResponse Routes::submit(const HttpRequest& req)
     if (req.path == FORM_PATH) {
         PageVerdict verdict{true, o.status == 201, o.error, req.name};
         if (o.status == 201)
-            verdict.text = "Stored: " + o.row.name + " is number " + std::to_string(o.rank) + " at " +
-                           std::to_string(o.row.width) + " x " + std::to_string(o.row.height) + " with " +
+            verdict.text = "Stored: " + o.row.name + " is number " + std::to_string(o.rank) +
+                           (o.row.daily_day != NOT_DAILY_GAME ? " in the daily game of " + date_text(o.row.daily_day) : "") +
+                           " at " + std::to_string(o.row.width) + " x " + std::to_string(o.row.height) + " with " +
                            std::to_string(o.row.score) + " points.";
         else
             verdict.text = "Refused: " + o.error + ".";
@@ -154,7 +176,7 @@ HttpResponse Routes::submit(const HttpRequest& req)
         r.verdict = "refused: " + o.error;
         return r;
     }
-    HttpResponse r = json_response(201, row_json(o.row, o.rank));
+    HttpResponse r = json_response(201, score_json(o.row, o.rank));
     r.headers.emplace_back("Location", std::string(API_SCORES) + "/" + std::to_string(o.row.id) + "/replay");
     r.verdict = stored_verdict(o);
     return r;
@@ -179,6 +201,28 @@ HttpResponse Routes::list(const HttpRequest& req)
         std::int64_t rank = 0;
         for (const ScoreRow& row : hall_.store().table(width, height, limit)) scores.push_back(row_json(row, ++rank));
         return json_response(200, json{{"width", width}, {"height", height}, {"scores", std::move(scores)}});
+    } catch (const StoreError& e) {
+        const Outcome o = unavailable(e);
+        return error_response(o.status, o.error);
+    }
+}
+
+HttpResponse Routes::daily_list(const HttpRequest& req)
+{
+    int width = 0, height = 0, limit = 0;
+    if (!int_param(req, "width", 1, MAX_SIDE, 0, &width) || !int_param(req, "height", 1, MAX_SIDE, 0, &height))
+        return error_response(400, "give the screen size as width=W&height=H (1 to 8192 pixels)");
+    if (!int_param(req, "limit", 1, MAX_LIST, DEFAULT_LIST, &limit))
+        return error_response(400, "limit takes a whole number from 1 to " + std::to_string(MAX_LIST));
+    const std::optional<int> day = date_param(req, day_of(utc_clock_seconds()));
+    if (!day) return error_response(400, "give the date as date=YYYY-MM-DD, a day from 1970-01-01 to 2149-06-06");
+    try {
+        json scores = json::array();
+        std::int64_t rank = 0;
+        for (const ScoreRow& row : hall_.store().daily_table(*day, width, height, limit))
+            scores.push_back(score_json(row, ++rank));
+        return json_response(200, json{{"date", date_text(*day)}, {"width", width}, {"height", height},
+                                       {"scores", std::move(scores)}});
     } catch (const StoreError& e) {
         const Outcome o = unavailable(e);
         return error_response(o.status, o.error);
@@ -227,22 +271,32 @@ HttpResponse Routes::answer_form(const PageVerdict& verdict)
 
 HttpResponse Routes::front_page(const HttpRequest& req)
 {
-    HttpResponse r = page(read_verdict_cookie(req.cookie));
+    // A date that does not read shows today's daily table.
+    const int today = day_of(utc_clock_seconds());
+    HttpResponse r = page(read_verdict_cookie(req.cookie), date_param(req, today).value_or(today));
     if (req.cookie.find("vexmoor_verdict=") != std::string::npos) r.headers.emplace_back("Set-Cookie", expired_verdict_cookie());
     return r;
 }
 
-HttpResponse Routes::page(const PageVerdict& verdict)
+HttpResponse Routes::page(const PageVerdict& verdict, std::optional<int> daily_day)
 {
+    const std::int64_t now = utc_clock_seconds();
+    DailyBoard daily;
+    daily.shown = true;
+    daily.today = day_of(now);
+    daily.day = daily_day.value_or(daily.today);
+    daily.seconds_left = seconds_until_next_day(now);
+    daily.size = PAGE_DAILY_SIZE;
     HttpResponse r;
     r.content_type = "text/html; charset=utf-8";
     r.headers.emplace_back("Content-Security-Policy", PAGE_POLICY);
     r.headers.emplace_back("Cache-Control", "no-store");
     try {
         std::vector<SizeTable> tables;
+        daily.rows = hall_.store().daily_table(daily.day, daily.size.width, daily.size.height, PAGE_ROWS);
         for (const ScreenSize& size : hall_.store().sizes())
             tables.push_back({size, hall_.store().table(size.width, size.height, PAGE_ROWS)});
-        r.body = render_page(tables, verdict);
+        r.body = render_page(tables, verdict, daily);
     } catch (const StoreError& e) {
         r.status = unavailable(e).status;
         r.body = render_unavailable_page(verdict);

@@ -2,6 +2,7 @@
 // (version 1), the web page and its form, the health check and the logo.
 #pragma once
 
+#include <optional>
 #include <string_view>
 
 #include "server/hall_of_fame.h"
@@ -14,8 +15,11 @@ namespace vexmoor::scores {
 //   POST /api/v1/scores                 multipart form with "name" and "replay": 201 and the row, or 4xx/5xx
 //                                       and {"error": "..."}
 //   GET  /api/v1/scores?width=W&height=H&limit=N   the table of one screen size, best first
+//   GET  /api/v1/daily?date=YYYY-MM-DD&width=W&height=H&limit=N   one date's daily table (date: today
+//                                       in UTC by default), best first
 //   GET  /api/v1/scores/ID/replay       the stored recording, byte for byte
-//   GET  /                              the page; POST /submit, the page's form, answers 303 to it
+//   GET  /?date=YYYY-MM-DD              the page, today's daily table at 640 x 480 first (or that date's);
+//                                       POST /submit, the page's form, answers 303 to it
 //   GET  /healthz                       200 {"status":"ok"} when the database answers, else 503 and why
 //   GET  /logo.png                      the game's logo
 class Routes final : public HttpRoutes {
@@ -35,8 +39,10 @@ private:
     HttpResponse answer_form(const PageVerdict& verdict);
     // The page with the verdict a form's redirect left, shown once.
     HttpResponse front_page(const HttpRequest& request);
-    // The page, or when the scores cannot be read the page that says so (503).
-    HttpResponse page(const PageVerdict& verdict);
+    HttpResponse daily_list(const HttpRequest& request);
+    // The page with the daily table of daily_day (today's when none) first, or when the scores cannot be
+    // read the page that says so (503).
+    HttpResponse page(const PageVerdict& verdict, std::optional<int> daily_day = std::nullopt);
 
     HallOfFame& hall_;
     const ServerConfig& config_;

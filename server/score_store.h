@@ -12,6 +12,10 @@
 
 namespace vexmoor::scores {
 
+// A score of an ordinary game, whose start was free: it is ranked in the all-time tables. A daily game's
+// score (its date, days since 1970-01-01 in UTC) is ranked only in its date's table.
+constexpr int NOT_DAILY_GAME = -1;
+
 // One accepted score as the table shows it.
 struct ScoreRow {
     std::int64_t id = 0;
@@ -20,6 +24,7 @@ struct ScoreRow {
     std::int64_t ticks = 0;
     int width = 0, height = 0;
     std::int64_t submitted_ms = 0;  // milliseconds since 1970 (UTC) when it was stored
+    int daily_day = NOT_DAILY_GAME;   // the daily game's date (days since 1970-01-01), or none
 };
 
 // One game, whatever bytes carry it: the world its playback reached (its size, ticks, score and the
@@ -41,6 +46,7 @@ struct NewScore {
     std::string hash;            // file_hash of the recording
     std::string replay;          // the recording's bytes
     std::uint64_t end_hash = 0;  // the world's state hash at the end of the game
+    int daily_day = NOT_DAILY_GAME;  // the daily game's date, or none
 
     GameKey game() const { return GameKey{width, height, ticks, score, end_hash}; }
 };
@@ -49,7 +55,7 @@ struct Stored {
     bool duplicate = false;  // the same game (or the same file) was stored before: nothing was stored now
     bool banned = false;     // an operator removed this game and banned it: nothing was stored now
     ScoreRow row;            // the row stored (when not a duplicate)
-    std::int64_t rank = 0;   // its place in the table of its screen size, from 1
+    std::int64_t rank = 0;   // its place in the table of its screen size (and date, for a daily game), from 1
 };
 
 struct ScreenSize {
@@ -94,9 +100,12 @@ public:
     // Stores the score and its recording in one transaction, stamped now_ms. When it returns without a
     // duplicate, the row and the recording are committed.
     virtual Stored store(const NewScore& score, std::int64_t now_ms) = 0;
-    // The table of one screen size: best score first, ties by earlier submission; at most limit rows.
+    // The all-time table of one screen size (no daily games): best score first, ties by earlier
+    // submission; at most limit rows.
     virtual std::vector<ScoreRow> table(int width, int height, int limit) = 0;
-    // The screen sizes that have scores, the most played first.
+    // The table of one date's daily game at one screen size, in the same order.
+    virtual std::vector<ScoreRow> daily_table(int day, int width, int height, int limit) = 0;
+    // The screen sizes that have scores in the all-time tables, the most played first.
     virtual std::vector<ScreenSize> sizes() = 0;
     // The stored recording of a score, byte for byte; nothing when there is no such score.
     virtual std::optional<std::string> recording(std::int64_t id) = 0;

@@ -92,10 +92,17 @@ ALTER TABLE scores ADD COLUMN IF NOT EXISTS end_hash TEXT;
 CREATE UNIQUE INDEX IF NOT EXISTS scores_by_game ON scores (width, height, ticks, score, end_hash);
 )";
 
+// Daily games came later: a database made before them gets their column (every row an ordinary game's)
+// and the index of the daily tables, under the lock that makes the tables.
+constexpr const char DAILY_GAMES[] = R"(
+ALTER TABLE scores ADD COLUMN IF NOT EXISTS daily_day INTEGER NOT NULL DEFAULT -1;
+CREATE INDEX IF NOT EXISTS scores_by_day ON scores (daily_day, width, height, score DESC, id);
+)";
+
 ScoreRow read_row(const pqxx::row& r)
 {
     return ScoreRow{r[0].as<std::int64_t>(), r[1].as<std::string>(), r[2].as<std::int64_t>(), r[3].as<std::int64_t>(),
-                    r[4].as<int>(), r[5].as<int>(), r[6].as<std::int64_t>()};
+                    r[4].as<int>(), r[5].as<int>(), r[6].as<std::int64_t>(), r[7].as<int>()};
 }
 
 class PostgresStore final : public ScoreStore {
@@ -122,6 +129,7 @@ public:
             t.exec(SCHEMA);
             t.exec(MODERATION_SCHEMA);
             t.exec(MIGRATION);
+            t.exec(DAILY_GAMES);
             t.commit();
             return 0;
         });
@@ -172,10 +180,10 @@ public:
                 return stored;
             }
             const pqxx::result inserted = t.exec_params(
-                "INSERT INTO scores (name, score, ticks, width, height, submitted_ms, address, hash, end_hash) "
-                "VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9) ON CONFLICT DO NOTHING RETURNING id",
+                "INSERT INTO scores (name, score, ticks, width, height, submitted_ms, address, hash, end_hash, daily_day) "
+                "VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10) ON CONFLICT DO NOTHING RETURNING id",
                 score.name, score.score, score.ticks, score.width, score.height, now_ms, score.address, score.hash,
-                end_hash_text(score.end_hash));
+                end_hash_text(score.end_hash), score.daily_day);
             if (inserted.empty()) {
                 stored.duplicate = true;
                 return stored;
@@ -183,10 +191,12 @@ public:
             const auto id = inserted[0][0].as<std::int64_t>();
             t.exec_params("INSERT INTO recordings (score_id, bytes) VALUES ($1, $2)", id,
                           pqxx::binarystring(score.replay.data(), score.replay.size()));
-            stored.rank = t.exec_params1("SELECT count(*) FROM scores WHERE width = $1 AND height = $2 AND "
-                                         "(score > $3 OR (score = $3 AND id < $4))",
-                                         score.width, score.height, score.score, id)[0].as<std::int64_t>() + 1;
-            stored.row = ScoreRow{id, score.name, score.score, score.ticks, score.width, score.height, now_ms};
+            stored.rank = t.exec_params1("SELECT count(*) FROM scores WHERE daily_day = $5 AND width = $1 AND "
+                                         "height = $2 AND (score > $3 OR (score = $3 AND id < $4))",
+                                         score.width, score.height, score.score, id, score.daily_day)[0]
+                              .as<std::int64_t>() + 1;
+            stored.row = ScoreRow{id, score.name, score.score, score.ticks, score.width, score.height, now_ms,
+                                  score.daily_day};
             t.commit();
             return stored;
         });
@@ -194,13 +204,18 @@ public:
 
     std::vector<ScoreRow> table(int width, int height, int limit) override
     {
+        return daily_table(NOT_DAILY_GAME, width, height, limit);
+    }
+
+    std::vector<ScoreRow> daily_table(int day, int width, int height, int limit) override
+    {
         return run([&](pqxx::connection& c) {
             pqxx::read_transaction t(c);
             std::vector<ScoreRow> rows;
             for (const pqxx::row& r :
-                 t.exec_params("SELECT id, name, score, ticks, width, height, submitted_ms FROM scores "
-                               "WHERE width = $1 AND height = $2 ORDER BY score DESC, id ASC LIMIT $3",
-                               width, height, limit))
+                 t.exec_params("SELECT id, name, score, ticks, width, height, submitted_ms, daily_day FROM scores "
+                               "WHERE daily_day = $1 AND width = $2 AND height = $3 ORDER BY score DESC, id ASC LIMIT $4",
+                               day, width, height, limit))
                 rows.push_back(read_row(r));
             return rows;
         });
@@ -211,8 +226,8 @@ public:
         return run([&](pqxx::connection& c) {
             pqxx::read_transaction t(c);
             std::vector<ScreenSize> sizes;
-            for (const pqxx::row& r : t.exec("SELECT width, height FROM scores GROUP BY width, height "
-                                             "ORDER BY count(*) DESC, width, height"))
+            for (const pqxx::row& r : t.exec("SELECT width, height FROM scores WHERE daily_day = -1 "
+                                             "GROUP BY width, height ORDER BY count(*) DESC, width, height"))
                 sizes.push_back({r[0].as<int>(), r[1].as<int>()});
             return sizes;
         });

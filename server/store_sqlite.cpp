@@ -77,6 +77,11 @@ CREATE TABLE IF NOT EXISTS banned_prefixes (
 );
 )";
 
+// Daily games came later: a database made before them gets their column (every row an ordinary game's)
+// and the index of the daily tables. The column is added under the write lock that makes the tables, by one process only.
+constexpr const char DAILY_COLUMN[] = "ALTER TABLE scores ADD COLUMN daily_day INTEGER NOT NULL DEFAULT -1";
+constexpr const char DAILY_INDEX[] =
+    "CREATE INDEX IF NOT EXISTS scores_by_day ON scores (daily_day, width, height, score DESC, id)";
 // One game once, whatever bytes carry it. Rows of an earlier version have no end hash: NULLs differ in
 // a unique index, so they never clash.
 constexpr const char GAME_INDEX[] =
@@ -204,10 +209,33 @@ private:
     bool open_ = true;
 };
 
+// The columns every list reads, in read_row's order.
+constexpr const char ROW_COLUMNS[] = "SELECT id, name, score, ticks, width, height, submitted_ms, daily_day FROM scores ";
+
 ScoreRow read_row(const Statement& s)
 {
     return ScoreRow{s.integer(0), s.text(1), s.integer(2), s.integer(3), int(s.integer(4)), int(s.integer(5)),
-                    s.integer(6)};
+                    s.integer(6), int(s.integer(7))};
+}
+
+bool has_daily_column(Database& db)
+{
+    Statement columns(db, "SELECT 1 FROM pragma_table_info('scores') WHERE name = 'daily_day'");
+    return columns.step();
+}
+
+// Within the transaction that makes the tables.
+void add_daily_games(Database& db)
+{
+    if (!has_daily_column(db)) db.exec(DAILY_COLUMN);
+    db.exec(DAILY_INDEX);
+}
+
+std::vector<ScoreRow> read_rows(Statement& s)
+{
+    std::vector<ScoreRow> rows;
+    while (s.step()) rows.push_back(read_row(s));
+    return rows;
 }
 
 class SqliteStore final : public ScoreStore {
@@ -224,6 +252,7 @@ public:
             column.step();
             if (column.integer(0) == 0) db.exec("ALTER TABLE scores ADD COLUMN end_hash TEXT");
             db.exec(GAME_INDEX);
+            add_daily_games(db);
             transaction.commit();
             return 0;
         });
@@ -262,11 +291,11 @@ public:
                 stored.banned = true;
                 return stored;
             }
-            Statement insert(db, "INSERT INTO scores (name, score, ticks, width, height, submitted_ms, address, hash, end_hash) "
-                                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
+            Statement insert(db, "INSERT INTO scores (name, score, ticks, width, height, submitted_ms, address, hash, end_hash, "
+                                 "daily_day) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
             insert.bind(1, score.name).bind(2, score.score).bind(3, score.ticks).bind(4, score.width);
             insert.bind(5, score.height).bind(6, now_ms).bind(7, score.address).bind(8, score.hash);
-            insert.bind(9, end_hash_text(score.end_hash));
+            insert.bind(9, end_hash_text(score.end_hash)).bind(10, std::int64_t{score.daily_day});
             int constraint = 0;
             insert.step(&constraint);
             if (constraint == SQLITE_CONSTRAINT_UNIQUE) {
@@ -276,11 +305,13 @@ public:
             if (constraint != 0) throw StoreError("SQLite: " + std::string(sqlite3_errmsg(db.handle())));
             const std::int64_t id = sqlite3_last_insert_rowid(db.handle());
             Statement(db, "INSERT INTO recordings (score_id, bytes) VALUES (?, ?)").bind(1, id).bind_blob(2, score.replay).step();
-            Statement rank(db, "SELECT count(*) FROM scores WHERE width = ? AND height = ? AND "
+            Statement rank(db, "SELECT count(*) FROM scores WHERE daily_day = ? AND width = ? AND height = ? AND "
                                "(score > ? OR (score = ? AND id < ?))");
-            rank.bind(1, score.width).bind(2, score.height).bind(3, score.score).bind(4, score.score).bind(5, id).step();
+            rank.bind(1, std::int64_t{score.daily_day}).bind(2, score.width).bind(3, score.height);
+            rank.bind(4, score.score).bind(5, score.score).bind(6, id).step();
             stored.rank = rank.integer(0) + 1;
-            stored.row = ScoreRow{id, score.name, score.score, score.ticks, score.width, score.height, now_ms};
+            stored.row = ScoreRow{id, score.name, score.score, score.ticks, score.width, score.height, now_ms,
+                                  score.daily_day};
             transaction.commit();
             return stored;
         });
@@ -288,20 +319,23 @@ public:
 
     std::vector<ScoreRow> table(int width, int height, int limit) override
     {
+        return daily_table(NOT_DAILY_GAME, width, height, limit);
+    }
+
+    std::vector<ScoreRow> daily_table(int day, int width, int height, int limit) override
+    {
         return pool_.with_connection([&](Database& db) {
-            Statement s(db, "SELECT id, name, score, ticks, width, height, submitted_ms FROM scores "
-                            "WHERE width = ? AND height = ? ORDER BY score DESC, id ASC LIMIT ?");
-            s.bind(1, width).bind(2, height).bind(3, limit);
-            std::vector<ScoreRow> rows;
-            while (s.step()) rows.push_back(read_row(s));
-            return rows;
+            Statement s(db, std::string(ROW_COLUMNS) + "WHERE daily_day = ? AND width = ? AND height = ? "
+                                                       "ORDER BY score DESC, id ASC LIMIT ?");
+            s.bind(1, std::int64_t{day}).bind(2, width).bind(3, height).bind(4, limit);
+            return read_rows(s);
         });
     }
 
     std::vector<ScreenSize> sizes() override
     {
         return pool_.with_connection([&](Database& db) {
-            Statement s(db, "SELECT width, height FROM scores GROUP BY width, height "
+            Statement s(db, "SELECT width, height FROM scores WHERE daily_day = -1 GROUP BY width, height "
                             "ORDER BY count(*) DESC, width, height");
             std::vector<ScreenSize> sizes;
             while (s.step()) sizes.push_back({int(s.integer(0)), int(s.integer(1))});

@@ -9,6 +9,7 @@ int turbo_flag = 0;
 int jumpstart_flag = 0;
 int reset_flag = 0;
 int fps_flag = 0;
+int daily_flag = 0;
 int frame_limit = FRAME_LIMIT_NONE;
 Settings settings;
 

@@ -199,6 +199,43 @@ void set_rand_state(std::uint32_t state);
 // keeps the opening as the number of draws it made.
 std::uint64_t rand_draws();
 
+// ---- Dates in UTC and the daily game ----
+
+// A date is a day in UTC, counted from 1970-01-01 (day 0) up to 2149-06-06 (LAST_DATE_DAY, the last a
+// recording's 16 bits hold). The daily game of a date is the same world for every player of that day: its
+// generator starts from the date's state. Its dates run from 1970-01-02 (FIRST_DAILY_DAY: a recording keeps
+// day 0 for an ordinary game) to LAST_DATE_DAY.
+constexpr int LAST_DATE_DAY = 65535;
+constexpr int FIRST_DAILY_DAY = 1;
+constexpr int NOT_DAILY = -1;            // an ordinary game, whose start is whatever the title left
+constexpr std::size_t DATE_TEXT_SIZE = 11;  // "YYYY-MM-DD" and its terminator
+
+extern int daily_flag;  // "-daily": every key that leaves the title starts the daily game
+
+// The generator's state of the daily game of a date (0 .. LAST_DATE_DAY): with x = day * 0x9E3779B9 +
+// 0x56584D32 (mod 2^32), then x ^= x >> 16, x *= 0x85EBCA6B, x ^= x >> 13, x *= 0xC2B2AE35, x ^= x >> 16.
+// Fixed for good: recordings of daily games and every score server rely on it.
+std::uint32_t daily_rand_state(int day);
+
+// The date's text, "YYYY-MM-DD"; empty for a day outside 0 .. LAST_DATE_DAY.
+void format_date(int day, char (&out)[DATE_TEXT_SIZE]);
+// Reads exactly "YYYY-MM-DD" naming a real date from 1970-01-01 to 2149-06-06: true and *day; false (and
+// *day unchanged) for anything else.
+bool parse_date(const char* text, int* day);
+
+// The UTC clock, seconds since 1970-01-01 00:00:00 UTC: system_utc_clock unless a test replaces it.
+extern std::int64_t (*utc_clock)();
+// The system's clock; or, with the test hook VEXMOOR_TEST_CLOCK set to a moment in UTC ("YYYY-MM-DD" or
+// "YYYY-MM-DDTHH:MM:SS"), a clock that stood there when the process started and runs on from it. A value
+// that is not a moment is said on stderr and the system's clock holds.
+std::int64_t system_utc_clock();
+// The day a moment of utc_clock falls on; the day it is now.
+int utc_day_of(std::int64_t seconds);
+int utc_today();
+// The daily game's date now: today, or the nearest date the daily game has when the clock stands before
+// 1970-01-02 or after 2149-06-06.
+int daily_game_today();
+
 // ---- Files ----
 
 // Every file the game writes is replaced in one step: the new contents go to a temporary file beside it,

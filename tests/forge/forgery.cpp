@@ -69,7 +69,7 @@ Recording play_to_match(const ForgedGame& forged, std::uint32_t* wrecked_at)
     replay_session = ReplaySession{};
     replay_session.recording = r;  // no checkpoints yet: nothing is compared on the way
     replay_session.play_back = true;
-    replay_start_game();
+    replay_start_game(NOT_DAILY);
     reset_game();
     replay_opening_begins();
     if (forged.version < 3 && !forged.rand_after_opening) {

@@ -64,7 +64,7 @@ traced_run() {
     if [ -n "${secret:-}" ] && tr '\0' ' ' <"/proc/$pid/cmdline" | grep -q -F "$secret"; then
         fail "$name: the password is on the server's command line"
     fi
-    local golden="$repo/tests/replay/golden/format3" stored refused
+    local golden="$repo/tests/replay/golden/format3" stored refused  # the format the server ranks
     stored=$(curl -sS -o "$work/$name/stored.json" -w '%{http_code}' --max-time 180 --form-string name=Ann \
         -F "replay=@$golden/640x480.vxr" "$url/api/v1/scores")
     [ "$stored" = 201 ] || fail "$name: a finished game was not stored: $stored $(cat "$work/$name/stored.json")"

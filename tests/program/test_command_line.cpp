@@ -18,13 +18,14 @@ namespace {
 struct SwitchCase {
     std::vector<const char*> args;  // without the program name
     int cheat, turbo, jumpstart, reset;
+    int daily = 0;
 };
 
 class SwitchTest : public testing::TestWithParam<SwitchCase> {};
 
 TEST_P(SwitchTest, SetsExactlyTheNamedFlags)
 {
-    cheat_flag = turbo_flag = jumpstart_flag = reset_flag = 0;
+    cheat_flag = turbo_flag = jumpstart_flag = reset_flag = daily_flag = 0;
     std::vector<const char*> argv = {"vexmoor"};
     argv.insert(argv.end(), GetParam().args.begin(), GetParam().args.end());
     parse_switches(static_cast<int>(argv.size()), argv.data());
@@ -32,7 +33,8 @@ TEST_P(SwitchTest, SetsExactlyTheNamedFlags)
     EXPECT_EQ(turbo_flag, GetParam().turbo);
     EXPECT_EQ(jumpstart_flag, GetParam().jumpstart);
     EXPECT_EQ(reset_flag, GetParam().reset);
-    reset_flag = 0;
+    EXPECT_EQ(daily_flag, GetParam().daily);
+    reset_flag = daily_flag = 0;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -46,7 +48,10 @@ INSTANTIATE_TEST_SUITE_P(
                     SwitchCase{{"something", "-jumpstart", "else"}, 0, 0, 1, 0},
                     SwitchCase{{"-RESET"}, 0, 0, 0, 1},
                     SwitchCase{{"-jumpstart", "-reset"}, 0, 0, 1, 1},
-                    SwitchCase{{"-turbo", "-cheat", "-jumpstart", "-x"}, 1, 1, 1, 0}));
+                    SwitchCase{{"-turbo", "-cheat", "-jumpstart", "-x"}, 1, 1, 1, 0},
+                    SwitchCase{{"-daily"}, 0, 0, 0, 0, 1},
+                    SwitchCase{{"-DAILY", "-cheat"}, 1, 0, 0, 0, 1},
+                    SwitchCase{{"daily", "-dailies", "--daily", "-d"}, 0, 0, 0, 0, 0}));
 
 // "-fps" takes the next word as the frame-rate limit: 0 to 1000 or "display"; anything else is refused with
 // a message (and the program ends with exit code 1) rather than played at a limit nobody asked for.
@@ -171,7 +176,7 @@ std::string printed(HelpOrVersion which)
 TEST(HelpOrVersionText, TheUsageNamesEverySwitchAndTheVersionTheLicence)
 {
     const std::string usage = printed(HELP_OR_VERSION_HELP);
-    for (const char* word : {"-cheat", "-turbo", "-jumpstart", "-reset", "-fps N", "-record FILE", "-replay FILE",
+    for (const char* word : {"-cheat", "-turbo", "-jumpstart", "-reset", "-daily", "-fps N", "-record FILE", "-replay FILE",
                              "-verify", "--help", "--version"})
         EXPECT_NE(usage.find(word), std::string::npos) << word;
     const std::string version = printed(HELP_OR_VERSION_VERSION);

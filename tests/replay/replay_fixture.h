@@ -73,7 +73,7 @@ protected:
     {
         replay_session.record_games = true;
         set_rand_state(777);
-        replay_start_game();
+        replay_start_game(NOT_DAILY);
         reset_game();
         replay_opening_begins();
         for (int i = 0; i < opening_draws; i++) vexmoor::rand();  // the opening draws for its wipes
@@ -158,7 +158,7 @@ protected:
     static void run_playback(std::uint32_t stop_at = 0, std::uint32_t quit_at = 0)
     {
         set_rand_state(1);  // wherever the title screen left it
-        replay_start_game();
+        replay_start_game(NOT_DAILY);
         reset_game();
         replay_opening_begins();
         vexmoor::rand();  // a shorter opening this time

@@ -31,7 +31,7 @@ table=(
     "format2-interval-64|matches"
     "format2-interval-65535|matches"
     "format1-reserved-set|is damaged (its reserved bytes are not zero)"
-    "format3-reserved-set|is damaged (its reserved bytes are not zero)"
+    "format3-date-set|does not start as the daily game of 2033-04-30 does"
     "turbo|matches"
     "turbo-bit-cleared|matches"
     "format1-of-game|matches"

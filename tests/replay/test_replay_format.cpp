@@ -322,8 +322,9 @@ TEST(ReplayFile, AFormatThreeFileTheGameCannotWriteIsRefused)
         const char* reason;
     };
     const Case cases[] = {
-        {"reserved bytes set", 30, 1, 2, {}, "is damaged (its reserved bytes are not zero)"},
-        {"reserved high byte set", 31, 0x80, 1, {}, "is damaged (its reserved bytes are not zero)"},
+        // Offset 30 holds a daily game's date, whose state the game would have started from.
+        {"a daily date set", 30, 1, 2, {}, "does not start as the daily game of 1970-01-02 does"},
+        {"a daily date's high byte set", 31, 0x80, 1, {}, "does not start as the daily game of 2059-09-19 does"},
         {"checkpoint interval 64", 28, 64, 2, {}, "is damaged (checkpoint interval 64; the game writes 32)"},
         {"checkpoint interval 65535", 28, 65535, 2, {}, "is damaged (checkpoint interval 65535; the game writes 32)"},
         {"an opening of 9 draws", 16, 9, 4, {}, "is damaged (an opening of 9 generator draws; a whole opening makes at most 8)"},

@@ -60,7 +60,7 @@ TEST_F(ReplaySessionTest, AFormatThreeRecordingHoldsOnlyWhatThePlayerDid)
         std::string why;
         ASSERT_TRUE(decode_recording(bytes.data(), bytes.size(), &r, &why)) << c.what << ": " << why;
         EXPECT_EQ(r.header.opening_draws, static_cast<std::uint32_t>(c.opening_draws)) << c.what;
-        EXPECT_EQ(get_le16(bytes.data() + 30), 0u) << c.what << ": reserved";
+        EXPECT_EQ(get_le16(bytes.data() + 30), 0u) << c.what << ": an ordinary game keeps no daily date";
         // One byte for every run of up to seven ticks: never more bytes than ticks.
         EXPECT_LE(r.records.size(), r.header.ticks) << c.what;
         game_ticks = 5;

@@ -309,5 +309,84 @@ TEST_F(HallOfFameTest, OperatorsBansRefuseTheGameAndTheNetwork)
     EXPECT_TRUE(store_->table(640, 480, 10).empty());
 }
 
+// The golden run as the daily game of day: the date at offset 30, the start its state (or another when
+// start is given) and an end of its own, as another day's world ends elsewhere (the stand-in verifier
+// takes it as it is).
+std::string as_daily(const std::string& run, int day, std::optional<std::uint32_t> start = std::nullopt)
+{
+    Recording recording;
+    std::string why;
+    EXPECT_TRUE(decode_recording(reinterpret_cast<const std::uint8_t*>(run.data()), run.size(), &recording, &why)) << why;
+    recording.header.daily_day = day;
+    recording.header.rand_at_start = start.value_or(daily_rand_state(day));
+    recording.end_hash ^= static_cast<std::uint64_t>(day) << 32;
+    std::vector<std::uint8_t> bytes;
+    encode_recording(recording, &bytes);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+class DailySubmissionTest : public HallOfFameTest {
+protected:
+    static constexpr int TODAY = 21244;  // 2028-03-01, the server's clock through the test hook
+    void SetUp() override
+    {
+        HallOfFameTest::SetUp();
+        setenv("VEXMOOR_TEST_CLOCK", "2028-03-01T00:00:10", 1);
+    }
+    void TearDown() override
+    {
+        unsetenv("VEXMOOR_TEST_CLOCK");
+        HallOfFameTest::TearDown();
+    }
+};
+
+// Today's and yesterday's daily games (the leap day, ten seconds after its end) are ranked in their dates'
+// tables and in no all-time table.
+TEST_F(DailySubmissionTest, TodaysAndYesterdaysGamesEnterTheirDatesTables)
+{
+    for (int day : {TODAY, TODAY - 1}) {
+        const Outcome o = hall().submit({"Ann", as_daily(run_, day), "127.0.0.1"});
+        ASSERT_EQ(o.status, 201) << day << ": " << o.error;
+        EXPECT_EQ(o.rank, 1);
+        EXPECT_EQ(o.row.daily_day, day);
+        ASSERT_EQ(store_->daily_table(day, 640, 480, 10).size(), 1u);
+    }
+    EXPECT_TRUE(store_->table(640, 480, 10).empty());
+    EXPECT_TRUE(store_->sizes().empty());
+    EXPECT_EQ(verified_, 2);
+    // The ordinary game beside them is ranked all-time, first though it scored the same.
+    const Outcome ordinary = hall().submit({"Bob", run_, "127.0.0.1"});
+    ASSERT_EQ(ordinary.status, 201) << ordinary.error;
+    EXPECT_EQ(ordinary.rank, 1);
+    EXPECT_EQ(ordinary.row.daily_day, NOT_DAILY_GAME);
+}
+
+TEST_F(DailySubmissionTest, OtherDatesAndOtherStartsAreRefusedWithTheirReason)
+{
+    struct Case {
+        const char* what;
+        std::string file;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"tomorrow", as_daily(run_, TODAY + 1), "the daily game of 2028-03-02 is in the future: it is 2028-03-01 in UTC"},
+        {"the day before yesterday", as_daily(run_, TODAY - 2),
+         "the daily game of 2028-02-28 is over: daily games are taken on their day and the day after (in UTC), now "
+         "2028-03-01 and 2028-02-29"},
+        {"a year ago", as_daily(run_, TODAY - 366), "the daily game of 2027-03-01 is over"},
+        {"a start that is not its date's", as_daily(run_, TODAY, daily_rand_state(TODAY) + 1),
+         "the file does not start as the daily game of 2028-03-01 does"},
+        {"yesterday's start under today's date", as_daily(run_, TODAY, daily_rand_state(TODAY - 1)),
+         "the file does not start as the daily game of 2028-03-01 does"},
+    };
+    for (const Case& c : cases) {
+        const Outcome o = hall().submit({"Ann", c.file, "127.0.0.1"});
+        EXPECT_EQ(o.status, 422) << c.what;
+        EXPECT_NE(o.error.find(c.reason), std::string::npos) << c.what << ": " << o.error;
+    }
+    EXPECT_EQ(verified_, 0) << "refused before the game is played again";
+    for (int day = TODAY - 366; day <= TODAY + 1; day++) ASSERT_TRUE(store_->daily_table(day, 640, 480, 10).empty());
+}
+
 }  // namespace
 }  // namespace vexmoor::scores

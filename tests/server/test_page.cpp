@@ -57,6 +57,51 @@ TEST(PageTest, HasATablePerSizeWithEscapedNamesAndTheVerdict)
     EXPECT_EQ(render_page({}, PageVerdict{}).find("class=\"verdict"), std::string::npos);
 }
 
+// The daily table comes first, above the form and the all-time tables: its date, its rows escaped in rank
+// order, when the next daily game begins, and links to the seven days up to today, the shown one marked.
+TEST(PageTest, ShowsTheDailyTableFirstWithTheTimeLeftAndTheLastSevenDays)
+{
+    constexpr int TODAY = 21244;  // 2028-03-01
+    DailyBoard daily;
+    daily.shown = true;
+    daily.day = TODAY;
+    daily.today = TODAY;
+    daily.seconds_left = 3 * 3600 + 4 * 60 + 30;
+    daily.rows = {{9, "<i>Leap</i>", 700, 6000, 640, 480, 0, TODAY}, {4, "Ann", 300, 833, 640, 480, 0, TODAY}};
+    const std::vector<SizeTable> tables = {{{640, 480}, {{2, "All-time", 999, 6000, 640, 480, 0}}}};
+    const std::string html = render_page(tables, PageVerdict{}, daily);
+    const std::size_t heading = html.find("Daily game of 2028-03-01 at 640 &times; 480");
+    ASSERT_NE(heading, std::string::npos);
+    EXPECT_LT(heading, html.find("<form")) << "the daily table first";
+    EXPECT_LT(heading, html.find(">All-time<"));
+    EXPECT_EQ(html.find("<i>Leap"), std::string::npos) << "a name became markup";
+    EXPECT_LT(html.find("&lt;i&gt;Leap"), html.find(">Ann<"));
+    EXPECT_NE(html.find("The next daily game begins in 3 h 05 min (at 00:00 UTC)."), std::string::npos);
+    EXPECT_NE(html.find("press D on the game"), std::string::npos);
+    for (const char* day : {"2028-03-01", "2028-02-29", "2028-02-28", "2028-02-27", "2028-02-26", "2028-02-25", "2028-02-24"})
+        EXPECT_NE(html.find(std::string("href=\"/?date=") + day + "\""), std::string::npos) << day;
+    EXPECT_EQ(html.find("href=\"/?date=2028-02-23\""), std::string::npos) << "seven days, no more";
+    EXPECT_NE(html.find("href=\"/?date=2028-03-01\" aria-current=\"page\">Today, 2028-03-01<"), std::string::npos);
+
+    daily.day = TODAY - 1;  // yesterday's, still taken; then an old day's, and an empty one
+    daily.rows.clear();
+    const std::string yesterday = render_page({}, PageVerdict{}, daily);
+    EXPECT_NE(yesterday.find("Daily game of 2028-02-29"), std::string::npos);
+    EXPECT_NE(yesterday.find("taken until 00:00 UTC"), std::string::npos);
+    EXPECT_NE(yesterday.find("No score yet for this day"), std::string::npos);
+    EXPECT_NE(yesterday.find("href=\"/?date=2028-02-29\" aria-current=\"page\""), std::string::npos);
+    daily.day = TODAY - 30;
+    EXPECT_NE(render_page({}, PageVerdict{}, daily).find("no longer taken"), std::string::npos);
+    EXPECT_EQ(render_page({}, PageVerdict{}).find("Daily game of"), std::string::npos) << "none unless asked";
+}
+
+TEST(PageTest, TellsTheTimeLeftInHoursAndMinutes)
+{
+    const std::pair<int, const char*> cases[] = {{86400, "24 h 00 min"}, {3600, "1 h 00 min"}, {3601, "1 h 01 min"},
+                                                 {59, "1 min"},        {1, "1 min"},           {600, "10 min"}};
+    for (const auto& [seconds, text] : cases) EXPECT_EQ(time_left(seconds), text) << seconds;
+}
+
 }  // namespace
 }  // namespace vexmoor::scores
 

@@ -1,7 +1,7 @@
 // test_score_store.cpp -- the hall of fame's database, run once on a SQLite file and once more on the
 // PostgreSQL server named by VEXMOOR_TEST_DATABASE (tests/server/with_postgres.sh starts one): the
 // table's order and ranks, one game stored once whatever its file, a database of the version before
-// taken over, recordings kept byte for byte, names kept as typed, the submissions of an address counted over a minute, and two stores on one database (as two
+// taken over, daily games in their dates' tables only, recordings kept byte for byte, names kept as typed, the submissions of an address counted over a minute, and two stores on one database (as two
 // server processes) that still store a file once and keep one count per address.
 // Built on GoogleTest.
 #include <gtest/gtest.h>
@@ -144,6 +144,7 @@ TEST_F(ScoreStoreTest, TakesOverADatabaseOfTheVersionBefore)
     const std::vector<ScoreRow> rows = store_->table(640, 480, 10);
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].name, "Old");
+    EXPECT_EQ(rows[0].daily_day, NOT_DAILY_GAME) << "a row from before daily games is an ordinary game's";
     EXPECT_EQ(store_->recording(rows[1].id), "VXRP");
     NewScore same_numbers = score("New", 50);  // the old rows' size, ticks and score: another game all the same
     same_numbers.ticks = 900;
@@ -154,6 +155,52 @@ TEST_F(ScoreStoreTest, TakesOverADatabaseOfTheVersionBefore)
     store_.reset();
     store_ = open_store(where_, 8);  // opened again: nothing left to migrate
     EXPECT_EQ(store_->table(640, 480, 10).size(), 3u);
+}
+
+// A daily game's score is ranked in its date's table at its size, and in no all-time table; the all-time
+// tables and their sizes know nothing of daily games.
+TEST_F(ScoreStoreTest, DailyGamesAreRankedInTheirDatesTableOnly)
+{
+    constexpr int DAY = 21243;  // 2028-02-29
+    const auto daily = [](const std::string& name, std::int64_t points, int day, int width = 640, int height = 480) {
+        NewScore s = score(name, points, width, height);
+        s.daily_day = day;
+        return s;
+    };
+    EXPECT_EQ(store_->store(score("Ordinary", 50), 1).rank, 1);
+    EXPECT_EQ(store_->store(daily("Leap", 40, DAY), 2).rank, 1) << "first in its own table, not behind 50";
+    EXPECT_EQ(store_->store(daily("Leap best", 90, DAY), 3).rank, 1);
+    EXPECT_EQ(store_->store(daily("Leap low", -200, DAY), 4).rank, 3);
+    const Stored wide = store_->store(daily("Leap wide", 10, DAY, 800, 600), 5);
+    EXPECT_EQ(wide.rank, 1);
+    EXPECT_EQ(wide.row.daily_day, DAY);
+    EXPECT_EQ(store_->store(daily("Day before", 500, DAY - 1), 6).rank, 1);
+    EXPECT_EQ(store_->store(score("Ordinary low", 5), 7).rank, 2) << "the daily 500 is not ahead of it";
+
+    std::vector<std::string> names;
+    for (const ScoreRow& r : store_->daily_table(DAY, 640, 480, 100)) {
+        names.push_back(r.name);
+        EXPECT_EQ(r.daily_day, DAY) << r.name;
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"Leap best", "Leap", "Leap low"}));
+    EXPECT_EQ(store_->daily_table(DAY, 640, 480, 2).size(), 2u);
+    ASSERT_EQ(store_->daily_table(DAY, 800, 600, 100).size(), 1u);
+    ASSERT_EQ(store_->daily_table(DAY - 1, 640, 480, 100).size(), 1u);
+    EXPECT_EQ(store_->daily_table(DAY - 1, 640, 480, 100)[0].name, "Day before");
+    EXPECT_TRUE(store_->daily_table(DAY + 1, 640, 480, 100).empty());
+    EXPECT_TRUE(store_->daily_table(NOT_DAILY_GAME + 1, 640, 480, 100).empty());
+
+    names.clear();
+    for (const ScoreRow& r : store_->table(640, 480, 100)) {
+        names.push_back(r.name);
+        EXPECT_EQ(r.daily_day, NOT_DAILY_GAME) << r.name;
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"Ordinary", "Ordinary low"}));
+    EXPECT_TRUE(store_->table(800, 600, 100).empty());
+    const std::vector<ScreenSize> sizes = store_->sizes();
+    ASSERT_EQ(sizes.size(), 1u) << "800 x 600 has only a daily game";
+    EXPECT_EQ(sizes[0].width, 640);
+    EXPECT_EQ(store_->recording(wide.row.id), "VXRP-Leap wide");
 }
 
 TEST_F(ScoreStoreTest, KeepsRecordingsByteForByteAndNamesAsTyped)

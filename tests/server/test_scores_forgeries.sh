@@ -31,7 +31,7 @@ table=(
     "opening-beyond-bound|422|the file is damaged (an opening of "
     "interval-64|422|the file is damaged (checkpoint interval 64; the game writes 32)"
     "interval-65535|422|the file is damaged (checkpoint interval 65535; the game writes 32)"
-    "format3-reserved-set|422|the file is damaged (its reserved bytes are not zero)"
+    "format3-date-set|422|the file does not start as the daily game of 2033-04-30 does"
     "split-run|422|the file is damaged (two runs of the same controls in a row)"
     "turbo-bit-cleared|409|$again"
     "wreck-countdown-all-bits|409|$again"
