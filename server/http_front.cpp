@@ -68,7 +68,10 @@ std::string loggable(std::string text, std::size_t limit = 200)
 
 // One open connection, from the library's start notice to its close notice.
 struct Connection {
-    enum class Phase { READING, WAITING, ANSWERING, CUT };
+    // READING: the request is arriving (its deadline runs); HANDLING: the server works on it (a route, the
+    // form's end); WAITING: a submission's thread has it; ANSWERING: the answer is going out (a deadline of
+    // its own); CUT: shut down by the watchdog.
+    enum class Phase { READING, HANDLING, WAITING, ANSWERING, CUT };
     int fd = -1;
     std::string peer, prefix;
     bool counted = false;  // in the counts per prefix and in all
@@ -266,6 +269,7 @@ struct HttpFront::State {
     MHD_Result begin(MHD_Connection* c, Exchange* ex)
     {
         Connection* conn = ex->connection;
+        set_phase(conn, Connection::Phase::HANDLING);  // the watchdog writes nothing while a route works
         HttpRequest& req = ex->request;
         req.peer = conn->peer;
         std::size_t header_bytes = 0;
@@ -330,6 +334,7 @@ struct HttpFront::State {
             },
             ex->form.get());
         if (!ex->reader) return refuse(c, ex, 400, "the form could not be read (a multipart form without its boundary)");
+        set_phase(conn, Connection::Phase::READING);  // the body is to come, within the request's deadline
         return MHD_YES;
     }
 
@@ -349,6 +354,7 @@ struct HttpFront::State {
     // The whole body is in: the form's verdict, then a thread of its own for the submission.
     MHD_Result complete(MHD_Connection* c, Exchange* ex)
     {
+        set_phase(ex->connection, Connection::Phase::HANDLING);
         if (ex->reader) {
             if (MHD_destroy_post_processor(ex->reader) != MHD_YES && ex->form->finish().status == 0) ex->form->damaged();
             ex->reader = nullptr;
