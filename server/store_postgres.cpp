@@ -259,22 +259,22 @@ public:
         return run([&](pqxx::connection& c) -> std::optional<RemovedRow> {
             pqxx::work t(c);
             const pqxx::result found = t.exec_params(
-                "SELECT id, name, score, ticks, width, height, submitted_ms, address, hash, coalesce(end_hash, '') "
-                "FROM scores WHERE id = $1 FOR UPDATE",
+                "SELECT id, name, score, ticks, width, height, submitted_ms, daily_day, address, hash, "
+                "coalesce(end_hash, '') FROM scores WHERE id = $1 FOR UPDATE",
                 removal.id);
             if (found.empty()) return std::nullopt;
-            RemovedRow gone{read_row(found[0]), found[0][7].as<std::string>(), now_ms, removal.reason, removal.ban_game,
-                            removal.ban_prefix_until_ms ? address_prefix(found[0][7].as<std::string>()) : "",
+            RemovedRow gone{read_row(found[0]), found[0][8].as<std::string>(), now_ms, removal.reason, removal.ban_game,
+                            removal.ban_prefix_until_ms ? address_prefix(found[0][8].as<std::string>()) : "",
                             removal.ban_prefix_until_ms};
             const ScoreRow& r = gone.row;
-            const auto end_hash = found[0][9].as<std::string>();
+            const auto end_hash = found[0][10].as<std::string>();
             t.exec_params("SELECT pg_advisory_xact_lock($1, hashtext($2))", GAME_LOCK,
                           game_key(r.width, r.height, r.ticks, r.score, end_hash));
             t.exec_params("INSERT INTO removed (score_id, name, score, ticks, width, height, submitted_ms, address, hash, "
                           "removed_ms, reason, banned_game, ban_prefix, ban_until_ms) "
                           "VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, $13, $14)",
                           r.id, r.name, r.score, r.ticks, r.width, r.height, r.submitted_ms, gone.address,
-                          found[0][8].as<std::string>(), now_ms, removal.reason, removal.ban_game, gone.ban_prefix,
+                          found[0][9].as<std::string>(), now_ms, removal.reason, removal.ban_game, gone.ban_prefix,
                           gone.ban_until_ms);
             t.exec_params("DELETE FROM recordings WHERE score_id = $1", r.id);
             t.exec_params("DELETE FROM scores WHERE id = $1", r.id);
@@ -297,11 +297,12 @@ public:
             pqxx::read_transaction t(c);
             std::vector<RemovedRow> rows;
             for (const pqxx::row& r :
-                 t.exec("SELECT score_id, name, score, ticks, width, height, submitted_ms, address, removed_ms, reason, "
+                 // The list of removals keeps no date of a daily game: its rows read as ordinary games' (-1).
+                 t.exec("SELECT score_id, name, score, ticks, width, height, submitted_ms, -1, address, removed_ms, reason, "
                         "banned_game, ban_prefix, ban_until_ms FROM removed ORDER BY removed_ms DESC, score_id DESC"))
-                rows.push_back(RemovedRow{read_row(r), r[7].as<std::string>(), r[8].as<std::int64_t>(),
-                                          r[9].as<std::string>(), r[10].as<bool>(), r[11].as<std::string>(),
-                                          r[12].as<std::int64_t>()});
+                rows.push_back(RemovedRow{read_row(r), r[8].as<std::string>(), r[9].as<std::int64_t>(),
+                                          r[10].as<std::string>(), r[11].as<bool>(), r[12].as<std::string>(),
+                                          r[13].as<std::int64_t>()});
             return rows;
         });
     }

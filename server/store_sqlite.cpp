@@ -370,14 +370,14 @@ public:
             RemovedRow gone{{}, {}, now_ms, removal.reason, removal.ban_game, "", removal.ban_prefix_until_ms};
             std::string hash, end_hash;
             {
-                Statement s(db, "SELECT id, name, score, ticks, width, height, submitted_ms, address, hash, "
+                Statement s(db, "SELECT id, name, score, ticks, width, height, submitted_ms, daily_day, address, hash, "
                                 "coalesce(end_hash, '') FROM scores WHERE id = ?");
                 s.bind(1, removal.id);
                 if (!s.step()) return std::nullopt;
                 gone.row = read_row(s);
-                gone.address = s.text(7);
-                hash = s.text(8);
-                end_hash = s.text(9);
+                gone.address = s.text(8);
+                hash = s.text(9);
+                end_hash = s.text(10);
                 if (removal.ban_prefix_until_ms) gone.ban_prefix = address_prefix(gone.address);
             }
             const ScoreRow& r = gone.row;
@@ -406,12 +406,13 @@ public:
     std::vector<RemovedRow> removed() override
     {
         return pool_.with_connection([&](Database& db) {
-            Statement s(db, "SELECT score_id, name, score, ticks, width, height, submitted_ms, address, removed_ms, "
+            // The list of removals keeps no date of a daily game: its rows read as ordinary games' (-1).
+            Statement s(db, "SELECT score_id, name, score, ticks, width, height, submitted_ms, -1, address, removed_ms, "
                             "reason, banned_game, ban_prefix, ban_until_ms FROM removed ORDER BY removed_ms DESC, score_id DESC");
             std::vector<RemovedRow> rows;
             while (s.step())
-                rows.push_back(RemovedRow{read_row(s), s.text(7), s.integer(8), s.text(9), s.integer(10) != 0, s.text(11),
-                                          s.integer(12)});
+                rows.push_back(RemovedRow{read_row(s), s.text(8), s.integer(9), s.text(10), s.integer(11) != 0, s.text(12),
+                                          s.integer(13)});
             return rows;
         });
     }

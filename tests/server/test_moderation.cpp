@@ -73,6 +73,7 @@ TEST_F(ModerationTest, RemovesTheRowAndItsRecordingAndNotesWhy)
     EXPECT_EQ(gone->row.name, "second");
     EXPECT_EQ(gone->row.score, 20);
     EXPECT_EQ(gone->address, "192.0.2.7");
+    EXPECT_EQ(gone->row.daily_day, NOT_DAILY_GAME);
     EXPECT_EQ(store_->recording(id), std::nullopt) << "the recording goes with its row";
     std::vector<std::string> names;
     for (const ScoreRow& r : store_->table(640, 480, 10)) names.push_back(r.name);
@@ -95,6 +96,21 @@ TEST_F(ModerationTest, RemovesTheRowAndItsRecordingAndNotesWhy)
     EXPECT_FALSE(back.duplicate || back.banned);
     EXPECT_EQ(back.rank, 2);
     EXPECT_NE(back.row.id, id) << "a removed score's id is never given again";
+}
+
+// A daily game's row is removed as any other, read whole: its date, its address.
+TEST_F(ModerationTest, RemovesADailyGamesRow)
+{
+    NewScore daily = score("daily", 40);
+    daily.daily_day = 21244;
+    const std::int64_t id = stored_id(daily);
+    const std::optional<RemovedRow> gone = store_->remove(Removal{id, "a bot", true, 0}, 7000);
+    ASSERT_TRUE(gone);
+    EXPECT_EQ(gone->row.daily_day, 21244);
+    EXPECT_EQ(gone->address, "192.0.2.7");
+    EXPECT_TRUE(store_->daily_table(21244, 640, 480, 10).empty());
+    ASSERT_EQ(store_->removed().size(), 1u);
+    EXPECT_EQ(store_->removed()[0].address, "192.0.2.7");
 }
 
 TEST_F(ModerationTest, RemovingWhatIsNotThereChangesNothing)
