@@ -18,34 +18,13 @@
 #include "server/client_address.h"
 #include "server/moderation.h"
 #include "server/score_store.h"
+#include "tests/server/store_fixture.h"
 
 namespace vexmoor::scores {
 namespace {
 
-class ModerationTest : public testing::Test {
+class ModerationTest : public FreshStoreTest {
 protected:
-    void SetUp() override
-    {
-        const char* database = std::getenv("VEXMOOR_TEST_DATABASE");
-        if (database && *database) {
-            where_ = database;
-            pqxx::connection c(where_);
-            pqxx::work t(c);
-            t.exec("DROP TABLE IF EXISTS recordings, scores, submissions, removed, banned_games, banned_prefixes");
-            t.commit();
-        } else {
-            char pattern[] = "/tmp/vexmoor-moderation-test.XXXXXX";
-            folder_ = mkdtemp(pattern);
-            where_ = folder_ + "/scores.sqlite";
-        }
-        store_ = open_store(where_, 8);
-    }
-    void TearDown() override
-    {
-        store_.reset();
-        if (!folder_.empty()) std::filesystem::remove_all(folder_);
-    }
-
     static NewScore score(const std::string& name, std::int64_t points, const std::string& address = "192.0.2.7")
     {
         return NewScore{name, points, 1000 + points, 640, 480, address, "hash-of-" + name, "VXRP-" + name,
@@ -59,8 +38,6 @@ protected:
         return stored.row.id;
     }
 
-    std::string folder_, where_;
-    std::unique_ptr<ScoreStore> store_;
 };
 
 TEST_F(ModerationTest, RemovesTheRowAndItsRecordingAndNotesWhy)

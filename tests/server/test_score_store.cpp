@@ -15,42 +15,19 @@
 #include <thread>
 
 #include "server/score_store.h"
+#include "tests/server/store_fixture.h"
 
 namespace vexmoor::scores {
 namespace {
 
-class ScoreStoreTest : public testing::Test {
+class ScoreStoreTest : public FreshStoreTest {
 protected:
-    void SetUp() override
-    {
-        const char* database = std::getenv("VEXMOOR_TEST_DATABASE");
-        if (database && *database) {
-            where_ = database;
-            pqxx::connection c(where_);
-            pqxx::work t(c);
-            t.exec("DROP TABLE IF EXISTS recordings, scores, submissions, removed, banned_games, banned_prefixes");
-            t.commit();
-        } else {
-            char pattern[] = "/tmp/vexmoor-store-test.XXXXXX";
-            folder_ = mkdtemp(pattern);
-            where_ = folder_ + "/scores.sqlite";
-        }
-        store_ = open_store(where_, 8);
-    }
-    void TearDown() override
-    {
-        store_.reset();
-        if (!folder_.empty()) std::filesystem::remove_all(folder_);
-    }
-
     static NewScore score(const std::string& name, std::int64_t points, int width = 640, int height = 480)
     {
         return NewScore{name,        points,           1000 + points, width, height, "127.0.0.1", "hash-of-" + name,
                         "VXRP-" + name, std::hash<std::string>{}(name)};
     }
 
-    std::string folder_, where_;
-    std::unique_ptr<ScoreStore> store_;
 };
 
 TEST_F(ScoreStoreTest, TableIsBestFirstTiesByEarlierSubmission)
