@@ -81,21 +81,21 @@ std::string address_prefix(std::string_view text)
     return std::string(shown) + "/64";
 }
 
-bool TrustedProxies::add(std::string_view spec, std::string* why)
+bool TrustedProxies::add(std::string_view range_text, std::string* why)
 {
-    const std::size_t slash = spec.find('/');
+    const std::size_t slash = range_text.find('/');
     Range range{};
-    if (!parse(spec.substr(0, slash), range.bytes)) {
-        *why = "--trusted-proxy takes an address or ADDRESS/PREFIX, not \"" + std::string(spec) + "\"";
+    if (!parse(range_text.substr(0, slash), range.bytes)) {
+        *why = "--trusted-proxy takes an address or ADDRESS/PREFIX, not \"" + std::string(range_text) + "\"";
         return false;
     }
     const bool v4 = mapped(range.bytes);
     int bits = v4 ? 32 : 128;
     if (slash != std::string_view::npos) {
-        const std::string_view length = spec.substr(slash + 1);
+        const std::string_view length = range_text.substr(slash + 1);
         auto [end, ec] = std::from_chars(length.data(), length.data() + length.size(), bits);
         if (ec != std::errc() || end != length.data() + length.size() || bits < 0 || bits > (v4 ? 32 : 128)) {
-            *why = "--trusted-proxy: the prefix length of \"" + std::string(spec) + "\" is not 0 to " +
+            *why = "--trusted-proxy: the prefix length of \"" + std::string(range_text) + "\" is not 0 to " +
                    (v4 ? "32" : "128");
             return false;
         }

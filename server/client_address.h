@@ -22,8 +22,8 @@ std::string address_prefix(std::string_view text);
 // The proxies allowed to name the client (ADDR or ADDR/PREFIX, IPv4 or IPv6, repeatable).
 class TrustedProxies {
 public:
-    // Adds one range; false with the reason in why when spec is no address or prefix length.
-    bool add(std::string_view spec, std::string* why);
+    // Adds one range; false with the reason in why when range_text is no address or prefix length.
+    bool add(std::string_view range_text, std::string* why);
     bool empty() const { return ranges_.empty(); }
     bool trusts(std::string_view address) const;
 

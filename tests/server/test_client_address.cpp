@@ -57,10 +57,10 @@ TEST(ClientAddressTest, TakesTheClientFromTrustedProxiesOnly)
 
 TEST(ClientAddressTest, RefusesRangesItCannotRead)
 {
-    for (const char* spec : {"proxy.example", "10.0.0.0/", "10.0.0.0/33", "10.0.0.0/-1", "::1/129", "1.2.3.4/8x"}) {
+    for (const char* text : {"proxy.example", "10.0.0.0/", "10.0.0.0/33", "10.0.0.0/-1", "::1/129", "1.2.3.4/8x"}) {
         TrustedProxies proxies;
         std::string why;
-        EXPECT_FALSE(proxies.add(spec, &why)) << spec;
+        EXPECT_FALSE(proxies.add(text, &why)) << text;
         EXPECT_NE(why.find("--trusted-proxy"), std::string::npos) << why;
     }
 }
