@@ -101,7 +101,8 @@ void begin_recording()
     r.records.clear();
     r.records.reserve(RECORD_RESERVE);
     r.checkpoints.clear();
-    r.checkpoints.reserve(RESERVED_PLAY_MS / static_cast<std::size_t>(world_tick_ms(play_field_w())) / CHECKPOINT_INTERVAL);
+    const auto tick_ms = static_cast<std::size_t>(world_tick_ms(play_field_w()));
+    r.checkpoints.reserve(RESERVED_PLAY_MS / tick_ms / CHECKPOINT_INTERVAL);
     r.header = ReplayHeader{REPLAY_VERSION, play_field_w(), play_field_h(), current_switches(), END_GAME_OVER,
                             rand_state(), 0, 0, 0, CHECKPOINT_INTERVAL, 0, 0};
     r.end_hash = 0;
@@ -222,7 +223,10 @@ int replay_tick_controls(int live_controls)
     return s.tick.controls;
 }
 
-int replay_clock_points(int world_points) { return playing_timer_clocked() ? replay_session.tick.points : world_points; }
+int replay_clock_points(int world_points)
+{
+    return playing_timer_clocked() ? replay_session.tick.points : world_points;
+}
 
 int replay_clock_steps(int world_steps)
 {

@@ -20,9 +20,11 @@
 #include <ctime>
 #include <mutex>
 #include <optional>
+#include <system_error>
 #include <thread>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "server/submission_form.h"
 
@@ -66,7 +68,10 @@ std::string loggable(std::string text, std::size_t limit = 200)
 
 // One open connection, from the library's start notice to its close notice.
 struct Connection {
-    enum class Phase { READING, WAITING, ANSWERING, CUT };
+    // READING: the request is arriving (its deadline runs); HANDLING: the server works on it (a route, the
+    // form's end); WAITING: a submission's thread has it; ANSWERING: the answer is going out (a deadline of
+    // its own); CUT: shut down by the watchdog.
+    enum class Phase { READING, HANDLING, WAITING, ANSWERING, CUT };
     int fd = -1;
     std::string peer, prefix;
     bool counted = false;  // in the counts per prefix and in all
@@ -125,10 +130,13 @@ struct HttpFront::State {
 
     // --- connections: counted when they open, watched until they close ---
 
+    // Whether a new connection from prefix may open: to be served, or to be told 429 or 503. (A lookup
+    // only: the counts keep an entry for a prefix only while it has connections open.)
     bool room_for(const std::string& prefix)
     {
         std::lock_guard lock(mutex);
-        const bool over = counted >= limits.max_connections || per_prefix[prefix] >= limits.per_prefix;
+        const auto open = per_prefix.find(prefix);
+        const bool over = counted >= limits.max_connections || (open != per_prefix.end() && open->second >= limits.per_prefix);
         return !over || refusing < REFUSALS_AT_ONCE;
     }
 
@@ -144,7 +152,8 @@ struct HttpFront::State {
         std::lock_guard lock(mutex);
         if (counted >= limits.max_connections)
             conn->refusal = 503;
-        else if (!proxy && per_prefix[conn->prefix] >= limits.per_prefix)
+        else if (const auto open = per_prefix.find(conn->prefix);
+                 !proxy && open != per_prefix.end() && open->second >= limits.per_prefix)
             conn->refusal = 429;
         if (conn->refusal) {
             refusing++;
@@ -184,33 +193,46 @@ struct HttpFront::State {
     }
 
     // The request of a connection past its deadline gets 408 (when it was still arriving and nothing was
-    // answered on it) and the socket is shut down; the library then sees its end and closes it.
-    void cut(Connection* conn)
+    // answered on it) and the socket is shut down; the library then sees its end and closes it. True when
+    // a 408 went out, to be logged once the lock is let go.
+    bool cut(Connection* conn)
     {
+        bool answered = false;
         if (conn->phase == Connection::Phase::READING && conn->refusal == 0) {
-            const std::string body = "{\"error\":\"the request took longer than " +
-                                     std::to_string(limits.request_seconds) + " s to arrive\"}";
             const std::string answer = "HTTP/1.1 408 Request Timeout\r\nConnection: close\r\n"
                                        "Content-Type: application/json\r\nContent-Length: " +
-                                       std::to_string(body.size()) + "\r\n\r\n" + body;
+                                       std::to_string(late_body().size()) + "\r\n\r\n" + late_body();
             [[maybe_unused]] const ssize_t sent = ::send(conn->fd, answer.data(), answer.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
-            log(conn->peer, "-", "-", 408, body.size(), double(limits.request_seconds) * 1000, "");
+            answered = true;
         }
         conn->phase = Connection::Phase::CUT;
         shutdown(conn->fd, SHUT_RDWR);
+        return answered;
+    }
+
+    std::string late_body() const
+    {
+        return "{\"error\":\"the request took longer than " + std::to_string(limits.request_seconds) + " s to arrive\"}";
     }
 
     void watch()
     {
+        std::vector<std::string> late;  // the peers of the requests cut, for the log
         std::unique_lock lock(mutex);
-        while (!stopping || !connections.empty()) {
+        for (;;) {
             changed.wait_for(lock, WATCH_EVERY);
             const auto now = Clock::now();
             for (Connection* conn : connections) {
                 const bool watched = conn->phase == Connection::Phase::READING || conn->phase == Connection::Phase::ANSWERING;
-                if (watched && now > conn->deadline && conn->fd >= 0) cut(conn);
+                if (watched && now > conn->deadline && conn->fd >= 0 && cut(conn)) late.push_back(conn->peer);
             }
             if (stopping && daemon == nullptr) break;
+            if (late.empty()) continue;
+            lock.unlock();
+            for (const std::string& peer : late)
+                log(peer, "-", "-", 408, late_body().size(), double(limits.request_seconds) * 1000, "");
+            late.clear();
+            lock.lock();
         }
     }
 
@@ -247,6 +269,7 @@ struct HttpFront::State {
     MHD_Result begin(MHD_Connection* c, Exchange* ex)
     {
         Connection* conn = ex->connection;
+        set_phase(conn, Connection::Phase::HANDLING);  // the watchdog writes nothing while a route works
         HttpRequest& req = ex->request;
         req.peer = conn->peer;
         std::size_t header_bytes = 0;
@@ -309,6 +332,7 @@ struct HttpFront::State {
             },
             ex->form.get());
         if (!ex->reader) return refuse(c, ex, 400, "the form could not be read (a multipart form without its boundary)");
+        set_phase(conn, Connection::Phase::READING);  // the body is to come, within the request's deadline
         return MHD_YES;
     }
 
@@ -328,6 +352,7 @@ struct HttpFront::State {
     // The whole body is in: the form's verdict, then a thread of its own for the submission.
     MHD_Result complete(MHD_Connection* c, Exchange* ex)
     {
+        set_phase(ex->connection, Connection::Phase::HANDLING);
         if (ex->reader) {
             if (MHD_destroy_post_processor(ex->reader) != MHD_YES && ex->form->finish().status == 0) ex->form->damaged();
             ex->reader = nullptr;
@@ -352,20 +377,27 @@ struct HttpFront::State {
         ex->request.replay = ex->form->take_replay();
         set_phase(ex->connection, Connection::Phase::WAITING);
         MHD_suspend_connection(c);
-        std::thread([this, c, ex] {
-            HttpResponse r = routes.submit(ex->request);
-            {
-                std::lock_guard lock(mutex);
-                ex->ready = std::move(r);
-            }
-            MHD_resume_connection(c);
-            {
-                std::lock_guard lock(mutex);
-                in_flight--;
-            }
-            changed.notify_all();
-        }).detach();
+        try {
+            std::thread([this, c, ex] { finish_submission(c, ex, routes.submit(ex->request)); }).detach();
+        } catch (const std::system_error&) {
+            finish_submission(c, ex, routes.refuse(ex->request, 503, "the server cannot take a submission right now: try again later"));
+        }
         return MHD_YES;
+    }
+
+    // A submission's answer, handed back to the suspended connection's thread.
+    void finish_submission(MHD_Connection* c, Exchange* ex, HttpResponse r)
+    {
+        {
+            std::lock_guard lock(mutex);
+            ex->ready = std::move(r);
+        }
+        MHD_resume_connection(c);
+        {
+            std::lock_guard lock(mutex);
+            in_flight--;
+        }
+        changed.notify_all();
     }
 
     MHD_Result handle(MHD_Connection* c, const char* url, const char* method, const char* data, std::size_t* size,
@@ -424,7 +456,7 @@ int HttpFront::start(const std::string& host, int port, std::string* why)
     }
     State* s = state_.get();
     unsigned flags = MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_EPOLL | MHD_ALLOW_SUSPEND_RESUME;
-    if (found->ai_family == AF_INET6) flags |= MHD_USE_IPv6;
+    if (found->ai_family == AF_INET6) flags |= MHD_USE_DUAL_STACK;  // IPv4 clients too, as IPv4-mapped addresses
     const FrontLimits& l = s->limits;
     s->daemon = MHD_start_daemon(
         flags, 0,

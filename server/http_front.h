@@ -18,7 +18,7 @@ namespace vexmoor::scores {
 // The bounds of the front, with the values the server runs with unless told otherwise.
 struct FrontLimits {
     int threads = 4;                  // threads answering connections (each serves many, by events)
-    int max_connections = 4096;       // open at once; past that 503
+    int max_connections = 2048;       // open at once; past that 503
     int per_prefix = 32;              // open at once from one /24 (IPv4) or /64 (IPv6); past that 429
     int idle_seconds = 5;             // a connection that sends or takes nothing this long is closed
     int request_seconds = 30;         // the whole request (headers, part headers, body) must arrive in this

@@ -86,8 +86,9 @@ int serve(ServerConfig config)
         std::fprintf(stderr, "vexmoor-scores: %s\n", why.c_str());
         return 1;
     }
-    std::fprintf(stderr, "vexmoor-scores: serving http://%s:%d/ with %s\n", config.host.c_str(), port,
-                 shown_database(config.database).c_str());
+    const bool ipv6 = config.host.find(':') != std::string::npos;
+    std::fprintf(stderr, "vexmoor-scores: serving http://%s%s%s:%d/ with %s\n", ipv6 ? "[" : "", config.host.c_str(),
+                 ipv6 ? "]" : "", port, shown_database(config.database).c_str());
     const sigset_t signals = stop_signals();
     int signal = 0;
     sigwait(&signals, &signal);

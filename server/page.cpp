@@ -65,7 +65,7 @@ constexpr const char FORM[] = R"(<section>
 <button type="submit">Submit</button>
 </form>
 <p class="lead">The game keeps the recording of your last game as <code>replays/last.vxr</code> and of your best ones as
-<code>replays/best-1.vxr</code> and on. Only finished games count, without <code>-cheat</code> or <code>-turbo</code>.</p>
+<code>replays/best-1.vxr</code> and on. Only finished games of this version of the game count, without <code>-cheat</code>.</p>
 </section>
 )";
 

@@ -32,7 +32,7 @@ constexpr const char USAGE[] =
     "  --rate N                submissions a minute from one network (/24 or /64); past that 429 (10)\n"
     "  --rate-all N            submissions a minute from everyone together; past that 429 (120)\n"
     "  --threads N             threads answering connections, each serving many (4)\n"
-    "  --max-connections N     connections open at once; past that 503 (4096)\n"
+    "  --max-connections N     connections open at once; past that 503 (2048)\n"
     "  --per-prefix N          connections open at once from one network (/24 or /64); past that 429 (32)\n"
     "  --read-timeout S        a client silent this long is dropped (5)\n"
     "  --request-seconds S     time for a whole request, headers and body (30)\n"

@@ -43,7 +43,7 @@ struct ServerConfig {
     int submissions_per_minute = 10;   // from one address prefix (/24, /64); past that 429
     int submissions_overall = 120;     // from everyone together in a minute; past that 429
     int threads = 4;                   // threads answering connections (each serves many)
-    int max_connections = 4096;        // connections open at once; past that 503
+    int max_connections = 2048;        // connections open at once; past that 503
     int connections_per_prefix = 32;   // open at once from one address prefix; past that 429
     int read_timeout_seconds = 5;      // a client silent this long is dropped
     int request_seconds = 30;          // the whole request (headers and body) must arrive in this time

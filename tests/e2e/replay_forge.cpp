@@ -1,10 +1,10 @@
-// replay_forge.cpp -- writes a recording no game played, through the game's own file writer: a long game
-// that keeps the quick check busy for minutes, or a stranger's file with a screen size, score, end or effects
-// steps of the test's choosing. By default at 640 x 480 with the cheat switch on (the ship is never
-// wrecked), no key pressed, an effects step every fourth tick and a point every hundredth, as the clocks
-// give them there, left by Escape with score 0. Its checkpoints and end hash are 0, not the world's, so a
-// check that runs to its end finds it different.
-// It writes format 2, whose tick records hold the effects steps and points it is given.
+// replay_forge.cpp -- writes a recording no game played, through the game's own file writer: a stranger's
+// file with a screen size, score, end or effects steps of the test's choosing, in format 2 (whose tick
+// records hold the effects steps and points it is given). By default at 640 x 480 with the cheat switch on
+// (the ship is never wrecked), no key pressed, an effects step every fourth tick and a point every
+// hundredth, as the clocks gave them there, left by Escape with score 0. Its checkpoints and end hash are
+// 0, not the world's, so a check finds it different at its first checkpoint (forge_recording makes
+// recordings that match).
 // Usage: replay_forge FILE TICKS [--size WxH] [--score N] [--end over|abandoned] [--steps EACH_TICK]
 #include <cstdio>
 #include <cstdlib>

@@ -6,7 +6,7 @@
 # byte for byte; none that got a refusal is; one that got no answer (the kill came first) is either
 # stored whole or not at all, and sent again it is stored or known; SQLite's integrity check passes.
 # Prints its figures; exits 1 on the first broken promise.
-# Environment: VEXMOOR_BUILD (build), GAMES_PER_KILL (30).
+# Environment: VEXMOOR_BUILD (build), GAMES_PER_KILL (40).
 set -uo pipefail
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 build=$(cd "${VEXMOOR_BUILD:-$repo/build}" && pwd)
@@ -37,12 +37,12 @@ postgres) postgres_start || fail "no PostgreSQL server"; db=$POSTGRES_URL ;;
 esac
 
 # The files to send: real games to store, refused ones mixed in (every fifth). The games are short (a
-# verification takes a tenth of a second or less), so a server may store twenty or more between two kills;
-# GAMES_PER_KILL (30) a kill leave room, and running out fails the run rather than end it with fewer kills
+# verification takes a tenth of a second or less), so a server stores about twenty between two kills;
+# GAMES_PER_KILL (40) a kill leave room, and running out fails the run rather than end it with fewer kills
 # than asked for. They are played at four sizes, one after another in the queue, so that each size's list
 # (at most 1000 rows) holds all that a run stores.
 sizes=(640x480 800x600 1024x768 320x200)
-games=$((kills * ${GAMES_PER_KILL:-30}))
+games=$((kills * ${GAMES_PER_KILL:-40}))
 per_size=$(((games + ${#sizes[@]} - 1) / ${#sizes[@]}))
 mkdir -p "$work/games" "$work/record" "$work/send"
 for size in "${sizes[@]}"; do
@@ -147,7 +147,7 @@ for size in "${sizes[@]}"; do
     curl -sS -f --max-time 60 -o "$work/list.json" "$URL/api/v1/scores?width=${size%x*}&height=${size#*x}&limit=1000" ||
         fail "the list of $size"
     rows=$(jq '.scores | length' "$work/list.json")
-    [ "$rows" -lt 1000 ] || fail "the list of $size holds 1000 rows, perhaps not all stored (fewer GAMES_PER_KILL)"
+    [ "$rows" -lt 1000 ] || fail "the list of $size holds 1000 rows: the list may not show every stored game"
     listed=$((listed + rows))
     jq -r '.scores[].name' "$work/list.json" | sed 's/^Kill //' | grep -v '^Again$' >>"$work/listed"
 done

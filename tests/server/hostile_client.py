@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
-"""hostile_client.py PORT REQUEST_SECONDS READ_TIMEOUT PER_PREFIX [SERVER_PID] -- requests no browser or
+"""hostile_client.py PORT REQUEST_SECONDS READ_TIMEOUT PER_PREFIX [SERVER_PID]
+hostile_client.py PORT --total-cap MAX_CONNECTIONS -- requests no browser or
 curl would send, straight onto a socket of the score server on 127.0.0.1: a body announced far too
 large, damaged multipart forms, headers too long or of too many lines, a flood of header lines, clients
 that send their headers, a part's header or the body a byte at a time (each cut at the whole request's
 deadline, which trickled bytes do not restart), one that falls silent half-way, and more connections
-from one network (/24) than it may open. Each gets its answer (or, for those cut off, its connection
+from one network (/24) than it may open (with --total-cap: more connections in all than the server
+takes, from as many networks). Each gets its answer (or, for those cut off, its connection
 closed) within a bound, and meanwhile the server answers others at once. With SERVER_PID, the server's
 resident memory is read from /proc during the flood. Clients connect from addresses of their own in
 127.0.0.0/8, so that each case's connections count against a network of their own. Prints one line per
@@ -16,7 +18,7 @@ import time
 
 HOST = "127.0.0.1"
 PORT = int(sys.argv[1])
-SERVER_PID = int(sys.argv[5]) if len(sys.argv) > 5 else 0
+SERVER_PID = int(sys.argv[5]) if len(sys.argv) > 5 and sys.argv[2] != "--total-cap" else 0
 failures = []
 
 
@@ -290,6 +292,29 @@ def silent_half_way(read_timeout):
     check("a client silent half-way through its body: dropped after the read time-out",
           took < read_timeout + 3, f"status {status} after {took:.1f} s")
 
+
+def total_cap(limit):
+    """limit connections open from as many networks: the next is refused at once with 503; once they
+    close, others are served."""
+    held = [connect(30, f"127.7.{i}.1") for i in range(limit)]
+    time.sleep(0.3)
+    s = connect(10, "127.7.250.1")
+    start = time.monotonic()
+    s.sendall(b"GET /api/v1/scores?width=640&height=480 HTTP/1.1\r\nHost: localhost\r\n\r\n")
+    status, answer = read_answer(s)
+    s.close()
+    check(f"connection {limit + 1} in all: 503 at once saying why",
+          status == 503 and b"too many connections right now" in answer and time.monotonic() - start < 2,
+          f"status {status} after {time.monotonic() - start:.2f} s")
+    for h in held:
+        h.close()
+    time.sleep(0.3)
+    check("once they closed: served", quick_list(2, "127.7.250.1"))
+
+
+if len(sys.argv) > 2 and sys.argv[2] == "--total-cap":
+    total_cap(int(sys.argv[3]))
+    sys.exit(1 if failures else 0)
 
 announced_too_large()
 damaged_forms()

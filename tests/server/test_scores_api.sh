@@ -2,7 +2,8 @@
 # names (sqlite or postgres): the golden runs are played again and stored, every refusal gets its status
 # and its reason, the lists and the downloads round-trip byte for byte (and a download plays back with the
 # game), a network is held to its submissions a minute (through trusted proxies only), the health check
-# and the log lines answer, and a restart after SIGTERM keeps everything.
+# and the log lines answer, a restart after SIGTERM keeps everything, and (on PostgreSQL) the health check
+# says 503 once the database is gone.
 source "$(dirname "$0")/../e2e/lib/harness.sh"
 e2e_setup "$@"
 scores_database
@@ -113,5 +114,14 @@ for run in 640x480 800x600; do
     curl -sS -f --max-time 60 "$SCORES_URL/api/v1/scores/$(cat "$work/$run.id")/replay" | cmp - "$golden/$run.vxr" ||
         fail "$run: the recording changed in the restart"
 done
+
+# With the database gone, the health check says so (PostgreSQL: its server stopped under the running one).
+if [ "${SCORES_BACKEND:-sqlite}" = postgres ]; then
+    postgres_stop
+    status=$(curl -sS -o "$work/health.json" -w '%{http_code}' --max-time 60 "$SCORES_URL/healthz")
+    [ "$status" = 503 ] || fail "/healthz without its database: status $status: $(cat "$work/health.json")"
+    [[ "$(json "$work/health.json" .error)" == "the database does not answer: "* ]] ||
+        fail "/healthz without its database: $(cat "$work/health.json")"
+fi
 stop_scores
 pass

@@ -5,7 +5,7 @@
 source "$(dirname "$0")/../e2e/lib/harness.sh"
 e2e_setup "$@"
 scores_database
-golden="$E2E_REPO/tests/replay/golden"
+golden="$E2E_REPO/tests/replay/golden/format3"
 shots="$(dirname "$GAME")/server-screenshots/${SCORES_BACKEND:-sqlite}"
 mkdir -p "$shots"
 rm -f "$shots"/*.png

@@ -7,7 +7,7 @@
 source "$(dirname "$0")/../e2e/lib/harness.sh"
 e2e_setup "$@"
 scores_database
-golden="$E2E_REPO/tests/replay/golden"
+golden="$E2E_REPO/tests/replay/golden/format3"
 work="$E2E_WORK"
 
 # The game after a pause, so that the slots stay taken for as long as the test needs them.

@@ -1,9 +1,10 @@
 # test_scores_hostile.sh -- the score server under hostile input, on the database SCORES_BACKEND names:
 # damaged recordings (the reader's fuzz corpus when one is at hand, and damaged copies of the golden
 # runs), crafted files (sizes the game cannot play, huge effects-step counts, a file of no tick that
-# claims a score), oversized and damaged requests and slow clients (tests/server/hostile_client.py), and
-# names with markup and SQL quotes. The server answers every one and keeps serving; nothing it should
-# refuse is stored; the names come back as typed and the page shows them as text.
+# claims a score), oversized and damaged requests, slow clients and more connections at once than the
+# server takes (tests/server/hostile_client.py), and names with markup and SQL quotes. The server answers
+# every one and keeps serving; nothing it should refuse is stored; the names come back as typed and the
+# page shows them as text.
 source "$(dirname "$0")/../e2e/lib/harness.sh"
 e2e_setup "$@"
 scores_database
@@ -52,6 +53,12 @@ expect_refusal 413 "too large" Hoarder "$work/large.vxr"
 # Requests no browser sends, and slow clients.
 /usr/bin/python3 "$E2E_REPO/tests/server/hostile_client.py" "${SCORES_URL##*:}" $REQUEST_SECONDS $READ_TIMEOUT $PER_PREFIX "$SCORES_PID" ||
     fail "the server did not stand the hostile requests (above)"
+
+# Connections in all: with a cap of 16, the 17th is told 503 at once.
+stop_scores
+start_scores --max-connections 16 --rate-all 100000
+/usr/bin/python3 "$E2E_REPO/tests/server/hostile_client.py" "${SCORES_URL##*:}" --total-cap 16 ||
+    fail "the server did not hold its cap on connections (above)"
 
 # Nothing refused was stored: the two tables hold the two names, as typed, and no other size has a table.
 list 640 480
