@@ -2,9 +2,10 @@
 # run_scores_kill.sh [KILLS] [sqlite|postgres] -- the score server killed with SIGKILL KILLS times (100) at
 # random moments while submissions run: distinct real games (record_games) that it stores and damaged or
 # -cheat ones that it refuses, sent one after another. After every kill the server starts again on the
-# same database. At the end: every submission that got a 201 is listed, with its name and its recording
-# byte for byte; none that got a refusal is; one that got no answer (the kill came first) is either
-# stored whole or not at all, and sent again it is stored or known; SQLite's integrity check passes.
+# same database. Every answer is the one its file is owed (a game 201, a damaged or -cheat file a
+# refusal). At the end: every submission that got a 201 is listed, with its name and its recording byte
+# for byte; none that got a refusal is; one that got no answer (the kill came first) is either stored
+# whole or not at all, and sent again it is stored or known; SQLite's integrity check passes.
 # Prints its figures; exits 1 on the first broken promise.
 # Environment: VEXMOOR_BUILD (build), GAMES_PER_KILL (40).
 set -uo pipefail
@@ -44,7 +45,7 @@ esac
 sizes=(640x480 800x600 1024x768 320x200)
 games=$((kills * ${GAMES_PER_KILL:-40}))
 per_size=$(((games + ${#sizes[@]} - 1) / ${#sizes[@]}))
-mkdir -p "$work/games" "$work/record" "$work/send"
+mkdir -p "$work/games" "$work/record" "$work/answers"
 for size in "${sizes[@]}"; do
     mkdir -p "$work/record/$size"
     (cd "$work/record" && "$build/tests/record_games" "$build/demo.dat" "$per_size" "$work/record/$size" "${size%x*}" "${size#*x}") ||
@@ -87,9 +88,10 @@ start_server() {
 # send FILE: one submission; "FILE STATUS ID" goes to the results (STATUS 000 when no answer came).
 send() {
     local status id
-    status=$(curl -sS -o "$work/answer" -w '%{http_code}' --max-time 300 --form-string "name=Kill $1" \
+    status=$(curl -sS -o "$work/answer" -w '%{http_code}' --max-time 300 --form-string "name=Kill ${1%.vxr}" \
         -F "replay=@$work/games/$1" "$URL/api/v1/scores" 2>/dev/null)
     id=$(jq -r '.id // empty' "$work/answer" 2>/dev/null)
+    [ "$status" = 201 ] || cp "$work/answer" "$work/answers/$1" 2>/dev/null
     echo "$1 ${status:-000} ${id:-0}" >>"$work/results"
 }
 
@@ -122,23 +124,24 @@ killed=$kill
 start_server
 stored=0 refused=0 unknown=0
 while read -r file status id; do
-    case $status in
-    201)
+    case "$file:$status" in
+    game-*:201)
         stored=$((stored + 1))
         curl -sS -f --max-time 60 "$URL/api/v1/scores/$id/replay" | cmp -s - "$work/games/$file" ||
             fail "$file got 201 (id $id) but its recording is not stored as sent"
         ;;
-    000)
+    *:000)
         unknown=$((unknown + 1))
         status=$(curl -sS -o "$work/answer" -w '%{http_code}' --max-time 300 --form-string "name=Again" \
             -F "replay=@$work/games/$file" "$URL/api/v1/scores")
         case "$file:$status" in
-        game-*:201 | game-*:409 | mutation-*:4?? | refused-*:422) ;;
+        game-*:201 | game-*:409 | mutation-*:422 | refused-*:422) ;;
         *) fail "$file got no answer when the server was killed; sent again: $status $(cat "$work/answer")" ;;
         esac
         ;;
-    409) fail "$file was answered 409, but it is sent only once before the end" ;;
-    *) refused=$((refused + 1)); echo "$file" >>"$work/refused" ;;
+    *:409) fail "$file was answered 409, but it is sent only once before the end" ;;
+    mutation-*:422 | refused-*:422) refused=$((refused + 1)); echo "$file" >>"$work/refused" ;;
+    *) fail "$file was answered $status: $(cat "$work/answers/$file" 2>/dev/null)" ;;
     esac
 done <"$work/results"
 listed=0
@@ -149,7 +152,7 @@ for size in "${sizes[@]}"; do
     rows=$(jq '.scores | length' "$work/list.json")
     [ "$rows" -lt 1000 ] || fail "the list of $size holds 1000 rows: the list may not show every stored game"
     listed=$((listed + rows))
-    jq -r '.scores[].name' "$work/list.json" | sed 's/^Kill //' | grep -v '^Again$' >>"$work/listed"
+    jq -r '.scores[].name' "$work/list.json" | grep -v '^Again$' | sed 's/^Kill //; s/$/.vxr/' >>"$work/listed"
 done
 sort -o "$work/listed" "$work/listed"
 awk '$2 == 201 { print $1 }' "$work/results" | sort >"$work/answered"

@@ -159,8 +159,8 @@ def mutations(seed, count, out_dir, sources):
         if kind == 0:  # bytes flipped anywhere (at least one), the checksum left as it was
             for at in rng.sample(range(len(data)), min(len(data), rng.randint(1, 8))):
                 data[at] ^= 1 << rng.randrange(8)
-        elif kind == 1:  # cut short anywhere
-            data = data[: rng.randrange(len(data))]
+        elif kind == 1:  # cut short anywhere, but not to nothing (an empty file is not a recording's damage)
+            data = data[: rng.randrange(1, len(data))]
         elif kind == 2:  # a checkpoint's hash and the end hash changed, the checksum made right
             _, end = records_span(data)
             checkpoints = (len(data) - TRAILER - end) // 4

@@ -105,6 +105,7 @@ for i in range(60):
     path = os.path.join(work, "mutations", f"mutation-{i:03d}.vxr")
     got = facts(path)
     kind = i % 5
+    check(os.path.getsize(path) > 0, f"mutation {i} (kind {kind}): an empty file, which a form refuses before any reader")
     if kind in (0, 1, 3):
         check(isinstance(got, str), f"mutation {i} (kind {kind}): the reader took it: {got}")
         continue
