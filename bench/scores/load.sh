@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # load.sh -- the score server's load benchmark, on loopback only: CLIENTS clients each submit PER_CLIENT
 # distinct real recordings (record_games: a different game each) while lists go at LISTS_PER_SECOND for
-# LIST_SECONDS, after the lists alone for a few seconds; once with SQLite, once with PostgreSQL and once
+# LIST_SECONDS at most (they stop when the last submission is answered), after the lists alone for a few
+# seconds; once with SQLite, once with PostgreSQL and once
 # with two server processes on one PostgreSQL. Prints, per set-up, the latencies (p50, p99) of lists
 # alone and beside the submissions, of the submissions, and the verifications a second per core; fails
 # when any request failed. Every run is bounded by DEADLINE seconds.
