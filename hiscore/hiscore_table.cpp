@@ -14,7 +14,6 @@
 
 #include "hiscore/hiscore.h"
 #include "hiscore/hiscore_file.h"
-#include "present/present.h"
 #include "shell/shell.h"
 
 namespace vexmoor {
@@ -31,12 +30,12 @@ constexpr int GREY_STEP = 20;
 constexpr int LAST_GREY = 75;  // the tenth row; the list never goes darker
 
 // Name right-aligned 8 pixels left of an 8-character score column that ends at the screen's right edge.
-void draw_row(BITMAP* bitmap, const HiscoreEntry& row, int y, int colour)
+void draw_row(BITMAP* bitmap, const HiscoreEntry& row, int y, int colour, DirtyRecorder record)
 {
     textout_right_ex(bitmap, font, row.name, SCREEN_W - 72, y, colour, text_background());
     textprintf_ex(bitmap, font, SCREEN_W - 64, y, colour, text_background(), "%8d", static_cast<int>(row.score));
     const int name_length = text_length(font, row.name);
-    mark_dirty(SCREEN_W - 76 - name_length, y, name_length + 80, 8);
+    record(SCREEN_W - 76 - name_length, y, name_length + 80, 8);
 }
 
 }  // namespace
@@ -168,18 +167,18 @@ void HiscoreTable::adopt_recordings(const std::uint64_t (&found)[HISCORE_ROWS])
     recordings_known_ = true;
 }
 
-void HiscoreTable::draw(BITMAP* bitmap)
+void HiscoreTable::draw(BITMAP* bitmap, DirtyRecorder record)
 {
     text_mode(-1);
     int y = (SCREEN_H - 200) / 2;
     for (int r = 0, grey = FIRST_GREY; r < HISCORE_ROWS && grey >= LAST_GREY; r++, grey -= GREY_STEP) {
         if (entries[r].score == 0) break;
-        draw_row(bitmap, entries[r], y, makecol(grey, grey, grey));
+        draw_row(bitmap, entries[r], y, makecol(grey, grey, grey), record);
         y += ROW_SPACING;
     }
 }
 
-void draw_hiscores(BITMAP* bitmap) { hiscore_table->draw(bitmap); }
+void draw_hiscores(BITMAP* bitmap, DirtyRecorder record) { hiscore_table->draw(bitmap, record); }
 
 void create_hiscore_table() { hiscore_table = new HiscoreTable(); }
 

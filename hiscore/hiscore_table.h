@@ -52,7 +52,7 @@ public:
     // one down, and the file is saved at once. Rows with equal scores keep their order.
     void insert(const char* name, int score, std::uint64_t recording = 0);
     // Draws the rows down to the first empty one onto bitmap (screen-sized), recording each with mark_dirty.
-    void draw(BITMAP* bitmap);
+    void draw(BITMAP* bitmap, DirtyRecorder record);
 
     // Opens the name entry when score beats row 9, for a game whose recording is `recording`; otherwise the
     // entry stays idle.

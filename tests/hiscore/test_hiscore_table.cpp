@@ -214,7 +214,7 @@ TEST_P(HiscoreDrawTest, DrawsRowsDownToTheFirstEmptyOneInFadingGreys)
     const bool tracking = mark_dirty_records();
     text_mode(0);  // the table must set a transparent background itself
 
-    table.draw(drawn);
+    table.draw(drawn, mark_dirty);
     EXPECT_EQ(text_background(), -1);
 
     // The picture the layout asks for: names end 72 pixels from the right edge, an 8-character score
@@ -260,7 +260,7 @@ TEST_F(HiscoreTableTest, DrawHiscoresDrawsTheSharedTable)
     BITMAP* bitmap = create_bitmap(SCREEN_W, SCREEN_H);
     ASSERT_NE(bitmap, nullptr);
     clear_bitmap(bitmap);
-    draw_hiscores(bitmap);
+    draw_hiscores(bitmap, mark_dirty);
     hiscore_table = previous;
 
     const int white = makecol(255, 255, 255);
