@@ -131,6 +131,24 @@ bool HiscoreTable::save()
     return true;
 }
 
+int HiscoreTable::sort_rows(int followed)
+{
+    int order[HISCORE_ROWS];
+    for (int r = 0; r < HISCORE_ROWS; r++) order[r] = r;
+    std::stable_sort(order, order + HISCORE_ROWS, [this](int a, int b) { return entries[a].score > entries[b].score; });
+    HiscoreEntry sorted_entries[HISCORE_ROWS];
+    std::uint64_t sorted_recordings[HISCORE_ROWS];
+    int moved_to = followed;
+    for (int r = 0; r < HISCORE_ROWS; r++) {
+        sorted_entries[r] = entries[order[r]];
+        sorted_recordings[r] = recordings[order[r]];
+        if (order[r] == followed) moved_to = r;
+    }
+    std::memcpy(entries, sorted_entries, sizeof entries);
+    std::memcpy(recordings, sorted_recordings, sizeof recordings);
+    return moved_to;
+}
+
 void HiscoreTable::insert(const char* name, int score, std::uint64_t recording)
 {
     last_insert_row = -1;
@@ -144,7 +162,7 @@ void HiscoreTable::insert(const char* name, int score, std::uint64_t recording)
     ustrzcpy(entry.name, HISCORE_NAME_SIZE, name);
     entry.score = score;
     recordings[row] = recording;
-    last_insert_row = row;
+    last_insert_row = sort_rows(row);
     save();  // at once, so that a run which never reaches shutdown keeps the score
 }
 
