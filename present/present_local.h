@@ -1,5 +1,5 @@
-// present_local.h -- the presenter's own pieces: the overlay drawing, the status line and the order of
-// rectangles; only present/ and its tests include this.
+// present_local.h -- the presenter's own pieces: the dirty lists' whole mode and the order of rectangles;
+// only present/ and its tests include this.
 #pragma once
 
 #include <allegro.h>
@@ -24,17 +24,6 @@ struct FlushCount {
 };
 extern FlushCount last_flush;
 
-constexpr int STATUS_LINE_SIZE = 80;
-extern char status_line[STATUS_LINE_SIZE];  // last status text, always terminated
-
-// Metaballs, particles and the banner onto target; they record their rectangles with mark_dirty.
-void draw_overlay(BITMAP* target);
-// Formats the status line for the score, nukes left, strategy and frame rate (0: no rate shown),
-// cutting a text that does not fit the buffer.
-void format_status_line(int score, int nukes_left, AnimationMethod method, int frames_per_second);
-// The strategy's name in the status line, e.g. "dirty rectangles".
-const char* method_status_name(AnimationMethod method);
-
 // ---- The note's lines ----
 
 constexpr int NOTE_LINES = 3;            // a longer note is shortened in its last line
@@ -47,10 +36,5 @@ struct NoteLines {
 // the middle of a word (a long file path) where none does; what does not fit in NOTE_LINES lines is cut
 // off and the last line ends in "...". A text that fits is one line, as it is.
 void lay_out_note(const char* text, FONT* f, int width, NoteLines* out);
-
-// The banner at the top of a game frame: "Welcome to Vexmoor II", or in a daily game "Daily game of
-// YYYY-MM-DD" (formatted into buffer). Either fits the banner's 200-pixel rectangle.
-constexpr int BANNER_TEXT_SIZE = 32;
-const char* banner_text(int daily_day, char (&buffer)[BANNER_TEXT_SIZE]);
 
 }  // namespace vexmoor

@@ -3,7 +3,7 @@
 // game's date.
 #include <cstdio>
 
-#include "present/present_local.h"
+#include "game/status_line.h"
 
 namespace vexmoor {
 
