@@ -1,4 +1,4 @@
-// game.h -- one game, as the rest of the program sees it: the per-game record that the presenter draws
+// game.h -- one game, as the rest of the program sees it: the per-game record its frames are composed
 // from, the game itself, and the metaball clusters that fall through the play field.
 #pragma once
 
@@ -63,6 +63,13 @@ extern GameState game;
 
 // Plays one whole game: opening, play, GAME OVER and name entry, or until Escape.
 void play_game();
+
+// Composes one frame of the game from its record on the bitmap the presenter begins (stars, ship, aliens,
+// shot and nuke, clusters, fire, the banners, the status line and, during a playback, the playback line),
+// then the note on the screen, and has the presenter show it by animation_method. With the paging
+// strategies each call draws on the next page of the cycle and makes it current. While play is paused the
+// animations' clock stands still, so that the paused frame drawn again is the same picture.
+void present_frame();
 
 // ---- For recordings of games ----
 

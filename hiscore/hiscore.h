@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+#include "shell/shell.h"
+
 namespace vexmoor {
 
 constexpr int HISCORE_ROWS = 10;
@@ -20,8 +22,8 @@ void create_hiscore_table();
 // Shutdown: saves "hiscore.dat" and frees the table.
 void destroy_hiscore_table();
 
-// Draws the table onto bitmap (screen-sized); records each drawn row with mark_dirty.
-void draw_hiscores(BITMAP* bitmap);
+// Draws the table onto bitmap (screen-sized), handing each drawn row's rectangle to record.
+void draw_hiscores(BITMAP* bitmap, DirtyRecorder record);
 // Empties the key buffer, then opens the name entry when score earns a place in the table. The row the
 // score takes keeps `recording`, the id of the game's recording (0: the game has none).
 void start_hiscore_entry(int score, std::uint64_t recording = 0);

@@ -14,7 +14,6 @@
 
 #include "hiscore/hiscore.h"
 #include "hiscore/hiscore_file.h"
-#include "present/present.h"
 #include "shell/shell.h"
 
 namespace vexmoor {
@@ -31,12 +30,12 @@ constexpr int GREY_STEP = 20;
 constexpr int LAST_GREY = 75;  // the tenth row; the list never goes darker
 
 // Name right-aligned 8 pixels left of an 8-character score column that ends at the screen's right edge.
-void draw_row(BITMAP* bitmap, const HiscoreEntry& row, int y, int colour)
+void draw_row(BITMAP* bitmap, const HiscoreEntry& row, int y, int colour, DirtyRecorder record)
 {
     textout_right_ex(bitmap, font, row.name, SCREEN_W - 72, y, colour, text_background());
     textprintf_ex(bitmap, font, SCREEN_W - 64, y, colour, text_background(), "%8d", static_cast<int>(row.score));
     const int name_length = text_length(font, row.name);
-    mark_dirty(SCREEN_W - 76 - name_length, y, name_length + 80, 8);
+    record(SCREEN_W - 76 - name_length, y, name_length + 80, 8);
 }
 
 }  // namespace
@@ -132,6 +131,24 @@ bool HiscoreTable::save()
     return true;
 }
 
+int HiscoreTable::sort_rows(int followed)
+{
+    int order[HISCORE_ROWS];
+    for (int r = 0; r < HISCORE_ROWS; r++) order[r] = r;
+    std::stable_sort(order, order + HISCORE_ROWS, [this](int a, int b) { return entries[a].score > entries[b].score; });
+    HiscoreEntry sorted_entries[HISCORE_ROWS];
+    std::uint64_t sorted_recordings[HISCORE_ROWS];
+    int moved_to = followed;
+    for (int r = 0; r < HISCORE_ROWS; r++) {
+        sorted_entries[r] = entries[order[r]];
+        sorted_recordings[r] = recordings[order[r]];
+        if (order[r] == followed) moved_to = r;
+    }
+    std::memcpy(entries, sorted_entries, sizeof entries);
+    std::memcpy(recordings, sorted_recordings, sizeof recordings);
+    return moved_to;
+}
+
 void HiscoreTable::insert(const char* name, int score, std::uint64_t recording)
 {
     last_insert_row = -1;
@@ -145,7 +162,7 @@ void HiscoreTable::insert(const char* name, int score, std::uint64_t recording)
     ustrzcpy(entry.name, HISCORE_NAME_SIZE, name);
     entry.score = score;
     recordings[row] = recording;
-    last_insert_row = row;
+    last_insert_row = sort_rows(row);
     save();  // at once, so that a run which never reaches shutdown keeps the score
 }
 
@@ -168,18 +185,18 @@ void HiscoreTable::adopt_recordings(const std::uint64_t (&found)[HISCORE_ROWS])
     recordings_known_ = true;
 }
 
-void HiscoreTable::draw(BITMAP* bitmap)
+void HiscoreTable::draw(BITMAP* bitmap, DirtyRecorder record)
 {
     text_mode(-1);
     int y = (SCREEN_H - 200) / 2;
     for (int r = 0, grey = FIRST_GREY; r < HISCORE_ROWS && grey >= LAST_GREY; r++, grey -= GREY_STEP) {
         if (entries[r].score == 0) break;
-        draw_row(bitmap, entries[r], y, makecol(grey, grey, grey));
+        draw_row(bitmap, entries[r], y, makecol(grey, grey, grey), record);
         y += ROW_SPACING;
     }
 }
 
-void draw_hiscores(BITMAP* bitmap) { hiscore_table->draw(bitmap); }
+void draw_hiscores(BITMAP* bitmap, DirtyRecorder record) { hiscore_table->draw(bitmap, record); }
 
 void create_hiscore_table() { hiscore_table = new HiscoreTable(); }
 

@@ -49,10 +49,11 @@ public:
     bool save();
     // When score beats row 9: row 9 drops out, score with name (at most 63 bytes of whole characters are
     // kept) and recording takes the place below every row scoring as much or more, the rows below it move
-    // one down, and the file is saved at once. Rows with equal scores keep their order.
+    // one down; then the rows are sorted by descending score (a table a file left out of order comes out
+    // sorted), and the file is saved at once. Rows with equal scores keep their order.
     void insert(const char* name, int score, std::uint64_t recording = 0);
-    // Draws the rows down to the first empty one onto bitmap (screen-sized), recording each with mark_dirty.
-    void draw(BITMAP* bitmap);
+    // Draws the rows down to the first empty one onto bitmap (screen-sized), handing each row to record.
+    void draw(BITMAP* bitmap, DirtyRecorder record);
 
     // Opens the name entry when score beats row 9, for a game whose recording is `recording`; otherwise the
     // entry stays idle.
@@ -80,6 +81,9 @@ private:
     void keep_damaged_file();
     void leave_refused_file(int error);
     bool qualifies(int score) const;
+    // Orders the rows by descending score, each with its recording, rows of equal score keeping their order
+    // (a file the game did not write may hold them in any order). Returns where row `followed` went.
+    int sort_rows(int followed);
     bool update_entry_dialog(BITMAP* bitmap);
     void finish_entry();
     void close_entry_dialog();

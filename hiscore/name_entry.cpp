@@ -57,17 +57,17 @@ bool HiscoreTable::entry_frame(BITMAP* bitmap)
     return false;
 }
 
-// The dialog draws onto the library's screen, so the frame bitmap stands in for it during the updates.
-// Both objects are redrawn every frame on top of whatever the bitmap holds. True while the dialog runs.
+// The dialog draws where the GUI is pointed, so it is pointed at the frame bitmap during the updates. Both
+// objects are redrawn every frame on top of whatever the bitmap holds. True while the dialog runs.
 bool HiscoreTable::update_entry_dialog(BITMAP* bitmap)
 {
-    BITMAP* const real_screen = screen;
-    screen = bitmap;
+    BITMAP* const pointed = gui_get_screen();  // the library's screen when the GUI was pointed nowhere
+    gui_set_screen(bitmap);
     name_entry_dialog[EDIT_FIELD].flags |= D_DIRTY;
     name_entry_dialog[PROMPT].flags |= D_DIRTY;
     bool running = true;
     for (int i = 0; i < UPDATES_PER_FRAME && running; i++) running = update_dialog(dialog_player) != 0;
-    screen = real_screen;
+    gui_set_screen(pointed == screen ? nullptr : pointed);
     return running;
 }
 

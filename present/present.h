@@ -1,9 +1,7 @@
-// present.h -- frame presentation: the frame presenter, which brings a game frame to the screen by the
-// strategy chosen at start-up, and the dirty-rectangle lists that the game, the title screen and the
-// high-score table record what they draw in.
-// Two reads go upwards, because the game's design has them: present_frame composes the frame from the
-// game's record and draws the game's metaball clusters (game/game.h), and a frame of a playback says so
-// (replay/replay.h).
+// present.h -- frame presentation: the frame presenter, which begins a frame on the strategy's bitmap and
+// brings the finished frame to the screen by the strategy chosen at start-up, and the dirty-rectangle lists
+// that the game, the title screen and the high-score table record what they draw in. The presenter reads
+// nothing of the game: what a frame shows is composed by the screens above it.
 #pragma once
 
 #include <allegro.h>
@@ -106,8 +104,17 @@ extern int current_page;  // video page holding the frame presented last
 // dialog over the game draws there.
 BITMAP* shown_bitmap();
 
-// Composes one frame from the game state and shows it by animation_method. With the paging strategies
-// each call draws on the next page of the cycle (1, 0, 1, ... or 1, 2, 0, ...) and makes it current.
-void present_frame();
+// Begins a frame: picks the bitmap the strategy draws it on and blanks it. Double buffering and dirty
+// rectangles draw on back_buffer (dirty rectangles blank only what the last frames recorded, and begin the
+// frame's dirty list); the paging strategies draw on the next page of the cycle (1, 0, 1, ... or
+// 1, 2, 0, ...), which becomes current_page.
+BITMAP* begin_frame();
+// Records a rectangle a frame drew for the dirty-rectangle strategy: stored in dirty_list only under that
+// strategy and while the frame records (not in whole mode); unlike mark_dirty it never merges along a row
+// and ignores forced tracking.
+void record_frame_rect(int x, int y, int w, int h);
+// Shows the frame begun by begin_frame and drawn on target by the strategy: the back buffer copied whole
+// (double buffering) or rectangle by rectangle (dirty rectangles, see flush_dirty_rects), or the page shown.
+void show_frame(BITMAP* target);
 
 }  // namespace vexmoor

@@ -1,5 +1,5 @@
-// present_local.h -- the presenter's own pieces: the overlay drawing, the status line and the order of
-// rectangles; only present/ and its tests include this.
+// present_local.h -- the presenter's own pieces: the dirty lists' whole mode and the order of rectangles;
+// only present/ and its tests include this.
 #pragma once
 
 #include <allegro.h>
@@ -16,16 +16,5 @@ int compare_dirty_y(const void* a, const void* b);  // ascending y, for qsort
 extern bool unrecorded_frame;
 // Leaves whole mode: the next frame records its rectangles again.
 void leave_whole_mode();
-
-constexpr int STATUS_LINE_SIZE = 80;
-extern char status_line[STATUS_LINE_SIZE];  // last status text, always terminated
-
-// Metaballs, particles and the banner onto target; they record their rectangles with mark_dirty.
-void draw_overlay(BITMAP* target);
-// Formats the status line for the score, nukes left, strategy and frame rate (0: no rate shown),
-// cutting a text that does not fit the buffer.
-void format_status_line(int score, int nukes_left, AnimationMethod method, int frames_per_second);
-// The strategy's name in the status line, e.g. "dirty rectangles".
-const char* method_status_name(AnimationMethod method);
 
 }  // namespace vexmoor

@@ -108,7 +108,7 @@ void draw_title_frame()
     draw_stars(title.buffer, &dirty_list);
     credits_show_draw_caption(title.buffer, &dirty_list);
     draw_sprite(title.buffer, data_bitmap(OBJ_TITLE_LOGO), logo_x(), logo_y());
-    draw_hiscores(title.buffer);
+    draw_hiscores(title.buffer, mark_dirty);
     draw_screen_note(title.buffer);
 }
 

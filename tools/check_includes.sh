@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# check_includes.sh -- fails when game code includes a header it may not: another folder's local header,
-# or the public header of a folder that the layer table of docs/layout.md does not list among its "Uses"
-# (other than a header named in its "Upward reads"). Each folder shows the others one public header, and
-# uses only the folders below it. The table is read, not repeated here: a row whose "Public header" cell is
-# filled is a layer, and the rows run from the bottom layer up, so a "Uses" entry naming a folder further
-# down the table is itself an error. A table that cannot be read fails the check. Tests, benchmarks, fuzz
+# check_includes.sh -- fails when code includes a header it may not: another folder's local header (other
+# than one its "Uses" cell names), or the public header of a folder that the layer table of docs/layout.md
+# does not list among its "Uses". Each folder shows the others one public header, and uses only the
+# folders below it: nothing includes upwards. The table is read, not repeated here: a row whose "Public
+# header" cell is filled is a layer, and the rows run from the bottom layer up, so a "Uses" entry naming a
+# folder further down the table is itself an error. A table that cannot be read fails the check. Tests, benchmarks, fuzz
 # targets and tools (rows without a public header) are not checked: they may reach into any folder.
 # Usage: tools/check_includes.sh [repository root]
 set -euo pipefail
@@ -40,9 +40,8 @@ find . -mindepth 2 \( -name '*.cpp' -o -name '*.h' \) -not -path './.*' -not -pa
                         if (name == "Folder") col_folder = i
                         if (name == "Public header") col_public = i
                         if (name == "Uses") col_uses = i
-                        if (name == "Upward reads") col_upward = i
                     }
-                    if (col_folder && col_public && col_uses && col_upward) seen_table = 1
+                    if (col_folder && col_public && col_uses) seen_table = 1
                     continue
                 }
                 if (line ~ /^[[:space:]]*\|[-:| ]+\|[[:space:]]*$/) continue  # the separator row
@@ -57,10 +56,11 @@ find . -mindepth 2 \( -name '*.cpp' -o -name '*.h' \) -not -path './.*' -not -pa
                 order[folder] = row
                 public[folder] = quoted(cells[col_public], "^[a-z0-9_]+/[a-z0-9_]+[.]h$")
                 uses_text[folder] = quoted(cells[col_uses], "^[a-z0-9_]+/$")
-                upward[folder] = " " quoted(cells[col_upward], "^[a-z0-9_]+/[a-z0-9_]+[.]h$") " "
+                # A local header of a folder it uses that the row names, as `folder/.../name.h`.
+                named[folder] = " " quoted(cells[col_uses], "^[a-z0-9_]+/[a-z0-9_/]+[.]h$") " "
             }
             close(layout)
-            if (!seen_table) table_error("no layer table (a Markdown table with the columns Folder, Public header, Uses and Upward reads)")
+            if (!seen_table) table_error("no layer table (a Markdown table with the columns Folder, Public header and Uses)")
             else if (!layers) table_error("the layer table names no layer (no row has its Public header cell filled)")
             # A folder uses only folders below it, which stand above it in the table.
             for (folder in order) {
@@ -70,7 +70,7 @@ find . -mindepth 2 \( -name '*.cpp' -o -name '*.h' \) -not -path './.*' -not -pa
                     if (!(name in order))
                         table_error(folder "/ uses " name "/, which is not a layer of the table")
                     else if (order[name] >= order[folder])
-                        table_error(folder "/ uses " name "/, which is not below it (the table lists the layers from the bottom up; an include upwards belongs in Upward reads)")
+                        table_error(folder "/ uses " name "/, which is not below it (the table lists the layers from the bottom up, and nothing includes upwards)")
                     uses[folder, name] = 1
                 }
             }
@@ -87,16 +87,15 @@ find . -mindepth 2 \( -name '*.cpp' -o -name '*.h' \) -not -path './.*' -not -pa
                 failures++
                 return
             }
-            if (header != public[to]) {
+            if (header != public[to] && !(((from, to) in uses) && index(named[from], " " header " "))) {
                 face = public[to] == "" ? "it shows no header to other folders" : "its public header: " public[to]
                 printf "%s:%s: includes %s, which is local to %s/ (%s)\n", file, line, header, to, face
                 failures++
                 return
             }
-            if ((from, to) in uses || index(upward[from], " " header " ")) return
-            printf "%s:%s: includes %s, but %s/ does not use %s/ (%s: %s/ uses %s%s)\n", file, line, header, from, to,
-                layout, from, uses_text[from] == "" ? "no other folder" : uses_text[from],
-                upward[from] ~ /[^ ]/ ? "; upward reads:" substr(upward[from], 1, length(upward[from]) - 1) : ""
+            if ((from, to) in uses) return
+            printf "%s:%s: includes %s, but %s/ does not use %s/ (%s: %s/ uses %s)\n", file, line, header, from, to,
+                layout, from, uses_text[from] == "" ? "no other folder" : uses_text[from]
             failures++
         }
         BEGIN { read_table() }

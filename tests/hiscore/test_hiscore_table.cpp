@@ -99,6 +99,12 @@ const TieCase TIE_CASES[] = {
      "ABNCDEFGHI", 2},
     {"of two rows tied at the bottom the lower drops out", {900, 800, 700, 600, 500, 400, 300, 200, 100, 100},
      "N", 150, "ABCDEFGHNI", 8},
+    // A file the game did not write may hold its rows in any order: row 9 makes way as always, and the rows
+    // end up sorted, each with its recording.
+    {"a table left out of order is sorted", {100, 900, 300, 700, 500, 200, 800, 400, 600, 50}, "N", 650,
+     "BGDNIEHCFA", 3},
+    {"out of order, the new row lands by its score", {10, 20, 30, 40, 50, 60, 70, 80, 90, 5}, "N", 45,
+     "IHGFENDCBA", 5},
 };
 
 class HiscoreTieTest : public HiscoreFolderTest, public testing::WithParamInterface<TieCase> {};
@@ -214,7 +220,7 @@ TEST_P(HiscoreDrawTest, DrawsRowsDownToTheFirstEmptyOneInFadingGreys)
     const bool tracking = mark_dirty_records();
     text_mode(0);  // the table must set a transparent background itself
 
-    table.draw(drawn);
+    table.draw(drawn, mark_dirty);
     EXPECT_EQ(text_background(), -1);
 
     // The picture the layout asks for: names end 72 pixels from the right edge, an 8-character score
@@ -260,7 +266,7 @@ TEST_F(HiscoreTableTest, DrawHiscoresDrawsTheSharedTable)
     BITMAP* bitmap = create_bitmap(SCREEN_W, SCREEN_H);
     ASSERT_NE(bitmap, nullptr);
     clear_bitmap(bitmap);
-    draw_hiscores(bitmap);
+    draw_hiscores(bitmap, mark_dirty);
     hiscore_table = previous;
 
     const int white = makecol(255, 255, 255);

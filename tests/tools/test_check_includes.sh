@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # test_check_includes.sh -- the include check on small trees of its own: a tree laid out as its layer table
 # says passes; an include upwards, past a layer the table does not list, of another folder's local header
-# or of a folder the table does not name fails, naming the file and line; a named upward read passes; a
-# table that cannot be read, or that lists a use upwards, fails.
+# or of a folder the table does not name fails, naming the file and line; a local header that the Uses of
+# the including folder names passes, for that folder only; a table that cannot be read, or that lists a use
+# upwards, fails.
 # Usage: tests/tools/test_check_includes.sh [tools/check_includes.sh]
 set -uo pipefail
 CHECK=$(realpath "${1:-$(dirname "${BASH_SOURCE[0]}")/../../tools/check_includes.sh}")
@@ -10,13 +11,13 @@ WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 
 # The table of a four-layer tree, bottom up: util/ <- low/ <- mid/ <- top/ (which shows no header).
-TABLE_HEAD='| Folder | What it holds | Public header | Uses | Upward reads |
-|---|---|---|---|---|'
-UTIL_ROW='| `util/` | the bottom | `util/util.h` | | |'
-LOW_ROW='| `low/` | the layer above it | `low/low.h` | `util/` | |'
-MID_ROW='| `mid/` | the next one | `mid/mid.h` | `low/` | |'
-TOP_ROW='| `top/` | the top | none: only the tests include it | `util/`, `low/`, `mid/` | |'
-TESTS_ROW='| `tests/` | tests, which may reach anywhere | | | |'
+TABLE_HEAD='| Folder | What it holds | Public header | Uses |
+|---|---|---|---|'
+UTIL_ROW='| `util/` | the bottom | `util/util.h` | |'
+LOW_ROW='| `low/` | the layer above it | `low/low.h` | `util/` |'
+MID_ROW='| `mid/` | the next one | `mid/mid.h` | `low/` |'
+TOP_ROW='| `top/` | the top | none: only the tests include it | `util/`, `low/`, `mid/` |'
+TESTS_ROW='| `tests/` | tests, which may reach anywhere | | |'
 
 # layout ROW...: docs/layout.md of the tree with the table of the given rows between two paragraphs.
 layout() {
@@ -80,15 +81,26 @@ fresh_tree past_a_layer
 put mid/planted.cpp '#include "util/util.h"'
 expect "an include of a layer below that Uses does not list" 1 "mid/planted.cpp:1: includes util/util.h, but mid/ does not use util/ (docs/layout.md: mid/ uses low/)"
 
-fresh_tree named_read
-layout "$UTIL_ROW" '| `low/` | the layer above it | `low/low.h` | `util/` | reads the middle (`mid/mid.h`) |' "$MID_ROW" "$TOP_ROW"
+fresh_tree named_upward
+layout "$UTIL_ROW" '| `low/` | the layer above it (reads `mid/mid.h`) | `low/low.h` | `util/` |' "$MID_ROW" "$TOP_ROW"
 put low/planted.cpp '#include "mid/mid.h"'
-expect "an upward read the table names" 0 "Every folder includes only"
+expect "an include upwards, whatever the table says of it" 1 "low/planted.cpp:1: includes mid/mid.h, but low/ does not use mid/"
 
-fresh_tree other_read
-layout "$UTIL_ROW" '| `low/` | the layer above it | `low/low.h` | `util/` | reads the middle (`mid/mid.h`) |' "$MID_ROW" "$TOP_ROW"
-put util/planted.cpp '#include "mid/mid.h"'
-expect "an upward read named for another folder" 1 "util/planted.cpp:1: includes mid/mid.h, but util/ does not use mid/"
+fresh_tree named_local
+layout "$UTIL_ROW" "$LOW_ROW" '| `mid/` | the next one | `mid/mid.h` | `low/` (and its `low/low_local.h`) |' "$TOP_ROW"
+put mid/planted.cpp '#include "low/low_local.h"'
+expect "a local header the Uses names" 0 "Every folder includes only"
+
+fresh_tree named_local_other
+layout "$UTIL_ROW" "$LOW_ROW" '| `mid/` | the next one | `mid/mid.h` | `low/` (and its `low/low_local.h`) |' "$TOP_ROW"
+put top/planted.cpp '#include "low/low_local.h"'
+expect "a local header named for another folder" 1 "top/planted.cpp:1: includes low/low_local.h, which is local to low/ (its public header: low/low.h)"
+
+fresh_tree named_local_unused
+layout "$UTIL_ROW" "$LOW_ROW" '| `mid/` | the next one | `mid/mid.h` | `low/`, `util/util_local.h` |' "$TOP_ROW"
+put util/util_local.h '#pragma once'
+put mid/planted.cpp '#include "util/util_local.h"'
+expect "a named local header of a folder not used" 1 "mid/planted.cpp:1: includes util/util_local.h, which is local to util/"
 
 fresh_tree local_header
 put top/planted.cpp '#include "low/low_local.h"'
@@ -109,23 +121,23 @@ rm "$tree/docs/layout.md"
 expect "no layout file" 1 "docs/layout.md cannot be read"
 
 fresh_tree no_table
-put docs/layout.md '# Layout' '' '| Folder | Public header | Uses |' '|---|---|---|' '| `util/` | `util/util.h` | |'
-expect "a table without the Upward reads column" 1 "docs/layout.md: no layer table"
+put docs/layout.md '# Layout' '' '| Folder | Public header |' '|---|---|' '| `util/` | `util/util.h` |'
+expect "a table without the Uses column" 1 "docs/layout.md: no layer table"
 
 fresh_tree no_layers
 layout "$TESTS_ROW"
 expect "a table with no layer" 1 "the layer table names no layer"
 
 fresh_tree use_upwards
-layout "$UTIL_ROW" '| `low/` | the layer above it | `low/low.h` | `util/`, `mid/` | |' "$MID_ROW" "$TOP_ROW"
+layout "$UTIL_ROW" '| `low/` | the layer above it | `low/low.h` | `util/`, `mid/` |' "$MID_ROW" "$TOP_ROW"
 expect "a table whose Uses names a folder above" 1 "low/ uses mid/, which is not below it"
 
 fresh_tree unknown_use
-layout "$UTIL_ROW" '| `low/` | the layer above it | `low/low.h` | `util/`, `lib/` | |' "$MID_ROW" "$TOP_ROW"
+layout "$UTIL_ROW" '| `low/` | the layer above it | `low/low.h` | `util/`, `lib/` |' "$MID_ROW" "$TOP_ROW"
 expect "a table whose Uses names no layer" 1 "low/ uses lib/, which is not a layer of the table"
 
 fresh_tree two_folders
-layout "$UTIL_ROW" '| `low/`, `mid/` | two at once | `low/low.h` | `util/` | |' "$TOP_ROW"
+layout "$UTIL_ROW" '| `low/`, `mid/` | two at once | `low/low.h` | `util/` |' "$TOP_ROW"
 expect "a layer row naming two folders" 1 "a layer row must name one folder"
 
 if [ "$failures" != 0 ]; then

@@ -1,4 +1,4 @@
-// test_frame_presenter.cpp -- composing a game frame: the status line, what is drawn and recorded for the
+// test_frame_compose.cpp -- composing a game frame: the status line, what is drawn and recorded for the
 // dirty-rectangle strategy, the page cycle of the flipping strategies, and a screen without trails.
 // Built on GoogleTest.
 #include <gtest/gtest.h>
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/game.h"
+#include "game/status_line.h"
 #include "present/present.h"
 #include "present/present_local.h"
 #include "program/startup.h"

@@ -2,7 +2,7 @@
 // of play has passed, the screen-update strategy and the frame rate.
 #include <cstdio>
 
-#include "present/present_local.h"
+#include "game/status_line.h"
 
 namespace vexmoor {
 
