@@ -6,13 +6,13 @@ VEXMOOR_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 # What building and running the game needs (libpng-dev: the desktop icons and the game's screenshots), and
 # the score server built beside it (HTTP, SQLite, PostgreSQL, JSON, SHA-256).
 BUILD_PACKAGES=(build-essential cmake pkg-config liballegro4-dev libx11-dev libxrandr-dev libfreetype-dev libpng-dev zlib1g-dev fonts-urw-base35 fonts-dejavu-core
-                timgm6mb-soundfont libcpp-httplib-dev libsqlite3-dev libpqxx-dev nlohmann-json3-dev libssl-dev)
+                timgm6mb-soundfont libavcodec-dev libavformat-dev libavutil-dev libswscale-dev libcpp-httplib-dev libsqlite3-dev libpqxx-dev nlohmann-json3-dev libssl-dev)
 # What the tests, benchmarks and fuzzing need on top: an X server to run under, keys and screenshots; and
 # what builds and checks the Debian package (dependencies, lintian, the metadata validators); and what
 # the score server's tests use: a PostgreSQL server, curl and jq, a headless browser and its driver.
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-apps x11-utils imagemagick
                clang libclang-rt-14-dev libxtst-dev dpkg-dev lintian appstream desktop-file-utils
-               python3 jq sqlite3 postgresql curl chromium chromium-driver python3-selenium)
+               python3 ffmpeg jq sqlite3 postgresql curl chromium chromium-driver python3-selenium)
 
 # Installs the packages that are missing, through sudo when not root.
 install_packages() {
