@@ -26,6 +26,9 @@ namespace {
 constexpr int FRAMES_PER_SECOND = 60;
 constexpr int SOUND_PER_FRAME = OFFLINE_SOUND_RATE / FRAMES_PER_SECOND;  // stereo frames of sound
 constexpr int GAME_OVER_FRAMES = 3 * FRAMES_PER_SECOND;                   // the box spins for three seconds
+// The flame's and the aliens' animations run by the retrace count, which the library counts 70 a second
+// on X11; frame n shows it at n / 60 seconds.
+constexpr int RETRACES_PER_SECOND = 70;
 static_assert(OFFLINE_SOUND_RATE % FRAMES_PER_SECOND == 0);
 
 struct VideoRequest {
@@ -100,12 +103,12 @@ bool add_frame(Render* r, WebmWriter* writer)
     }
     r->drawing += seconds_since(start);
     if (!webm_add_frame(writer, picture)) return false;
+    frame_count++;  // presented: the second timer counts it into the status line's frame rate
     start = Clock::now();
     advance_offline_clock(frame_microseconds(r->frames));
     mix_offline_sound(r->sound);
     r->mixing += seconds_since(start);
     r->frames++;
-    frame_count++;
     return webm_add_sound(writer, r->sound, SOUND_PER_FRAME);
 }
 
@@ -122,6 +125,7 @@ bool render_play(Render* r, WebmWriter* writer, Clock::time_point start, bool* o
             r->drawing += seconds_since(drawing);
             break;
         }
+        retrace_count = static_cast<int>(r->frames * RETRACES_PER_SECOND / FRAMES_PER_SECOND);
         present_frame();
         r->drawing += seconds_since(drawing);
         if (!add_frame(r, writer)) return false;

@@ -156,12 +156,13 @@ bool make_buffers(WebmWriter* w)
     w->packet = av_packet_alloc();
     if (av_frame_get_buffer(w->picture, 0) < 0 || av_frame_get_buffer(w->sound_frame, 0) < 0) return false;
     w->pending.assign(static_cast<std::size_t>(w->sound->frame_size) * 2, 0);
-    // Nearest pixels: the frames are converted at their own size, only the pixel format changes.
+    // The frames keep their size; the colours of 4:2:0 are averaged over each 2 x 2 block (the fire lights
+    // even rows only: a colour taken from one pixel of the block would lose it).
     const AVPixelFormat out = w->pictures->pix_fmt;
     w->converter15 = sws_getContext(w->format.width, w->format.height, AV_PIX_FMT_RGB555, w->format.width,
-                                    w->format.height, out, SWS_POINT | SWS_ACCURATE_RND, nullptr, nullptr, nullptr);
+                                    w->format.height, out, SWS_AREA | SWS_ACCURATE_RND, nullptr, nullptr, nullptr);
     w->converter16 = sws_getContext(w->format.width, w->format.height, AV_PIX_FMT_RGB565, w->format.width,
-                                    w->format.height, out, SWS_POINT | SWS_ACCURATE_RND, nullptr, nullptr, nullptr);
+                                    w->format.height, out, SWS_AREA | SWS_ACCURATE_RND, nullptr, nullptr, nullptr);
     return w->converter15 && w->converter16;
 }
 
