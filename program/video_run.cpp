@@ -13,6 +13,7 @@
 #include <string>
 
 #include "game/game.h"
+#include "program/remembered_choices.h"
 #include "program/replay_run.h"
 #include "program/startup.h"
 #include "replay/replay.h"
@@ -244,6 +245,9 @@ bool video_requested() { return !request.path.empty(); }
 int replay_render_video()
 {
     start_for_video(replay_screen_w(), replay_screen_h(), SOUND_PER_FRAME);
+    recall_settings();      // the music and effects at the player's volumes, as the game plays them
+    settings.muted = false;  // M silences a game being played, not the video made of one
+    apply_sound_volumes();
     Render* render = new Render;  // its buffers are made once, for the whole video
     if (request.scale > 1) {
         render->scaled = create_bitmap(SCREEN_W * request.scale, SCREEN_H * request.scale);

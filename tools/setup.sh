@@ -9,10 +9,12 @@ BUILD_PACKAGES=(build-essential cmake pkg-config liballegro4-dev libx11-dev libx
                 timgm6mb-soundfont libavcodec-dev libavformat-dev libavutil-dev libswscale-dev libcpp-httplib-dev libsqlite3-dev libpqxx-dev nlohmann-json3-dev libssl-dev)
 # What the tests, benchmarks and fuzzing need on top: an X server to run under, keys and screenshots; and
 # what builds and checks the Debian package (dependencies, lintian, the metadata validators); and what
-# the score server's tests use: a PostgreSQL server, curl and jq, a headless browser and its driver.
+# the score server's tests use: a PostgreSQL server, curl and jq, a headless browser and its driver; and
+# what the video tests use: FFmpeg's tools to decode, a sound server whose null sink takes the live game's
+# sound at a real card's pace (with ALSA's plugin that reaches it).
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-apps x11-utils imagemagick
                clang libclang-rt-14-dev libxtst-dev dpkg-dev lintian appstream desktop-file-utils
-               python3 ffmpeg jq sqlite3 postgresql curl chromium chromium-driver python3-selenium)
+               python3 ffmpeg pulseaudio pulseaudio-utils libasound2-plugins jq sqlite3 postgresql curl chromium chromium-driver python3-selenium)
 
 # Installs the packages that are missing, through sudo when not root.
 install_packages() {
