@@ -98,7 +98,6 @@ public:
         turbo_flag = 1;
         key[KEY_SPACE] = 1;
         key[KEY_Z] = 1;
-        effects_ticks = 0;
         clear_bitmap(back_buffer);
         clear_bitmap(screen);
         clear_dirty_list(&dirty_list);

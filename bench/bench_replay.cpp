@@ -55,7 +55,6 @@ public:
         for (int step = 0; step < 9; step++) metaball_pool->update(4 << 16);
         key[KEY_SPACE] = 1;
         key[KEY_Z] = 1;
-        effects_ticks = 0;
     }
 
 private:

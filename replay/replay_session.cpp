@@ -14,7 +14,10 @@ ReplaySession replay_session;
 
 namespace {
 
-constexpr std::size_t RECORD_RESERVE = 1 << 20;  // about three hours of play at 640 pixels wide
+// Room reserved once a game, so that its ticks do not allocate: runs of controls for a million ticks that
+// each change them (a player holds keys for many), and the checkpoints of three hours at the game's width.
+constexpr std::size_t RECORD_RESERVE = 1 << 20;
+constexpr std::size_t RESERVED_PLAY_MS = 3 * 3600 * 1000;
 
 int current_switches() { return (cheat_flag ? SWITCH_CHEAT : 0) | (turbo_flag ? SWITCH_TURBO : 0); }
 
@@ -98,7 +101,8 @@ void begin_recording()
     r.records.clear();
     r.records.reserve(RECORD_RESERVE);
     r.checkpoints.clear();
-    r.checkpoints.reserve(RECORD_RESERVE / CHECKPOINT_INTERVAL);
+    const auto tick_ms = static_cast<std::size_t>(world_tick_ms(play_field_w()));
+    r.checkpoints.reserve(RESERVED_PLAY_MS / tick_ms / CHECKPOINT_INTERVAL);
     r.header = ReplayHeader{REPLAY_VERSION, play_field_w(), play_field_h(), current_switches(), END_GAME_OVER,
                             rand_state(), 0, 0, 0, CHECKPOINT_INTERVAL, 0, 0};
     r.end_hash = 0;
@@ -219,7 +223,10 @@ int replay_tick_controls(int live_controls)
     return s.tick.controls;
 }
 
-int replay_clock_points(int world_points) { return playing_timer_clocked() ? replay_session.tick.points : world_points; }
+int replay_clock_points(int world_points)
+{
+    return playing_timer_clocked() ? replay_session.tick.points : world_points;
+}
 
 int replay_clock_steps(int world_steps)
 {

@@ -20,7 +20,6 @@ BITMAP* back_buffer = nullptr;
 BITMAP* video_page[3] = {nullptr, nullptr, nullptr};
 BITMAP* glow_sprite = nullptr;
 
-std::atomic<int> effects_ticks{0};
 std::atomic<int> game_ticks{0};
 std::atomic<int> anim_ticks{0};
 std::atomic<int> frame_count{0};

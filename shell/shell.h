@@ -48,17 +48,16 @@ extern BITMAP* glow_sprite;      // 64 x 64, 32 bpp with alpha: the nuke's glow
 
 // ---- Timers ----
 
-constexpr int EFFECTS_TICKS_PER_SECOND = 25;  // the effects clock: one particle and metaball step each
+// The world's effects steps a second of its own clock: one particle and metaball step each (every 40 ms).
+constexpr int EFFECTS_TICKS_PER_SECOND = 25;
 
 // Counters shared with the timer context. Every change is one atomic operation.
-extern std::atomic<int> effects_ticks;  // EFFECTS_TICKS_PER_SECOND, from start-up to shutdown
 extern std::atomic<int> game_ticks;     // one per game tick during play
 extern std::atomic<int> anim_ticks;     // title screen and GAME OVER box
 extern std::atomic<int> frame_count;    // frames presented in the current second of play
 extern std::atomic<int> fps;            // frames presented in the last whole second of play
 
 // Timer callbacks: they only count.
-void effects_timer_proc();  // effects_ticks += 1
 void game_timer_proc();     // game_ticks += 1
 void second_timer_proc();   // fps = frame_count; frame_count = 0 (the world's points keep its own clock)
 void anim_timer_proc();     // anim_ticks += 1

@@ -1,11 +1,9 @@
-// timers.cpp -- the four timer callbacks, which run in the library's timer context and only count, and
+// timers.cpp -- the three timer callbacks, which run in the library's timer context and only count, and
 // the hooking of a tick counter to the retrace or to a timer. The world's points and effects steps come
 // from its own ticks, not from these (game/world_clock.cpp).
 #include "shell/shell.h"
 
 namespace vexmoor {
-
-void effects_timer_proc() { ++effects_ticks; }
 
 void game_timer_proc() { ++game_ticks; }
 

@@ -63,7 +63,6 @@ protected:
         sound_log.clear();
         particle_system = new ParticleSystem(PARTICLE_COUNT);
         metaball_pool = new MetaballPool();
-        effects_ticks = 0;
         release_keys();
         cheat_flag = 0;
         turbo_flag = 0;

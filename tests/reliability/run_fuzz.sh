@@ -81,9 +81,12 @@ grep -o '^    "[^"]*",$' "$repo/effects/wipe_interpreter.cpp" | sed 's/^    "//;
     done
 }
 
-# The golden runs: recordings of real games. And recordings that once crashed or hung the quick check: a
+# The golden runs: recordings of real games, of formats 1, 2 and 3. And recordings that once crashed or hung the quick check: a
 # screen 32 pixels wide (a division by zero) and a hundred million effects steps in ten seconds of play.
-cp "$repo"/tests/replay/golden/*.vxr "$repo"/tests/reliability/known_crashes/replay_* "$corpus/fuzz_replay_file/" 2>/dev/null
+for run in "$repo"/tests/replay/golden/*.vxr "$repo"/tests/replay/golden/format*/*.vxr; do
+    cp "$run" "$corpus/fuzz_replay_file/$(basename "$(dirname "$run")")-$(basename "$run")"
+done
+cp "$repo"/tests/reliability/known_crashes/replay_* "$corpus/fuzz_replay_file/" 2>/dev/null
 
 declare -A max_len=([fuzz_data_file]=65536 [fuzz_hiscore_file]=4096 [fuzz_hiscore_rows]=764 [fuzz_credits]=8192
     [fuzz_wipe]=256 [fuzz_replay_file]=65536)

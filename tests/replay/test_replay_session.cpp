@@ -54,8 +54,7 @@ TEST_F(ReplaySessionTest, AFormatThreeRecordingHoldsOnlyWhatThePlayerDid)
     };
     for (const Case& c : {Case{"no opening", 0}, Case{"a whole opening", MAX_OPENING_DRAWS}, Case{"cut short", 3}}) {
         replay_session = ReplaySession{};
-        effects_ticks = 1000;  // the timers' counts are nothing to the world
-        game_ticks = 77;
+        game_ticks = 77;  // the timer's count is nothing to the world
         const std::vector<std::uint8_t> bytes = record_game(1500, c.opening_draws);
         Recording r;
         std::string why;
@@ -64,12 +63,11 @@ TEST_F(ReplaySessionTest, AFormatThreeRecordingHoldsOnlyWhatThePlayerDid)
         EXPECT_EQ(get_le16(bytes.data() + 30), 0u) << c.what << ": reserved";
         // One byte for every run of up to seven ticks: never more bytes than ticks.
         EXPECT_LE(r.records.size(), r.header.ticks) << c.what;
-        effects_ticks = 5;
+        game_ticks = 5;
         play_back(bytes);
         EXPECT_EQ(replay_result().first_difference, std::nullopt) << c.what;
         EXPECT_EQ(game.score, recorded_score_) << c.what;
     }
-    effects_ticks = 0;
     game_ticks = 0;
 }
 

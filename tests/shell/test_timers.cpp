@@ -25,24 +25,20 @@ TEST(TimerCallbacks, SecondTimerMovesFramesToFps)
 TEST(TimerCallbacks, CountersLoseNoTickWhenBothSidesChangeThem)
 {
     // The callbacks add from the timer context while the main thread takes away; neither may lose a step.
-    effects_ticks = 0;
     game_ticks = 0;
     anim_ticks = 0;
     constexpr int STEPS = 200000;
     std::thread timer([] {
         for (int i = 0; i < STEPS; i++) {
-            effects_timer_proc();
             game_timer_proc();
             anim_timer_proc();
         }
     });
     for (int i = 0; i < STEPS; i++) {
-        --effects_ticks;
         game_ticks -= 1;
         anim_ticks.fetch_sub(1);
     }
     timer.join();
-    EXPECT_EQ(effects_ticks, 0);
     EXPECT_EQ(game_ticks, 0);
     EXPECT_EQ(anim_ticks, 0);
 }
