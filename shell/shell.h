@@ -63,7 +63,8 @@ void second_timer_proc();   // fps = frame_count; frame_count = 0 (the world's p
 void anim_timer_proc();     // anim_ticks += 1
 
 // Hooks a tick counter's callback: once per vertical retrace when the strategy times by the retrace
-// (retrace_timing), otherwise every `milliseconds`. unhook_tick_counter undoes it.
+// (retrace_timing), otherwise every `milliseconds`. unhook_tick_counter undoes it. The world's own clock
+// counts world_tick_ms of play for each of its ticks either way.
 void hook_tick_counter(void (*proc)(), int milliseconds);
 void unhook_tick_counter(void (*proc)());
 

@@ -78,8 +78,8 @@ done
 cmp -s "$work/honest.vxr" "$work/format2-of-game.vxr" && fail "format2-of-game: the same bytes as the honest game"
 
 # Sizes the game plays at but the server need not rank: the game plays them back.
-for size in 320x200 6400x200 320x8192; do
-    "$forge" honest "$work/size.vxr" --size "$size" --ticks 4000 || fail "$size: the tool wrote nothing"
+for size in 320x200 6400x200 320x8192 6400x8192; do
+    "$forge" honest "$work/size.vxr" --size "$size" --ticks 3000 || fail "$size: the tool wrote nothing"
     out=$(verify "$work/size.vxr")
     [[ $? -eq 0 && "$out" == *", matches the recording" ]] || fail "$size: expected a match, got $out"
 done
