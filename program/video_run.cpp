@@ -198,8 +198,8 @@ void report_times(const Render& r)
     const double play_seconds = static_cast<double>(r.frames) / FRAMES_PER_SECOND;
     const double total = r.total > 0 ? r.total : 1e-9;
     const double drawing = r.drawing, mixing = r.mixing, encoding = r.encoding;
-    std::fprintf(stderr, "video %s: %ld frames (%.1f s of play) in %.1f s, %.1f times real time; drawing %.0f %%, "
-                         "mixing %.0f %%, encoding %.0f %%\n",
+    std::fprintf(stderr, "video %s: %ld frames (%.1f s of play) in %.1f s, %.1f times real time; drawing %.1f %%, "
+                         "mixing %.1f %%, encoding %.1f %%\n",
                  request.path.c_str(), r.frames, play_seconds, r.total, play_seconds / total, 100 * drawing / total,
                  100 * mixing / total, 100 * encoding / total);
 }
