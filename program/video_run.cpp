@@ -48,6 +48,7 @@ double seconds_since(Clock::time_point start) { return std::chrono::duration<dou
 struct Render {
     BITMAP* scaled = nullptr;  // the frame at -video-scale, when above 1
     std::int16_t sound[2 * SOUND_PER_FRAME] = {};
+    bool played = false;  // the recording began to play (the end line tells how it went)
     long frames = 0;
     long expected_frames = 1;
     double drawing = 0, mixing = 0;
@@ -174,6 +175,7 @@ bool render_into(const char* path, const void* context)
     if (!writer) return false;
     const auto start = Clock::now();
     start_recorded_game();
+    r->played = true;
     bool over = false;
     bool written = render_play(r, writer, start, &over);
     if (written && over) written = render_game_over(r, writer);
@@ -258,7 +260,7 @@ int replay_render_video()
     render->expected_frames = play_frames + 1 + GAME_OVER_FRAMES;
     const bool written = replace_file_written_by(request.path.c_str(), render_into, nullptr, render);
     if (close_requested) note_playback_interrupted();
-    const int verdict = report_playback();
+    const int verdict = render->played ? report_playback() : 1;
     if (written) report_times(*render);
     else if (render->problem[0])
         std::fprintf(stderr, "video %s: not written, %s.\n", request.path.c_str(), render->problem);

@@ -52,6 +52,31 @@ while read -r frame differing; do
     [ "$differing" = 0 ] || fail "scaled frame $frame: $differing pixels differ from the game's frame enlarged"
 done < <(python3 "$E2E_LIB/video_frames.py" exact "$E2E_WORK/scaled.webm" "$E2E_WORK/reference" 2 60 401)
 
+# Command lines that ask for a video wrongly, or one that cannot be written: exit code 1 and the reason on
+# standard error, nothing on standard output, no file.
+# ARGUMENTS | what standard error says
+cases=(
+    "-video x.webm|-video needs -replay FILE: the recording to render."
+    "-replay run.vxr -video|-video needs the name of the video file to write after it"
+    "-replay run.vxr -video -verify|-video needs the name of the video file to write after it"
+    "-replay run.vxr -video x.webm -video-scale 0|-video-scale needs a whole number from 1 to 8 after it."
+    "-replay run.vxr -video x.webm -video-scale 9|-video-scale needs a whole number from 1 to 8 after it."
+    "-replay run.vxr -video x.webm -video-scale 2x|-video-scale needs a whole number from 1 to 8 after it."
+    "-replay run.vxr -video-lossless|-video-scale and -video-lossless need -video FILE."
+    "-replay missing.vxr -video x.webm|replay missing.vxr: it cannot be opened (No such file or directory)."
+    "-replay run.vxr -video no/such/folder.webm|video no/such/folder.webm: not written, the file could not be made"
+)
+for case in "${cases[@]}"; do
+    IFS='|' read -r arguments said <<<"$case"
+    code=0
+    # shellcheck disable=SC2086  # the arguments are words
+    render $arguments || code=$?
+    [ "$code" = 1 ] || fail "$arguments: exit code $code"
+    grep -qF -- "$said" "$E2E_WORK/render.err" || fail "$arguments: said $(cat "$E2E_WORK/render.err")"
+    [ -s "$E2E_WORK/render.out" ] && fail "$arguments: printed $(cat "$E2E_WORK/render.out")"
+    ls "$E2E_WORK" | grep -q '^x\.webm' && fail "$arguments: left a file"
+done
+
 # A recording that does not match: the quick check's line, exit code 1, no file and no temporary file.
 # (A game of no tick that claims a score it never made: the forging tool's longer games are refused as damaged.)
 "$E2E_TOOLS/e2e_replay_forge" "$E2E_WORK/claims.vxr" 0 --score 999999 --end over || fail "no forged file"
