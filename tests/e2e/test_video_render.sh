@@ -3,7 +3,8 @@
 # X display (at the game's 5-6-5 bits); rendered normally each compared frame keeps at least MIN_PSNR dB;
 # -video-scale 2 enlarges every pixel to 2 x 2; the file is VP9 and Opus at 60 frames a second, its length
 # play plus the three seconds of the GAME OVER box. A recording that does not match gets no file (the
-# quick check's refusal line, exit code 1), and Ctrl+C during a render leaves no file and no temporary one.
+# quick check's refusal line, exit code 1), and Ctrl+C during a render (once, or twice in a hurry) leaves no
+# file and no temporary one; nor does a command line that asks for a video wrongly.
 source "$(dirname "$0")/lib/harness.sh"
 e2e_setup "$@"
 
@@ -103,4 +104,13 @@ grep -q "^replay run.vxr: interrupted at tick [0-9]* of 679 by a request to quit
     fail "no interruption line"
 grep -q "^video long.webm: not written, stopped by a request to quit.$" "$E2E_WORK/game.out" || fail "no 'not written'"
 ls "$E2E_WORK" | grep -q '^long\.webm' && fail "files left after Ctrl+C: $(ls "$E2E_WORK")"
+# Two requests within two seconds (Ctrl+C and a TERM: two of one signal sent together may arrive as one):
+# it ends at once, killed by the signal, and the temporary file goes with it.
+(cd "$E2E_WORK" && exec env -u DISPLAY HOME="$E2E_WORK/empty-home" "$GAME" -replay run.vxr -video long.webm \
+    -video-scale 2 -video-lossless) >"$E2E_WORK/game.out" 2>&1 &
+GAME_PID=$!
+wait_until 60 "the render's progress" _rendering
+kill -INT "$GAME_PID" && kill -TERM "$GAME_PID"
+wait_exit "$((128 + $(kill -l INT)))|$((128 + $(kill -l TERM)))" 30
+ls "$E2E_WORK" | grep -q '^long\.webm' && fail "files left after Ctrl+C twice: $(ls "$E2E_WORK")"
 pass

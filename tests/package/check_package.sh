@@ -24,4 +24,7 @@ done < <(find "$root/usr/share" -type f -print0)
 [ "$(dpkg-deb -f "$deb" Section)" = games ] || fail "section is not games"
 dpkg-deb -f "$deb" Depends | grep -q 'liballegro4.4' || fail "no dependency on the game library"
 dpkg-deb -f "$deb" Depends | grep -q 'libpng16-16' || fail "no dependency on libpng, which writes the screenshots"
+for library in libavcodec libavformat libavutil libswscale; do
+    dpkg-deb -f "$deb" Depends | grep -q "$library[0-9]" || fail "no dependency on FFmpeg's $library, which writes the videos"
+done
 finish_check
