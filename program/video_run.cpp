@@ -26,6 +26,12 @@ namespace {
 
 constexpr int FRAMES_PER_SECOND = 60;
 constexpr int SOUND_PER_FRAME = OFFLINE_SOUND_RATE / FRAMES_PER_SECOND;  // stereo frames of sound
+// A frame's sound is mixed in slices, the world's ticks of each slice's moment run before it: an effect
+// sounds at most a slice (1/300 s) after the moment of its tick.
+constexpr int SOUND_SLICES = 5;
+constexpr int SLICES_PER_SECOND = FRAMES_PER_SECOND * SOUND_SLICES;
+constexpr int SOUND_PER_SLICE = SOUND_PER_FRAME / SOUND_SLICES;
+static_assert(SOUND_PER_FRAME % SOUND_SLICES == 0);
 constexpr int GAME_OVER_FRAMES = 3 * FRAMES_PER_SECOND;                   // the box spins for three seconds
 // The flame's and the aliens' animations run by the retrace count, which the library counts 70 a second
 // on X11; frame n shows it at n / 60 seconds.
@@ -68,17 +74,18 @@ bool parse_scale(const char* word, int* scale)
     return true;
 }
 
-// The picture of frame n: frames after every tick of the first n / 60 seconds.
-long ticks_by_frame(long frame, int tick_ms)
+// The ticks of play up to slice s of the sound (s / 300 seconds in), so that the picture of frame n
+// (slice 5n) shows the world after every tick of the first n / 60 seconds.
+long ticks_by_slice(long slice, int tick_ms)
 {
-    return static_cast<long>(static_cast<long long>(frame) * 1000 / (static_cast<long long>(FRAMES_PER_SECOND) * tick_ms));
+    return static_cast<long>(static_cast<long long>(slice) * 1000 / (static_cast<long long>(SLICES_PER_SECOND) * tick_ms));
 }
 
-// Microseconds of the offline clock from frame n to frame n + 1 (whole ones, adding up to exact seconds).
-long frame_microseconds(long frame)
+// Microseconds of the offline clock from slice s to slice s + 1 (whole ones, adding up to exact seconds).
+long slice_microseconds(long slice)
 {
-    const auto at = [](long n) { return static_cast<long long>(n) * 1000000 / FRAMES_PER_SECOND; };
-    return static_cast<long>(at(frame + 1) - at(frame));
+    const auto at = [](long n) { return static_cast<long long>(n) * 1000000 / SLICES_PER_SECOND; };
+    return static_cast<long>(at(slice + 1) - at(slice));
 }
 
 void show_progress(const Render& r, Clock::time_point start, bool last)
@@ -93,9 +100,10 @@ void show_progress(const Render& r, Clock::time_point start, bool last)
     std::fflush(stderr);
 }
 
-// One frame and its sound into the video: the picture on the screen (scaled as asked), then the offline
-// clock moved on by a frame's time (the music and the timers), and the mixer's sound of that time.
-bool add_frame(Render* r, WebmWriter* writer)
+// One frame and its sound into the video: the picture on the screen (scaled as asked), then the frame's
+// time of sound slice by slice: during play (tick_ms above 0) the world's ticks up to the slice's moment,
+// the offline clock moved on by the slice (the music and the timers), the mixer's sound of it.
+bool add_frame(Render* r, WebmWriter* writer, int tick_ms)
 {
     auto start = Clock::now();
     BITMAP* picture = screen;
@@ -106,10 +114,16 @@ bool add_frame(Render* r, WebmWriter* writer)
     r->drawing += seconds_since(start);
     if (!webm_add_frame(writer, picture)) return false;
     frame_count++;  // presented: the second timer counts it into the status line's frame rate
-    start = Clock::now();
-    advance_offline_clock(frame_microseconds(r->frames));
-    mix_offline_sound(r->sound);
-    r->mixing += seconds_since(start);
+    for (int j = 0; j < SOUND_SLICES; j++) {
+        const long slice = r->frames * SOUND_SLICES + j;
+        start = Clock::now();
+        if (tick_ms > 0 && j > 0) run_recorded_ticks(ticks_by_slice(slice, tick_ms));
+        const auto mixing = Clock::now();
+        r->drawing += std::chrono::duration<double>(mixing - start).count();
+        advance_offline_clock(slice_microseconds(slice));
+        mix_offline_sound(r->sound + 2 * SOUND_PER_SLICE * j);
+        r->mixing += seconds_since(mixing);
+    }
     r->frames++;
     return webm_add_sound(writer, r->sound, SOUND_PER_FRAME);
 }
@@ -122,7 +136,7 @@ bool render_play(Render* r, WebmWriter* writer, Clock::time_point start, bool* o
     auto shown = Clock::now();
     for (;;) {
         const auto drawing = Clock::now();
-        const bool playing = run_recorded_ticks(ticks_by_frame(r->frames, tick_ms));
+        const bool playing = run_recorded_ticks(ticks_by_slice(r->frames * SOUND_SLICES, tick_ms));
         if (!playing) {
             r->drawing += seconds_since(drawing);
             break;
@@ -130,7 +144,7 @@ bool render_play(Render* r, WebmWriter* writer, Clock::time_point start, bool* o
         retrace_count = static_cast<int>(r->frames * RETRACES_PER_SECOND / FRAMES_PER_SECOND);
         present_frame();
         r->drawing += seconds_since(drawing);
-        if (!add_frame(r, writer)) return false;
+        if (!add_frame(r, writer, tick_ms)) return false;
         if (seconds_since(shown) >= 0.5) {
             show_progress(*r, start, false);
             shown = Clock::now();
@@ -147,7 +161,7 @@ bool render_game_over(Render* r, WebmWriter* writer)
     if (!open_game_over_box()) {  // without memory for the box the last frame stands alone
         r->drawing += seconds_since(drawing);
         for (int i = 0; i < GAME_OVER_FRAMES; i++)
-            if (close_requested || !add_frame(r, writer)) return false;
+            if (close_requested || !add_frame(r, writer, 0)) return false;
         return true;
     }
     r->drawing += seconds_since(drawing);
@@ -155,7 +169,7 @@ bool render_game_over(Render* r, WebmWriter* writer)
         const auto step = Clock::now();
         draw_game_over_box();
         r->drawing += seconds_since(step);
-        if (close_requested || !add_frame(r, writer)) {
+        if (close_requested || !add_frame(r, writer, 0)) {
             close_game_over_box();
             return false;
         }
@@ -246,7 +260,7 @@ bool video_requested() { return !request.path.empty(); }
 
 int replay_render_video()
 {
-    start_for_video(replay_screen_w(), replay_screen_h(), SOUND_PER_FRAME);
+    start_for_video(replay_screen_w(), replay_screen_h(), SOUND_PER_SLICE);
     recall_settings();      // the music and effects at the player's volumes, as the game plays them
     settings.muted = false;  // M silences a game being played, not the video made of one
     apply_sound_volumes();
