@@ -4,7 +4,8 @@
 # -video-scale 2 enlarges every pixel to 2 x 2; the file is VP9 and Opus at 60 frames a second, its length
 # play plus the three seconds of the GAME OVER box. A recording that does not match gets no file (the
 # quick check's refusal line, exit code 1), and Ctrl+C during a render (once, or twice in a hurry) leaves no
-# file and no temporary one; nor does a command line that asks for a video wrongly.
+# file and no temporary one; nor does a command line that asks for a video wrongly. A render killed outright
+# leaves only its temporary file, which the next render of that name sweeps away.
 source "$(dirname "$0")/lib/harness.sh"
 e2e_setup "$@"
 
@@ -113,4 +114,16 @@ wait_until 60 "the render's progress" _rendering
 kill -INT "$GAME_PID" && kill -TERM "$GAME_PID"
 wait_exit "$((128 + $(kill -l INT)))|$((128 + $(kill -l TERM)))" 30
 ls "$E2E_WORK" | grep -q '^long\.webm' && fail "files left after Ctrl+C twice: $(ls "$E2E_WORK")"
+# A render killed outright leaves its temporary file only, never the video's name; the next render of that
+# name sweeps it away and writes the whole file.
+(cd "$E2E_WORK" && exec env -u DISPLAY HOME="$E2E_WORK/empty-home" "$GAME" -replay run.vxr -video long.webm \
+    -video-scale 2 -video-lossless) >"$E2E_WORK/game.out" 2>&1 &
+GAME_PID=$!
+wait_until 60 "the render's progress" _rendering
+kill -KILL "$GAME_PID"
+wait_exit 137 30
+[ -e "$E2E_WORK/long.webm" ] && fail "a killed render left the video's name"
+ls "$E2E_WORK" | grep -q '^long\.webm\..*\.new$' || fail "no temporary file after the kill: $(ls "$E2E_WORK")"
+render -replay run.vxr -video long.webm || fail "the render after the kill: $(cat "$E2E_WORK/render.err")"
+[ "$(ls "$E2E_WORK" | grep '^long\.webm')" = long.webm ] || fail "after the next render: $(ls "$E2E_WORK" | grep long)"
 pass
