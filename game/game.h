@@ -95,6 +95,26 @@ void play_game_unpaced(int frame_ticks);
 // map.
 std::uint64_t world_state_hash();
 
+// ---- A recorded game run a video frame at a time ----
+
+// Starts the recording's game as play_game_unpaced does (no opening), but with the game's own sounds and
+// its music playing from the beat where play begins after the opening, and the once-a-second frame count
+// of the status line on the library's timer.
+void start_recorded_game();
+// Runs world ticks until `ticks` have run since the start (or the game is over, or the recording has no
+// more ticks, or a quit request came). False once play is over.
+bool run_recorded_ticks(long ticks);
+// Play's end as the game has it: the engine falls silent, the points still pending join the score and the
+// recorder compares the end. True when the game ended by itself (the GAME OVER box follows), false when
+// the recording ran out first (as Escape leaves a game: no box).
+bool end_recorded_game();
+// The GAME OVER box over the last frame, as the game shows it: open composes the last frame (on screen and
+// back_buffer) and writes the box with the final score, false without memory for it; each draw is one step
+// of the spinning box onto screen, its place moved on by the library's timer as in the game; close ends it.
+bool open_game_over_box();
+void draw_game_over_box();
+void close_game_over_box();
+
 // ---- The metaball clusters ----
 
 // Start-up and shutdown: the one pool of eight cluster slots. False (and nothing created) when there is no

@@ -155,6 +155,8 @@ bool box_key_typed(const BoxKeys& box, long long now);
 // The last frame without frame rate, the GAME OVER box drifting over it until a key or joystick button,
 // then the name entry for the high-score table.
 void show_game_over();
+// The music's beat where the opening hands over to play when nobody skips it.
+constexpr int PLAY_START_BEAT = 17;
 // Microseconds per beat at the start of a piece (its first tempo event; 500000 when it has none).
 long midi_beat_microseconds(const MIDI* music);
 // Waits until midi_pos reaches beat, but never longer than the music, started at music_started, needs to

@@ -45,6 +45,11 @@ int draw_box_step(BITMAP* text, BITMAP* box, int previous)
     return p;
 }
 
+// The box's two bitmaps while a video draws it.
+BITMAP* video_box_text = nullptr;
+BITMAP* video_box = nullptr;
+int video_box_previous = 0;
+
 // The box turns until a key or button ends it (see BoxKeys: not in its first half second, not a key held
 // on from then) or the window is closed.
 void spin_box(BITMAP* text, BITMAP* box)
@@ -106,6 +111,34 @@ void realign_pages()
 {
     while (current_page != 0) present_frame();
     show_video_bitmap(screen);
+}
+
+bool open_game_over_box()
+{
+    fps = 0;
+    present_frame();  // the last frame, as the GAME OVER box goes over it
+    video_box_text = create_bitmap(BOX_SIZE, BOX_SIZE);
+    video_box = create_bitmap(BOX_SIZE, BOX_SIZE);
+    if (!video_box_text || !video_box) {
+        close_game_over_box();
+        return false;
+    }
+    write_game_over_text(video_box_text);
+    video_box_previous = 0;
+    anim_ticks = BOX_START;
+    install_int(anim_timer_proc, period_per_pixel_ms(BOX_CROSSING_MS, SCREEN_W));
+    return true;
+}
+
+void draw_game_over_box() { video_box_previous = draw_box_step(video_box_text, video_box, video_box_previous); }
+
+void close_game_over_box()
+{
+    remove_int(anim_timer_proc);
+    if (video_box_text) destroy_bitmap(video_box_text);
+    if (video_box) destroy_bitmap(video_box);
+    video_box_text = nullptr;
+    video_box = nullptr;
 }
 
 void show_game_over()

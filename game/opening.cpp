@@ -16,7 +16,6 @@ namespace vexmoor {
 namespace {
 
 constexpr long DEFAULT_BEAT_MICROSECONDS = 500000;  // a MIDI piece without tempo event runs at 120 beats a minute
-constexpr int PLAY_START_BEAT = 17;
 
 struct OpeningStep {
     int beat;     // the wipe waits for this beat (-1: no waiting)

@@ -9,6 +9,7 @@
 #include "program/replay_run.h"
 #include "program/settings_screen.h"
 #include "program/startup.h"
+#include "program/video_run.h"
 #include "program/window_kind.h"
 #include "replay/replay.h"
 #include "shell/shell.h"
@@ -37,6 +38,8 @@ int main(int argc, char** argv)
     }
     if (!parse_switches(argc, argv)) return 1;  // a frame rate limit that cannot be, said on stderr
     if (!replay_parse_command_line(argc, argv)) return 1;  // a replay that cannot be played, said on stderr
+    if (!video_parse_command_line(argc, argv)) return 1;   // a video that cannot be asked so, said on stderr
+    if (video_requested()) return replay_render_video();     // needs no display nor sound card either
     if (replay_verifying()) return replay_verify();          // needs no display: nothing below runs
 
     if (allegro_init() != 0) {

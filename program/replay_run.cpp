@@ -118,6 +118,8 @@ int report_playback()
     return !s.first_difference && !s.stopped_early ? 0 : 1;
 }
 
+void note_playback_interrupted() { run.interrupted = true; }
+
 int replay_watch()
 {
     play_game();

@@ -48,6 +48,13 @@ void load_data_file();
 // all and writes nothing.
 void start_without_display(int width, int height);
 void shutdown_without_display();
+// Start-up for rendering a recording to video, which needs no X display and no sound card: the library
+// on devices the renderer drives (start_offline_devices: a width x height 16-bit screen in memory, the
+// offline clock, the mixer and synthesizer with patches.dat beside the executable, frames_per_mix stereo
+// frames a mix), the quit signals' handlers, the data file with the game's palette set, the glow, the
+// particle system, the metaball pool and back_buffer; double buffering. Ends the process with a message
+// when a step fails. The process ends without a shutdown: it writes nothing but the video.
+void start_for_video(int width, int height, int frames_per_mix);
 // Creates the strategy's video pages in the mode just set (and turns on the retrace simulation for synced
 // flips, triple buffering for its strategy). False, with the reason in problem (one line), when this mode
 // cannot give them.

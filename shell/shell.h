@@ -90,6 +90,25 @@ int play_field_h();
 // screen's again.
 void play_without_screen(int width, int height);
 
+// ---- The library with devices the caller drives (rendering a recording to video) ----
+
+constexpr int OFFLINE_SOUND_RATE = 48000;  // samples a second of the offline sound card, per channel
+
+// Starts the library with no X display and no sound card: a 16-bit screen of width x height in memory
+// (SCREEN_W, SCREEN_H and makecol as on an X display, red in the top bits), a clock that moves only in
+// advance_offline_clock (the timer callbacks, the MIDI player's among them, run there on the caller's
+// thread), and a sound card of the library's own mixer, OFFLINE_SOUND_RATE stereo frames a second, whose
+// mix the caller takes frames_per_mix at a time; the music plays through the software synthesizer with
+// the instrument set at the absolute path patches. False, and why in problem, when any of it failed.
+// Call it once, instead of allegro_init.
+bool start_offline_devices(int width, int height, int frames_per_mix, const char* patches, char* problem,
+                           std::size_t size);
+// Moves the offline clock on: every timer callback due in that time runs, in order, before it returns.
+void advance_offline_clock(long microseconds);
+// The next frames_per_mix stereo frames of the mixer (effects and music), interleaved left and right,
+// signed 16 bits: out holds 2 * frames_per_mix samples.
+void mix_offline_sound(std::int16_t* out);
+
 // A timer period that shrinks as the screen widens: span_ms / width whole milliseconds, never below 1
 // (nor for a width of 0), so that something crosses the screen in about span_ms.
 int period_per_pixel_ms(int span_ms, int screen_width);

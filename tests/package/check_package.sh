@@ -50,4 +50,7 @@ grep -q '<metadata_license>CC0-1.0</metadata_license>' "$metainfo" || fail "AppS
 [ "$(dpkg-deb -f "$deb" Section)" = games ] || fail "section is not games"
 dpkg-deb -f "$deb" Depends | grep -q 'liballegro4.4' || fail "no dependency on the game library"
 dpkg-deb -f "$deb" Depends | grep -q 'libpng16-16' || fail "no dependency on libpng, which writes the screenshots"
+for library in libavcodec libavformat libavutil libswscale; do
+    dpkg-deb -f "$deb" Depends | grep -q "$library[0-9]" || fail "no dependency on FFmpeg's $library, which writes the videos"
+done
 finish_check

@@ -78,7 +78,7 @@ traced_run() {
     grep -q 'execve(".*/bin/vexmoor", \[.*"-verify"' "$trace" || fail "$name: no verifier in the trace"
 
     if [ "$name" = sqlite ]; then
-        sed 's/^SystemCallFilter=setrlimit setpriority$/SystemCallFilter=setrlimit/' "$unit" >"$work/narrow.service"
+        sed 's/^SystemCallFilter=setrlimit setpriority set_mempolicy$/SystemCallFilter=setrlimit set_mempolicy/' "$unit" >"$work/narrow.service"
         local narrow
         narrow=$(python3 "$here/sandbox_trace.py" "$work/narrow.service" "$trace" "$state" "$tmp")
         grep -q "setpriority is not allowed" <<<"$narrow" ||

@@ -18,6 +18,10 @@ DEVICES_LEFT = ("/dev/null", "/dev/zero", "/dev/full", "/dev/random", "/dev/uran
                 "/dev/pts/", "/dev/shm/", "/dev/mqueue/", "/dev/hugepages/", "/dev/log", "/dev/stdin",
                 "/dev/stdout", "/dev/stderr", "/dev/fd/")
 OWN_PROC = re.compile(r'^/proc/(self|thread-self|\d+)(/|$)')
+# Files outside the process's own /proc that libraries the game loads (those of its video encoders) look
+# for when they start, read only, and do without when they are not there: under ProcSubset=pid the
+# sandbox answers that they are not, and the program goes on as on a system without them.
+PROBED_PROC = ("/proc/filesystems", "/proc/sys/crypto/fips_enabled")
 WRITES = re.compile(r'^\d+\s+(openat|open|creat)\((?:AT_FDCWD, |\d+, )?"([^"]*)", ([A-Z_|]+)')
 CHANGES = re.compile(r'^\d+\s+(mkdir|mkdirat|unlink|unlinkat|rmdir|rename|renameat2?|link|linkat|symlink|symlinkat|'
                      r'truncate|chmod|fchmodat|chown|fchownat)\((?:AT_FDCWD, )?"([^"]*)"')
@@ -105,7 +109,9 @@ def main():
         path = re.search(r'"(/(?:proc|dev)/[^"]*)"', line)
         if path and call in ("open", "openat", "stat", "newfstatat", "access", "readlink", "readlinkat", "statx"):
             where = path.group(1)
-            if where.startswith("/proc/") and not OWN_PROC.match(where) and settings.get("ProcSubset") == ["pid"]:
+            probed = where in PROBED_PROC and "O_WRONLY" not in line and "O_RDWR" not in line
+            if where.startswith("/proc/") and not OWN_PROC.match(where) and not probed and \
+                    settings.get("ProcSubset") == ["pid"]:
                 refused.append(f"ProcSubset=pid: {line.strip()}")
             if where.startswith("/dev/") and not where.startswith(DEVICES_LEFT) and \
                     settings.get("PrivateDevices") == ["yes"]:
