@@ -24,7 +24,7 @@ inline void hiscore_round(unsigned char (&saved)[vexmoor::HISCORE_FILE_BYTES])
 {
     {
         vexmoor::HiscoreTable table;
-        table.draw(hiscore_canvas());
+        table.draw(hiscore_canvas(), [](int, int, int, int) {});  // the fuzzing draws to no screen
         table.insert("Fuzz", 1000);
     }  // saved here
     // An input that did not load was moved aside; the next round must find that name free again, or the
