@@ -10,6 +10,7 @@
 
 #include "game/game_local.h"
 #include "replay/replay_local.h"
+#include "tests/replay/recording_bytes.h"
 #include "tests/replay/replay_fixture.h"
 
 namespace vexmoor::test {
@@ -30,19 +31,6 @@ Recording format_three(int daily_day, std::uint32_t start)
     r.checkpoints = {0xC0DE0001u, 0xC0DE0002u};
     r.end_hash = 0x0123456789ABCDEFull;
     return r;
-}
-
-std::vector<std::uint8_t> bytes_of(const Recording& r)
-{
-    std::vector<std::uint8_t> bytes;
-    encode_recording(r, &bytes);
-    return bytes;
-}
-
-void reseal(std::vector<std::uint8_t>* bytes)
-{
-    const std::uint32_t crc = recording_checksum(bytes->data(), bytes->size() - 4);
-    put_le32(bytes->data() + bytes->size() - 4, crc);
 }
 
 TEST(DailyRecording, TheDateIsKeptAtOffsetThirtyAndReadBack)

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "replay/replay_local.h"
+#include "tests/replay/recording_bytes.h"
 #include "shell/shell.h"
 
 namespace vexmoor {
@@ -28,20 +29,6 @@ Recording sample_recording(int ticks)
     r.header.ticks = static_cast<std::uint32_t>(ticks);
     r.end_hash = 0x0123456789ABCDEFull;
     return r;
-}
-
-std::vector<std::uint8_t> bytes_of(const Recording& r)
-{
-    std::vector<std::uint8_t> bytes;
-    encode_recording(r, &bytes);
-    return bytes;
-}
-
-// Rewrites the checksum, so that a test reaches the checks behind it.
-void reseal(std::vector<std::uint8_t>* bytes)
-{
-    const std::uint32_t crc = recording_checksum(bytes->data(), bytes->size() - 4);
-    for (int i = 0; i < 4; i++) (*bytes)[bytes->size() - 4 + i] = static_cast<std::uint8_t>(crc >> (8 * i));
 }
 
 std::string refusal(const std::vector<std::uint8_t>& bytes)
