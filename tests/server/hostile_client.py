@@ -233,19 +233,27 @@ def deadlines(request_seconds):
         t.join(request_seconds + 90)
 
 
-def per_prefix(limit):
-    """limit connections open from one /24: the next from it is refused at once with 429, another /24 is
-    served, and once they close the first is served again."""
-    held = [connect(30, f"127.4.0.{i + 1}") for i in range(limit)]
+def refused_past(held_sources, source, status_wanted, reason, what):
+    """Holds a connection from each of held_sources, then asks for a list from source: refused at once with
+    status_wanted and reason. Returns the held connections, still open."""
+    held = [connect(30, address) for address in held_sources]
     time.sleep(0.3)
-    s = connect(10, "127.4.0.200")
+    s = connect(10, source)
     start = time.monotonic()
     s.sendall(b"GET /api/v1/scores?width=640&height=480 HTTP/1.1\r\nHost: localhost\r\n\r\n")
     status, answer = read_answer(s)
     s.close()
-    check(f"connection {limit + 1} from one /24: 429 at once saying why",
-          status == 429 and b"too many connections at once from your network" in answer and time.monotonic() - start < 2,
+    check(f"{what}: {status_wanted} at once saying why",
+          status == status_wanted and reason in answer and time.monotonic() - start < 2,
           f"status {status} after {time.monotonic() - start:.2f} s")
+    return held
+
+
+def per_prefix(limit):
+    """limit connections open from one /24: the next from it is refused at once with 429, another /24 is
+    served, and once they close the first is served again."""
+    held = refused_past([f"127.4.0.{i + 1}" for i in range(limit)], "127.4.0.200", 429,
+                        b"too many connections at once from your network", f"connection {limit + 1} from one /24")
     check("another /24 meanwhile: served", quick_list(2, "127.4.1.1"))
     for h in held:
         h.close()
@@ -296,16 +304,8 @@ def silent_half_way(read_timeout):
 def total_cap(limit):
     """limit connections open from as many networks: the next is refused at once with 503; once they
     close, others are served."""
-    held = [connect(30, f"127.7.{i}.1") for i in range(limit)]
-    time.sleep(0.3)
-    s = connect(10, "127.7.250.1")
-    start = time.monotonic()
-    s.sendall(b"GET /api/v1/scores?width=640&height=480 HTTP/1.1\r\nHost: localhost\r\n\r\n")
-    status, answer = read_answer(s)
-    s.close()
-    check(f"connection {limit + 1} in all: 503 at once saying why",
-          status == 503 and b"too many connections right now" in answer and time.monotonic() - start < 2,
-          f"status {status} after {time.monotonic() - start:.2f} s")
+    held = refused_past([f"127.7.{i}.1" for i in range(limit)], "127.7.250.1", 503, b"too many connections right now",
+                        f"connection {limit + 1} in all")
     for h in held:
         h.close()
     time.sleep(0.3)
