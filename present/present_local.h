@@ -17,4 +17,9 @@ extern bool unrecorded_frame;
 // Leaves whole mode: the next frame records its rectangles again.
 void leave_whole_mode();
 
+// While the picture is scaled: the whole picture brought to surface (the display, or the page of the
+// display's size to be shown), or the rectangles of list onto the surface shown now. Nothing otherwise.
+void show_picture_on(BITMAP* surface);
+void show_picture_rects(const DirtyList& list);
+
 }  // namespace vexmoor

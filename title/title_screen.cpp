@@ -112,7 +112,7 @@ void draw_title_frame()
     draw_screen_note(title.buffer);
 }
 
-void present_title_frame() { flush_dirty_rects(title.buffer); }
+void present_title_frame() { show_dirty_frame(title.buffer); }
 
 void redraw_title()
 {

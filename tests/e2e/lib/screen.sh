@@ -5,9 +5,15 @@
 # times as much, and waits poll the screen several times a second while other tests run.
 # screenshot NAME [GEOMETRY]: the whole X screen (or its WxH+X+Y part) as $E2E_WORK/NAME.ppm; prints the
 # path.
+# An area "WxH+X+Y@S" of a picture shown at the whole scale S is shot at the picture's own size (every S x
+# S block taken as one pixel), so that the checks of the picture hold at any scale.
 screenshot() {
     local file="$E2E_WORK/$1.ppm"
-    "$(tool e2e_screen_probe)" shot "$file" ${2:+"$2"} || fail "screenshot $1 failed"
+    if [[ "${2:-}" == *@* ]]; then
+        "$(tool e2e_screen_probe)" shrunk "$file" "${2%@*}" "${2##*@}" || fail "screenshot $1 failed"
+    else
+        "$(tool e2e_screen_probe)" shot "$file" ${2:+"$2"} || fail "screenshot $1 failed"
+    fi
     echo "$file"
 }
 

@@ -1,0 +1,118 @@
+# scaled.sh -- the picture shown scaled on a display larger than itself, measured from the display's
+# pixels: where the picture lies, its scale, and the black around it. Sourced by harness.sh.
+
+# expected_scale W H: the largest whole scale at which the picture fits a display of W x H.
+expected_scale() { local a=$(($1 / GAME_W)) b=$(($2 / GAME_H)); echo $((a < b ? a : b)); }
+
+# region_scale REGION: the scale of a game_picture_region ("...@S"; 1 without).
+region_scale() { if [[ "$1" == *@* ]]; then echo "${1##*@}"; else echo 1; fi; }
+
+# check_scaled_display WHAT SCALE [centred]: photographs the whole X screen and measures the picture in it
+# from its pixels. The picture must be where a picture of that scale stands centred: its region as the
+# harness finds it has that size; every lit pixel of the screen lies within it (the rest is black); the lit
+# pixels spread over most of it (with "centred": they stand in the middle of the screen, as a dialog
+# centred in the picture does); and the runs of one colour along its rows and columns all have lengths
+# that the scale divides, and no larger number does. The screenshot is kept as <WHAT>.ppm.
+check_scaled_display() {
+    local what=$1 s=$2 how=${3:-spread} region rw rh shot px py pw ph ex ey ew eh sx sy
+    region=$(game_picture_region) || fail "$what: no picture found"
+    [ "$(region_scale "$region")" = "$s" ] || fail "$what: the picture is at $region, scale $s expected"
+    IFS=x read -r rw rh <<<"$(root_size)"
+    IFS='x+' read -r pw ph px py <<<"${region%@*}"
+    [ "$pw" = $((GAME_W * s)) ] && [ "$ph" = $((GAME_H * s)) ] || fail "$what: the picture is ${pw}x$ph"
+    shot=$(screenshot "$what")
+    read -r ex ey ew eh <<<"$("$(tool e2e_screen_probe)" extent "$shot")" || fail "$what: the screen is black"
+    echo "$what: picture ${pw}x$ph at +$px+$py on ${rw}x$rh; lit ${ew}x$eh at +$ex+$ey"
+    [ "$ex" -ge "$px" ] && [ "$ey" -ge "$py" ] && [ $((ex + ew)) -le $((px + pw)) ] && [ $((ey + eh)) -le $((py + ph)) ] ||
+        fail "$what: lit pixels outside the picture (${ew}x$eh+$ex+$ey, picture ${pw}x$ph+$px+$py): $shot"
+    if [ "$how" = centred ]; then
+        local dx=$((2 * ex + ew - rw)) dy=$((2 * ey + eh - rh))
+        [ "${dx#-}" -le $((2 * s)) ] && [ "${dy#-}" -le $((2 * s)) ] ||
+            fail "$what: the lit pixels (${ew}x$eh+$ex+$ey) are not in the middle of the screen: $shot"
+    else
+        [ $((ew * 10)) -ge $((pw * 7)) ] || fail "$what: the lit pixels span ${ew} of the picture's $pw columns: $shot"
+    fi
+    # A look that catches the display while a frame is being brought over finds a block cut where the new
+    # frame meets the old one, which divides the scale; a wrong scale never measures as the right one.
+    local tries
+    for tries in 1 2 3 4 5; do
+        read -r sx sy <<<"$("$(tool e2e_screen_probe)" scale "${region%@*}")" || fail "$what: the scale could not be measured"
+        [ "$sx" = "$s" ] && [ "$sy" = "$s" ] && break
+        echo "$what: runs of one colour measure a scale of $sx x $sy (a frame half brought over?), again"
+    done
+    echo "$what: runs of one colour measure a scale of $sx across, $sy down"
+    [ "$sx" = "$s" ] && [ "$sy" = "$s" ] || fail "$what: the picture measures a scale of $sx x $sy, $s expected: $shot"
+}
+
+# scaled_run STRATEGY_KEYS NAME: one start at the presets (fullscreen) with the strategy that the keys pick
+# (see choose_strategy), through the screens of the game, each measured on the display: the title, the
+# settings screen, play, the pause, F12's screenshot at the game's own size; then a window (F11) at the
+# default window scale for this desktop, and the settings screen and play there.
+scaled_run() {
+    local keys=$1 name=$2 root rw rh s ws
+    root=$(root_size)
+    IFS=x read -r rw rh <<<"$root"
+    s=$(expected_scale "$rw" "$rh")
+    start_game -jumpstart -cheat
+    pass_mode_selector
+    # shellcheck disable=SC2086
+    choose_strategy $keys
+    wait_until 60 "the fullscreen picture ($name)" kind_is fullscreen
+    wait_title_ready
+    check_scaled_display "$name-title" "$s"
+    open_settings
+    check_scaled_display "$name-settings" "$s" centred
+    close_settings
+    wait_title_ready
+    enter_play
+    wait_until 30 "the status line ($name)" status_line_shown
+    check_scaled_display "$name-play" "$s"
+    take_game_screenshot "$HOME/Pictures/Vexmoor II" "in play ($name)"
+    press_until 30 "the paused banner ($name)" p paused_shown
+    check_scaled_display "$name-pause" "$s"
+    press_until 30 "play to go on ($name)" p not_paused
+
+    # A window of the default scale: the largest whole one whose window fits in 80 % of the desktop.
+    ws=$(expected_scale $((rw * 4 / 5)) $((rh * 4 / 5)))
+    [ "$ws" -ge 1 ] || ws=1
+    [ "$(switch_kind F11)" = window ] || fail "$name: F11 did not switch to a window"
+    wait_until 30 "play in a window ($name)" status_line_shown
+    [ "$(region_scale "$(game_picture_region)")" = "$ws" ] ||
+        fail "$name: the window is $(game_window_size), scale $ws expected"
+    [ "$(game_window_size)" = "$((GAME_W * ws))x$((GAME_H * ws))" ] || fail "$name: the window is $(game_window_size)"
+    echo "$name: a window of $(game_window_size), scale $ws"
+    if [ "$ws" -gt 1 ]; then
+        local tries
+        for tries in 1 2 3 4 5; do
+            read -r sx sy <<<"$("$(tool e2e_screen_probe)" scale "$(game_picture_region | sed 's/@.*//')")"
+            [ "$sx" = "$ws" ] && [ "$sy" = "$ws" ] && break
+        done
+        [ "$sx" = "$ws" ] && [ "$sy" = "$ws" ] || fail "$name: the window's picture measures a scale of $sx x $sy"
+        echo "$name: the window's picture measures a scale of $sx across, $sy down"
+    fi
+    screenshot "$name-window" >/dev/null
+    hold Escape 80
+    press_until_exit 0 Escape
+}
+
+# scaled_game_over: a game at the presets that ends as aliens ram the ship: the GAME OVER box turning over
+# the frozen last frame, then the name entry, each measured on the display; the name typed is kept.
+scaled_game_over() {
+    local root rw rh s
+    root=$(root_size)
+    IFS=x read -r rw rh <<<"$root"
+    s=$(expected_scale "$rw" "$rh")
+    start_game -jumpstart
+    accept_presets
+    wait_title_ready
+    enter_play
+    wait_game_over_box
+    check_scaled_display game-over "$s"
+    play_to_name_prompt
+    check_scaled_display name-entry "$s"
+    type_text "Wide"
+    press Return
+    wait_until 60 "the name to be saved" row_saved "Wide"
+    wait_title_ready
+    press_until_exit 0 Escape
+}
