@@ -44,10 +44,31 @@ check_scaled_display() {
     [ "$sx" = "$s" ] && [ "$sy" = "$s" ] || fail "$what: the picture measures a scale of $sx x $sy, $s expected: $shot"
 }
 
+# click_picture X Y: a click of the first mouse button on the point (X, Y) of the picture, wherever and at
+# whatever scale the display shows it; the button is held as a finger holds it (a press and release in
+# one moment can fall between two looks of the dialog at the button). The pointer goes back where it was:
+# the keys follow it where nothing holds the focus.
+click_picture() {
+    local region s x y X Y
+    region=$(game_picture_region) || fail "no picture to click on"
+    s=$(region_scale "$region")
+    IFS='x+' read -r _ _ x y <<<"${region%@*}"
+    eval "$(xdotool getmouselocation --shell)"
+    focus_game
+    xdotool mousemove --sync $((x + $1 * s + s / 2)) $((y + $2 * s + s / 2)) mousedown 1
+    sleep 0.15
+    xdotool mouseup 1 mousemove --sync "$X" "$Y"
+}
+# The settings screen's "Done" button, in the picture: the box (316 x 212) is centred, the button is 80 x 16
+# at (168, 188) in it.
+DONE_X=$((GAME_W / 2 - 158 + 168 + 40))
+DONE_Y=$((GAME_H / 2 - 106 + 188 + 8))
+
 # scaled_run STRATEGY_KEYS NAME: one start at the presets (fullscreen) with the strategy that the keys pick
 # (see choose_strategy), through the screens of the game, each measured on the display: the title, the
-# settings screen, play, the pause, F12's screenshot at the game's own size; then a window (F11) at the
-# default window scale for this desktop, and the settings screen and play there.
+# settings screen (closed by a click on its "Done" button, where the picture shows it), play, the pause,
+# F12's screenshot at the game's own size; then a window (F11) at the default window scale for this
+# desktop, and play there.
 scaled_run() {
     local keys=$1 name=$2 root rw rh s ws
     root=$(root_size)
@@ -62,7 +83,8 @@ scaled_run() {
     check_scaled_display "$name-title" "$s"
     open_settings
     check_scaled_display "$name-settings" "$s" centred
-    close_settings
+    click_picture "$DONE_X" "$DONE_Y"
+    wait_until 30 "the settings to close at a click on Done ($name)" settings_gone
     wait_title_ready
     enter_play
     wait_until 30 "the status line ($name)" status_line_shown
@@ -115,4 +137,23 @@ scaled_game_over() {
     wait_until 60 "the name to be saved" row_saved "Wide"
     wait_title_ready
     press_until_exit 0 Escape
+}
+
+# dialogs_in_a_window: after a game left in a window, the next start's dialogs open in a window of their
+# own too: the mode selector stands in the game's window (320 x 240), and no fullscreen window of the X
+# screen's size is shown. Escape there ends the start.
+dialogs_in_a_window() {
+    E2E_KEEP_CHOICES=1 start_game -jumpstart
+    wait_first_picture
+    [ "$(game_window_size)" = 320x240 ] || fail "the start-up dialogs' window is $(game_window_size), 320x240 expected"
+    local top size shown override
+    for top in $(xwininfo -root -children 2>/dev/null | awk '/^     0x/ { print $1 }'); do
+        read -r size shown override <<<"$(_window_facts "$top")"
+        [ "$size" = "$(root_size)" ] && [ "$shown" = yes ] && fail "the start-up dialogs took the whole screen"
+    done
+    echo "the start-up dialogs opened in a window of $(game_window_size)"
+    # Nothing holds the focus: the keys follow the pointer, which the X server put in the middle of its
+    # screen, outside the small window.
+    xdotool mousemove --window "$(game_window)" --sync 160 120
+    press_until_exit 1 Escape
 }
