@@ -275,12 +275,18 @@ void show_picture_rects(const DirtyList& list)
     }
     last_frame_ms.store(now_ms());
     BITMAP* surface = shown_surface.load();
+    // At a scale that is not a whole number a picture pixel covers a part of a display pixel at a
+    // rectangle's edge, which the next rectangle there may not bring over again: one pixel more all round.
+    const PicturePlace& p = scaled.place;
+    const int m = (p.w % scaled.picture->w != 0 || p.h % scaled.picture->h != 0) ? 1 : 0;
     acquire_bitmap(scaled.display);
     for (int i = 0; i < list.count; i++) {
         const DirtyRect& r = list.rects[i];
-        const long long x0 = std::max(r.x, 0), y0 = std::max(r.y, 0);
-        const long long x1 = std::min<long long>(static_cast<long long>(r.x) + r.w, scaled.picture->w);
-        const long long y1 = std::min<long long>(static_cast<long long>(r.y) + r.h, scaled.picture->h);
+        if (r.w <= 0 || r.h <= 0) continue;
+        const long long x0 = std::max<long long>(static_cast<long long>(r.x) - m, 0);
+        const long long y0 = std::max<long long>(static_cast<long long>(r.y) - m, 0);
+        const long long x1 = std::min<long long>(static_cast<long long>(r.x) + r.w + m, scaled.picture->w);
+        const long long y1 = std::min<long long>(static_cast<long long>(r.y) + r.h + m, scaled.picture->h);
         if (x1 > x0 && y1 > y0)
             copy_scaled(scaled.picture, surface, static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0),
                         static_cast<int>(y1 - y0));

@@ -157,3 +157,29 @@ dialogs_in_a_window() {
     xdotool mousemove --window "$(game_window)" --sync 160 120
     press_until_exit 1 Escape
 }
+
+# _lit_within SHOT X Y W H: every lit pixel of SHOT lies within the rectangle, and they spread over at least
+# 85 % of its width and of its height.
+_lit_within() {
+    local ex ey ew eh
+    read -r ex ey ew eh <<<"$("$(tool e2e_screen_probe)" extent "$1")" || return 1
+    [ "$ex" -ge "$2" ] && [ "$ey" -ge "$3" ] && [ $((ex + ew)) -le $(($2 + $4)) ] && [ $((ey + eh)) -le $(($3 + $5)) ] &&
+        [ $((ew * 100)) -ge $(($4 * 85)) ] && [ $((eh * 100)) -ge $(($5 * 85)) ]
+}
+_title_fills() { local shot; shot=$(screenshot "$1") && _lit_within "$shot" "${@:2}"; }
+
+# picture_fit_run WORD W H: a start with "picture = WORD" in the settings file: the title's picture must
+# stand in the centred rectangle of W x H on the X screen (the stars of the title spread over it), nothing
+# lit outside it.
+picture_fit_run() {
+    local word=$1 w=$2 h=$3 rw rh
+    IFS=x read -r rw rh <<<"$(root_size)"
+    mkdir -p "$(dirname "$(settings_file)")"
+    printf 'picture = %s\n' "$word" >"$(settings_file)"
+    E2E_KEEP_CHOICES=1 start_game -jumpstart
+    accept_presets
+    wait_until 60 "the title's picture in ${w}x$h at the middle of the screen (picture = $word)" \
+        _title_fills "picture-$word" $(((rw - w) / 2)) $(((rh - h) / 2)) "$w" "$h"
+    echo "picture = $word: the title stands in ${w}x$h at +$(((rw - w) / 2))+$(((rh - h) / 2))"
+    press_until_exit 0 Escape
+}
