@@ -219,10 +219,13 @@ PicturePlace picture_place() { return scaled.place; }
 void refit_picture(PictureFit fit)
 {
     if (!scaled.picture) return;
-    scaled.place = place_picture(scaled.picture->w, scaled.picture->h, gfx_driver->w, gfx_driver->h, fit);
     BITMAP* surface = shown_surface.load();
-    clear_surface(surface);
-    copy_whole_scaled(scaled.picture, surface);
+    acquire_bitmap(scaled.display);  // the follower reads the place under the same lock
+    scaled.place = place_picture(scaled.picture->w, scaled.picture->h, gfx_driver->w, gfx_driver->h, fit);
+    clear_bitmap(surface);
+    copy_scaled(scaled.picture, surface, 0, 0, scaled.picture->w, scaled.picture->h);
+    release_bitmap(scaled.display);
+    last_frame_ms.store(now_ms());
 }
 
 void centre_dialog_in_picture(DIALOG* dialog)

@@ -5,7 +5,7 @@
 # display's pixels (see lib/scaled.sh); F12's screenshot stays at the game's own size; a click on the
 # settings' "Done" lands where the picture shows it. The start after a game in a window opens its dialogs
 # in a window; a last game goes through the GAME OVER box and the name entry. "Picture" set to fill and to
-# 1:1 places the picture so.
+# 1:1 places the picture so, and changing it on the settings screen shows the change at once.
 E2E_SCREEN=1920x1080x24
 source "$(dirname "$0")/lib/harness.sh"
 e2e_setup "$@"
@@ -18,4 +18,5 @@ scaled_game_over
 # "Picture": fill keeping the shape (2.25 times: 1440 x 1080), and 1:1.
 picture_fit_run fill 1440 1080
 picture_fit_run 1:1 640 480
+picture_row_run
 pass

@@ -183,3 +183,30 @@ picture_fit_run() {
     echo "picture = $word: the title stands in ${w}x$h at +$(((rw - w) / 2))+$(((rh - h) / 2))"
     press_until_exit 0 Escape
 }
+
+# _lit_width_at_least SHOT W: the lit pixels of the screen span at least W columns.
+_lit_width_at_least() {
+    local shot ex ey ew eh
+    shot=$(screenshot "$1") || return 1
+    read -r ex ey ew eh <<<"$("$(tool e2e_screen_probe)" extent "$shot")" || return 1
+    [ "$ew" -ge "$2" ]
+}
+
+# picture_row_run: "Picture" on the settings screen, moved from whole scale to fill, shows the picture
+# larger at once (the settings' box, 316 pixels of the picture wide, spans 316 x 2.25 on 1920 x 1080 instead
+# of 316 x 2), and the choice is kept in the settings file.
+picture_row_run() {
+    local rw rh fill
+    IFS=x read -r rw rh <<<"$(root_size)"
+    start_game -jumpstart
+    accept_presets
+    wait_title_ready
+    open_settings
+    check_scaled_display picture-row-before "$(expected_scale "$rw" "$rh")" centred
+    press Down Down Down Down Right   # Music volume, Effects volume, Sound, Screen, Picture
+    fill=$((316 * rh / GAME_H - 8))  # the box's shadow and edges aside
+    wait_until 30 "the settings' box at the fill scale ($fill columns at least)" _lit_width_at_least picture-row-fill "$fill"
+    press Escape
+    wait_setting picture fill
+    press_until_exit 0 Escape
+}
