@@ -7,6 +7,7 @@
 #include <atomic>
 #include <chrono>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <thread>
 
@@ -37,6 +38,8 @@ std::atomic<bool> follower_stop{false};
 std::atomic<bool> followed_since_frame{false};  // the follower brought the picture over since the last frame
 std::atomic<long long> last_frame_ms{0};          // when the main thread last showed a frame
 std::atomic<BITMAP*> shown_surface{nullptr};      // the display, or the video page shown now
+
+bool ends_at_exit = false;  // end_scaled_picture is registered to run at exit
 
 int (*library_mouse_x)() = nullptr;  // the GUI's mouse readers before the picture was scaled
 int (*library_mouse_y)() = nullptr;
@@ -191,6 +194,12 @@ bool begin_scaled_picture(int w, int h, PictureFit fit)
     library_mouse_y = gui_mouse_y;
     gui_mouse_x = picture_mouse_x;
     gui_mouse_y = picture_mouse_y;
+    if (!ends_at_exit) {
+        // A program that leaves without its shutdown must give the library its screen back before the
+        // library's own exit handler, registered earlier, runs.
+        std::atexit(end_scaled_picture);
+        ends_at_exit = true;
+    }
     follower_stop.store(false);
     last_frame_ms.store(0);
     scaled.follower = std::thread(follow_picture);

@@ -19,9 +19,9 @@ namespace vexmoor {
 namespace {
 
 enum Row : int {
-    ROW_MUSIC, ROW_EFFECTS, ROW_SOUND, ROW_WINDOW, ROW_PICTURE, ROW_WINDOW_SCALE, ROW_FRAME_LIMIT,
+    ROW_MUSIC, ROW_EFFECTS, ROW_SOUND, ROW_WINDOW, ROW_FRAME_LIMIT,
     ROW_FIRST_KEY, ROW_LAST_KEY = ROW_FIRST_KEY + BIND_COUNT - 1,
-    ROW_JOYSTICK_FIRE, ROW_JOYSTICK_NUKE, ROW_COUNT
+    ROW_JOYSTICK_FIRE, ROW_JOYSTICK_NUKE, ROW_PICTURE, ROW_WINDOW_SCALE, ROW_COUNT
 };
 
 constexpr int VOLUME_STEP = 10;
@@ -70,8 +70,7 @@ void frame_limit_text(char* out, std::size_t size)
     else std::snprintf(out, size, "%d a second", frame_limit);
 }
 
-constexpr const char* SETTING_NAMES[ROW_FIRST_KEY] = {"Music volume", "Effects volume", "Sound",       "Screen",
-                                                       "Picture",      "Window scale",   "Frame limit"};
+constexpr const char* SETTING_NAMES[ROW_FIRST_KEY] = {"Music volume", "Effects volume", "Sound", "Screen", "Frame limit"};
 constexpr const char* PICTURE_FIT_NAMES[PICTURE_FITS] = {"Whole scale", "Fill", "1:1"};
 
 // The desktop's size, or the picture's where the library cannot tell.
@@ -100,7 +99,12 @@ const char* row_name(int row)
 {
     if (row < ROW_FIRST_KEY) return SETTING_NAMES[row];
     if (row <= ROW_LAST_KEY) return control_name(static_cast<BoundControl>(row - ROW_FIRST_KEY));
-    return row == ROW_JOYSTICK_FIRE ? "Joystick fire" : "Joystick nuke";
+    switch (row) {
+    case ROW_JOYSTICK_FIRE: return "Joystick fire";
+    case ROW_JOYSTICK_NUKE: return "Joystick nuke";
+    case ROW_PICTURE: return "Picture";
+    default: return "Window scale";
+    }
 }
 
 void row_value(int row, char* out, std::size_t size)

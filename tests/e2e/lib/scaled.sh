@@ -203,7 +203,8 @@ picture_row_run() {
     wait_title_ready
     open_settings
     check_scaled_display picture-row-before "$(expected_scale "$rw" "$rh")" centred
-    press Down Down Down Down Right   # Music volume, Effects volume, Sound, Screen, Picture
+    # Picture is the row after the joystick's: 13 rows down from the music volume.
+    press Down Down Down Down Down Down Down Down Down Down Down Down Down Right
     fill=$((316 * rh / GAME_H - 8))  # the box's shadow and edges aside
     wait_until 30 "the settings' box at the fill scale ($fill columns at least)" _lit_width_at_least picture-row-fill "$fill"
     press Escape
