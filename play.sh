@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # play.sh -- installs what is missing, builds Vexmoor II and starts it. Arguments go to the game
-# (-cheat, -turbo, -jumpstart). The high-score file is kept in the folder you start it from.
+# (-cheat, -turbo, -jumpstart). The high-score file is kept in the folder you start it from. Only what the
+# game needs is installed and built; serve.sh does the same for the score server.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/tools/setup.sh"
 
-install_packages "${BUILD_PACKAGES[@]}"
+install_packages "${GAME_PACKAGES[@]}"
 if [ -f "$VEXMOOR_ROOT/build/CMakeCache.txt" ]; then
-    configure_and_build "$VEXMOOR_ROOT/build"
+    configure_and_build_targets "$VEXMOOR_ROOT/build" vexmoor
 else
-    configure_and_build "$VEXMOOR_ROOT/build" -DVEXMOOR_TESTS=OFF -DVEXMOOR_BENCH=OFF
+    configure_and_build_targets "$VEXMOOR_ROOT/build" vexmoor -DVEXMOOR_TESTS=OFF -DVEXMOOR_BENCH=OFF -DVEXMOOR_SCORES=OFF
 fi
 
 if [ -z "${DISPLAY:-}" ]; then

@@ -10,7 +10,7 @@
 # shows, each under an X server of its own, so three lines run side by side:
 #   main line:        unit and end-to-end tests (ctest -j E2E_JOBS)
 #   sanitizer line:   random play under the sanitizers
-#   fuzz line:        every fuzz target 60 s -> killed saves
+#   fuzz line:        every fuzz target 60 s (side by side where there are cores, run_fuzz.sh) -> killed saves
 # Each line writes its log into build/test-logs/; the command fails when any step of any line fails.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/tools/setup.sh"

@@ -11,6 +11,7 @@
 #include "game/game_local.h"
 #include "game/metaball_pool.h"
 #include "present/present.h"
+#include "present/present_local.h"
 #include "program/startup.h"
 #include "shell/shell.h"
 
@@ -98,7 +99,6 @@ public:
         turbo_flag = 1;
         key[KEY_SPACE] = 1;
         key[KEY_Z] = 1;
-        effects_ticks = 0;
         clear_bitmap(back_buffer);
         clear_bitmap(screen);
         clear_dirty_list(&dirty_list);
@@ -119,7 +119,7 @@ void BM_UpdateWorld(benchmark::State& state)
     BusyScene scene(int(state.range(0)), int(state.range(1)), METHOD_DOUBLE_BUFFERED);
     if (!scene.ok()) return state.SkipWithError("no mode or data file");
     for (auto _ : state) {
-        update_world();
+        update_world(read_player_controls());
         benchmark::DoNotOptimize(game.score);
     }
 }
@@ -156,6 +156,7 @@ void BM_GameFrame(benchmark::State& state, AnimationMethod method)
     BusyScene scene(int(state.range(0)), int(state.range(1)), method, Shown::ON_REAL_SCREEN);
     if (!scene.ok()) return state.SkipWithError("no mode, video pages or data file");
     long frame = 0;
+    long rectangles = 0, updates = 0;
     for (auto _ : state) {
         if (frame == SCENE_FRAMES) {
             state.PauseTiming();
@@ -163,10 +164,20 @@ void BM_GameFrame(benchmark::State& state, AnimationMethod method)
             frame = 0;
             state.ResumeTiming();
         }
-        effects_ticks += ticks_in_frame(frame, EFFECTS_STEPS_PER_SECOND);
-        for (int tick = ticks_in_frame(frame, world_ticks_per_second()); tick > 0; tick--) update_world();
+        for (int tick = ticks_in_frame(frame, world_ticks_per_second()); tick > 0; tick--)
+            update_world(read_player_controls());  // the world's clock gives the effects steps due
         present_frame();
+        if (method == METHOD_DIRTY_RECTANGLES) {
+            rectangles += last_flush.rectangles;
+            updates += last_flush.updates;
+        }
         frame++;
+    }
+    if (method == METHOD_DIRTY_RECTANGLES) {
+        // Per frame: the rectangles brought over, and the screen updates made for them (each rectangle was one
+        // before the bands).
+        state.counters["rects"] = benchmark::Counter(static_cast<double>(rectangles), benchmark::Counter::kAvgIterations);
+        state.counters["updates"] = benchmark::Counter(static_cast<double>(updates), benchmark::Counter::kAvgIterations);
     }
 }
 BENCHMARK_CAPTURE(BM_GameFrame, double_buffered, METHOD_DOUBLE_BUFFERED)

@@ -92,7 +92,7 @@ BENCHMARK(BM_Field<field_row_divisions>)->Name("BM_FieldRowDivisions")->Unit(ben
 BENCHMARK(BM_Field<field_table_everywhere>)->Name("BM_FieldTableEverywhere")->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Field<vexmoor::compute_field_fast>)->Name("BM_FieldFast")->Unit(benchmark::kMicrosecond);
 
-// A whole frame's clusters: eight moved clusters spread over a 640 x 480 frame, drawn through the blenders.
+// A whole frame's clusters: eight moved clusters spread over a 640 x 480 frame, drawn by the game's own pass.
 void BM_MetaballDraw(benchmark::State& state)
 {
     vexmoor::bench::use_mode(640, 480);
@@ -108,5 +108,30 @@ void BM_MetaballDraw(benchmark::State& state)
     destroy_bitmap(frame);
 }
 BENCHMARK(BM_MetaballDraw)->Unit(benchmark::kMicrosecond);
+
+// The same clusters drawn the way the library alone would: each field written as the alpha channel of a
+// 32-bit picture in the cluster's colour, which the alpha blender then draws onto the frame (the same pixels).
+void BM_MetaballDrawLibrary(benchmark::State& state)
+{
+    vexmoor::bench::use_mode(640, 480);
+    vexmoor::ParticleSystem fire(vexmoor::PARTICLE_COUNT);
+    vexmoor::MetaballPool pool;
+    vexmoor::set_rand_state(1);
+    for (int step = 0; step < 40; ++step) pool.update(4 << 16);
+    BITMAP* frame = create_bitmap_ex(16, 640, 480);
+    BITMAP* work = create_bitmap_ex(32, vexmoor::FIELD_SIZE, vexmoor::FIELD_SIZE);
+    for (auto _ : state) {
+        for (int s = 0; s < vexmoor::METABALL_SLOTS; ++s) {
+            vexmoor::Metaball& ball = pool.slot(s);
+            if (ball.age == vexmoor::SLOT_FREE || ball.age == 0) continue;
+            vexmoor::blend_cluster_by_library(frame, ball.field_bitmap, ball.tint, ball.cur_x - vexmoor::FIELD_SIZE / 2,
+                                              fixtoi(ball.pos_y) - vexmoor::FIELD_SIZE / 2, work);
+        }
+        benchmark::ClobberMemory();
+    }
+    destroy_bitmap(work);
+    destroy_bitmap(frame);
+}
+BENCHMARK(BM_MetaballDrawLibrary)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

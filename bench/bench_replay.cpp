@@ -47,7 +47,7 @@ public:
         set_rand_state(1);
         cheat_flag = 1;
         turbo_flag = 1;
-        replay_start_game();
+        replay_start_game(NOT_DAILY);
         reset_game();
         game.active_aliens = ALIEN_COUNT;
         for (int burst = 0; burst < 4; burst++)
@@ -55,7 +55,6 @@ public:
         for (int step = 0; step < 9; step++) metaball_pool->update(4 << 16);
         key[KEY_SPACE] = 1;
         key[KEY_Z] = 1;
-        effects_ticks = 0;
     }
 
 private:
@@ -68,12 +67,9 @@ void BM_WorldTick(benchmark::State& state, bool record)
 {
     RecordedScene scene(int(state.range(0)), int(state.range(1)), record);
     if (!scene.ok()) return state.SkipWithError("no mode or data file");
-    const int every = effects_every(), second = world_ticks_per_second();
     for (auto _ : state) {
-        const long tick = scene.next_tick(state);
-        if (tick % every == 0) effects_ticks += 1;
-        if (tick % second == 0) second_points += 1;
-        run_world_tick();
+        scene.next_tick(state);
+        run_world_tick();  // the world's own clock gives the effects steps and points of the width's pace
     }
 }
 BENCHMARK_CAPTURE(BM_WorldTick, plain, false)->Args({640, 480})->Args({1024, 768})->Args({1920, 1080})
@@ -90,9 +86,9 @@ void BM_RecordingAlone(benchmark::State& state)
     const int every = effects_every(), second = world_ticks_per_second();
     for (auto _ : state) {
         const long tick = scene.next_tick(state);
-        benchmark::DoNotOptimize(replay_second_points(int(tick % second == 0)));
         benchmark::DoNotOptimize(replay_tick_controls(CONTROL_FIRE | CONTROL_ACCELERATE));
-        benchmark::DoNotOptimize(replay_effects_steps(int(tick % every == 0)));
+        benchmark::DoNotOptimize(replay_clock_points(int(tick % second == 0)));
+        benchmark::DoNotOptimize(replay_clock_steps(int(tick % every == 0)));
         replay_end_tick(world_state_hash);
     }
 }

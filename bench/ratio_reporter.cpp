@@ -113,6 +113,8 @@ void RatioReporter::Finalize()
                      "BM_ParticleDrawLibrary/trans_pixels", "BM_ParticleDraw", TWO_SIZES);
     print_ratio_rows("Metaball field image, plain formula / game's fast path", "BM_FieldPlain", "BM_FieldFast",
                      {""});
+    print_ratio_rows("Metaball clusters drawn, library's two blenders / game's one pass", "BM_MetaballDrawLibrary",
+                     "BM_MetaballDraw", {""});
     print_ratio_rows("F12: the main loop held by a screenshot / present_frame on a memory screen, double buffered",
                      "BM_ScreenshotHold", "BM_PresentFrame/double_buffered", TWO_SIZES);
     print_ratio_rows("World tick while recording / world tick", "BM_WorldTick/recording", "BM_WorldTick/plain",

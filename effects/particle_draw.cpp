@@ -14,6 +14,7 @@ namespace {
 
 constexpr int BLOCK_CELLS = 32;   // a dirty rectangle covers 64 pixels, 32 cells
 constexpr int BLOCK_PIXELS = 64;
+constexpr int HEAT_LEVELS = 256;  // a cell's heat is one byte: the fire ramp has a colour for each
 
 // Channel layout of one 15- or 16-bit pixel, unpacked and packed as the library's getr16 / makecol16
 // (and 15-bit) families do.
@@ -52,11 +53,11 @@ template <int DEPTH> std::uint16_t add_fire(unsigned p, const FireColour& fire)
 }
 
 // Both pixels of a cell get the same colour added; where they are alike (a dark background mostly) the
-// sum is worked out once.
-template <int DEPTH> void add_fire_to_cell(std::uint16_t* pixels, const FireColour& fire)
+// sum is worked out once, and on black it is the ramp's colour on black, worked out once a frame.
+template <int DEPTH> void add_fire_to_cell(std::uint16_t* pixels, const FireColour& fire, std::uint16_t on_black)
 {
     const std::uint16_t left = pixels[0];
-    const std::uint16_t lit = add_fire<DEPTH>(left, fire);
+    const std::uint16_t lit = left == 0 ? on_black : add_fire<DEPTH>(left, fire);
     pixels[0] = lit;
     pixels[1] = pixels[1] == left ? lit : add_fire<DEPTH>(pixels[1], fire);
 }
@@ -76,6 +77,8 @@ void ParticleSystem::draw(BITMAP* bitmap, DirtyRecorder record)
 // is recorded as one rectangle, once the run ends: a busy fire records one rectangle a row, not ten.
 template <int DEPTH> void ParticleSystem::draw_rows(BITMAP* bitmap, DirtyRecorder record)
 {
+    std::uint16_t on_black[HEAT_LEVELS];
+    for (int c = 0; c < HEAT_LEVELS; ++c) on_black[c] = add_fire<DEPTH>(0, fire_ramp_[c]);
     const int rows = half_height_ < (bitmap->h + 1) / 2 ? half_height_ : (bitmap->h + 1) / 2;
     const int cells = half_width_ < bitmap->w / 2 ? half_width_ : bitmap->w / 2;
     for (int j = 0; j < rows; ++j) {
@@ -90,7 +93,7 @@ template <int DEPTH> void ParticleSystem::draw_rows(BITMAP* bitmap, DirtyRecorde
             const int c = heat[k];
             if (c != 0) {
                 if (!pixels) pixels = reinterpret_cast<std::uint16_t*>(bmp_write_line(bitmap, 2 * j));
-                add_fire_to_cell<DEPTH>(pixels + 2 * k, fire_ramp_[c]);
+                add_fire_to_cell<DEPTH>(pixels + 2 * k, fire_ramp_[c], on_black[c]);
                 const int block = k / BLOCK_CELLS;
                 if (block > run_last + 1 && run_first >= 0) {
                     record(run_first * BLOCK_PIXELS, 2 * j, (run_last - run_first + 1) * BLOCK_PIXELS, 1);

@@ -1,6 +1,7 @@
 // fuzz_replay_file.cpp -- feeds arbitrary bytes to the replay file's reader under the sanitizers, and plays
 // back what it accepts. The reader must refuse or accept without reading outside the bytes, and what it
-// accepts must read back record by record exactly as its header says. The bytes are read twice: as they
+// accepts must read back record by record (formats 1, 2) or run by run (format 3) exactly as its header
+// says, with the fields format 3 fixes as the game writes them. The bytes are read twice: as they
 // are, and with their checksum made right, so that mutations reach the checks behind the checksum. A
 // recording that passes them all, and whose work is in proportion to its play time, runs through the
 // quick check's loop on a world of its screen size (no display: a screen size without a screen), with a
@@ -59,6 +60,23 @@ bool read_recording(const std::uint8_t* data, std::size_t size, vexmoor::Recordi
     if (h.ticks / static_cast<std::uint32_t>(h.checkpoint_interval) != recording->checkpoints.size()) std::abort();
     if (!vexmoor::screen_size_playable(h.screen_w, h.screen_h)) std::abort();
     std::size_t pos = 0;
+    if (!vexmoor::timer_clocked(h)) {
+        if (h.checkpoint_interval != vexmoor::CHECKPOINT_INTERVAL || data[30] != 0 || data[31] != 0) std::abort();
+        if (h.opening_draws > static_cast<std::uint32_t>(vexmoor::MAX_OPENING_DRAWS)) std::abort();
+        std::uint64_t covered = 0;
+        int previous = -1;
+        while (pos < recording->records.size()) {
+            int controls = 0;
+            std::uint32_t length = 0;
+            if (!vexmoor::read_run(recording->records.data(), recording->records.size(), &pos, &controls, &length))
+                std::abort();
+            if (controls == previous || controls < 0 || controls > 31 || length == 0) std::abort();
+            covered += length;
+            previous = controls;
+        }
+        if (covered != h.ticks) std::abort();
+        return true;
+    }
     vexmoor::TickRecord tick;
     for (std::uint32_t t = 0; t < h.ticks; t++) {
         if (!vexmoor::read_tick(recording->records.data(), recording->records.size(), &pos, &tick)) std::abort();
@@ -107,7 +125,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int i = 0; i < 4; i++) sealed[size - 4 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(crc >> (8 * i));
     if (!read_recording(sealed.data(), sealed.size(), &recording)) return 0;
     std::string why;
-    if (!vexmoor::check_playback_work(recording, &why)) {
+    const bool work_allowed = vexmoor::check_playback_work(recording, &why);
+    // The score server's reader says what the game's does.
+    vexmoor::RecordingFacts facts;
+    std::string facts_why;
+    const bool facts_read = vexmoor::read_recording_facts(sealed.data(), sealed.size(), &facts, &facts_why);
+    if (facts_read != work_allowed || (!work_allowed && facts_why != why)) std::abort();
+    if (facts_read && (facts.ticks != recording.header.ticks || facts.score != recording.header.score ||
+                       facts.end_hash != recording.end_hash || facts.version != recording.header.version))
+        std::abort();
+    if (!work_allowed) {
         if (why.empty()) std::abort();
         return 0;
     }

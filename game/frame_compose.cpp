@@ -140,8 +140,9 @@ void draw_overlay(BITMAP* target)
     draw_metaballs(target, mark_dirty);
     draw_particles(target, mark_dirty);
     text_mode(-1);  // transparent text, for the banner and the status line
-    textout_centre_ex(target, font, "Welcome to Vexmoor II", SCREEN_W / 2, BANNER_Y, makecol(255, 255, 255),
-                      text_background());
+    char banner[BANNER_TEXT_SIZE];
+    textout_centre_ex(target, font, banner_text(game.daily_day, banner), SCREEN_W / 2, BANNER_Y,
+                      makecol(255, 255, 255), text_background());
     mark_dirty(SCREEN_W / 2 - BANNER_HALF_WIDTH, BANNER_Y, 2 * BANNER_HALF_WIDTH, FONT_HEIGHT);
     if (game.paused) draw_pause_banner(target);
     if (replay_playing()) draw_replay_line(target);

@@ -42,7 +42,7 @@ struct GameState {
     int thrusting;           // the engine was driven in the last control step
     int ship_dead;           // the ship has been hit
     int game_over;           // the game loop must stop
-    int score;               // points, may be negative; the second timer's points join it at each tick
+    int score;               // points, may be negative; the world clock's point of every second joins it
     int nukes_left;          // 0..3
     int control_delay;       // ticks until the next control step
     int control_divider;     // what control_delay is reloaded with
@@ -53,6 +53,9 @@ struct GameState {
     int active_aliens;       // 2..50
     int alien_ramp;          // control steps counted towards the next alien
     int paused;              // play stands still (P, Pause, or the window lost the focus); the frame says so
+    int clock_point_ms;      // the world's clock: milliseconds of play towards the next point, 0..999
+    int clock_step_ms;       // ... towards the next effects step, 0..39 (both follow from the ticks run)
+    int daily_day = NOT_DAILY;  // the daily game's date (days since 1970-01-01, shell/shell.h), or NOT_DAILY
     ScrollStar scroll_stars[SCROLL_STAR_COUNT];
     Alien aliens[ALIEN_COUNT];
 };
@@ -61,6 +64,11 @@ extern GameState game;
 
 // Plays one whole game: opening, play, GAME OVER and name entry, or until Escape.
 void play_game();
+// Plays the daily game of the day it is in UTC as it starts (a game that goes on past midnight stays the
+// daily game of the day it started): an ordinary game, except that its generator is set to the date's
+// state (daily_rand_state) when the game starts and again when play starts, after the opening however it
+// ended, so that everyone who plays that day's controls gets the same game. The banner names its date.
+void play_daily_game();
 
 // Composes one frame of the game from its record on the bitmap the presenter begins (stars, ship, aliens,
 // shot and nuke, clusters, fire, the banners, the status line and, during a playback, the playback line),
@@ -71,9 +79,11 @@ void present_frame();
 
 // ---- For recordings of games ----
 
-// One tick of play: the second timer's points that landed since the last tick join the score, then
-// update_world; the recorder keeps (or a playback hands back) everything the tick consumed, and at every
-// checkpoint it takes the world's state hash.
+// The controls the player holds now, as CONTROL_* bits: the bound keys, joystick 0, and -turbo's
+// accelerate.
+int read_player_controls();
+// One tick of play: the player's controls (or during playback the recorded ones) go to the world's
+// update; the recorder keeps them, and at every checkpoint it takes the world's state hash.
 void run_world_tick();
 // Plays a recorded game back as fast as its ticks go: no sound, no opening, no waiting on the timers; a
 // frame is shown every frame_ticks ticks and at the end, or none at all when frame_ticks is 0 (then no
@@ -84,6 +94,26 @@ void play_game_unpaced(int frame_ticks);
 // pictures by their object, the pause flag left out), the metaball clusters, the particles and their heat
 // map.
 std::uint64_t world_state_hash();
+
+// ---- A recorded game run a video frame at a time ----
+
+// Starts the recording's game as play_game_unpaced does (no opening), but with the game's own sounds and
+// its music playing from the beat where play begins after the opening, and the once-a-second frame count
+// of the status line on the library's timer.
+void start_recorded_game();
+// Runs world ticks until `ticks` have run since the start (or the game is over, or the recording has no
+// more ticks, or a quit request came). False once play is over.
+bool run_recorded_ticks(long ticks);
+// Play's end as the game has it: the engine falls silent, the points still pending join the score and the
+// recorder compares the end. True when the game ended by itself (the GAME OVER box follows), false when
+// the recording ran out first (as Escape leaves a game: no box).
+bool end_recorded_game();
+// The GAME OVER box over the last frame, as the game shows it: open composes the last frame (on screen and
+// back_buffer) and writes the box with the final score, false without memory for it; each draw is one step
+// of the spinning box onto screen, its place moved on by the library's timer as in the game; close ends it.
+bool open_game_over_box();
+void draw_game_over_box();
+void close_game_over_box();
 
 // ---- The metaball clusters ----
 

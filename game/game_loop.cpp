@@ -40,8 +40,6 @@ void start_play_timers()
     install_int(second_timer_proc, 1000);
     hook_tick_counter(game_timer_proc, world_tick_ms(play_field_w()));
     game_ticks = 0;
-    effects_ticks = 0;  // the fire starts with play: no burst of steps piled up during the opening
-    second_points = 0;
     focus_lost = 0;  // only a focus lost during play pauses it
 }
 
@@ -114,14 +112,13 @@ void leave_by_escape()
 
 void run_world_tick()
 {
-    game.score += replay_second_points(second_points.exchange(0));
-    update_world();
+    update_world(replay_tick_controls(read_player_controls()));
     replay_end_tick(world_state_hash);
 }
 
 void finish_play(bool abandoned)
 {
-    game.score += replay_end_points(second_points.exchange(0));
+    game.score += replay_end_points();
     replay_play_done(abandoned, game.score, world_state_hash());
 }
 
@@ -137,10 +134,8 @@ void silent_stop(const SAMPLE*) {}
 void play_game_unpaced(int frame_ticks)
 {
     game_sound = GameSound{silent_play, silent_adjust, silent_stop};
-    replay_start_game();
-    reset_game();
-    replay_opening_done();
-    effects_ticks = 0;
+    begin_game(NOT_DAILY);  // a playback's recording says whether it is a daily game
+    begin_play();
     const bool frames = frame_ticks > 0;
     for (long tick = 1; !game.game_over && !replay_ticks_exhausted() && !close_requested; tick++) {
         run_world_tick();
@@ -169,6 +164,8 @@ void reset_game()
     game.nukes_left = STARTING_NUKES;
     game.score = 0;
     game.paused = 0;
+    game.clock_point_ms = 0;
+    game.clock_step_ms = 0;
     clear_dirty_list(&dirty_list);
     clear_dirty_list(&last_dirty_list);
     game.control_delay = 0;
@@ -179,13 +176,20 @@ void reset_game()
     reset_metaballs();
 }
 
-void play_game()
+namespace {
+
+// A daily game's generator takes its date's state; an ordinary game's draws on from whatever came before.
+void set_daily_state(int daily_day)
+{
+    if (daily_day != NOT_DAILY) set_rand_state(daily_rand_state(daily_day));
+}
+
+void play_one_game(int daily_day)
 {
     allow_hotkeys(PLAY_HOTKEYS);  // taken during the opening too, and acted on once play begins
-    replay_start_game();
-    reset_game();
+    begin_game(daily_day);
     run_opening();
-    replay_opening_done();
+    begin_play();
     start_play_timers();
     allow_hotkeys(PLAY_HOTKEYS);
     const bool quit_requested = play_until_over();
@@ -196,5 +200,25 @@ void play_game()
     else
         show_game_over();
 }
+
+}  // namespace
+
+void begin_game(int daily_day)
+{
+    set_daily_state(daily_day);  // before the recorder takes the start
+    game.daily_day = replay_start_game(daily_day);
+    reset_game();
+    replay_opening_begins();
+}
+
+void begin_play()
+{
+    replay_opening_done();  // the recorder counts the opening's own draws
+    set_daily_state(game.daily_day);
+}
+
+void play_game() { play_one_game(NOT_DAILY); }
+
+void play_daily_game() { play_one_game(daily_game_today()); }
 
 }  // namespace vexmoor

@@ -1,5 +1,6 @@
 // game_over.cpp -- the end of a game: a box with "GAME OVER" and the score spins across the frozen last
-// frame until the player presses a key, then the name entry for the high-score table.
+// frame until the player presses a key (one meant for the fight does not count), then the name entry for
+// the high-score table.
 // Built on the Allegro 4 game library.
 #include <cstdio>
 
@@ -44,18 +45,29 @@ int draw_box_step(BITMAP* text, BITMAP* box, int previous)
     return p;
 }
 
+// The box's two bitmaps while a video draws it.
+BITMAP* video_box_text = nullptr;
+BITMAP* video_box = nullptr;
+int video_box_previous = 0;
+
+// The box turns until a key or button ends it (see BoxKeys: not in its first half second, not a key held
+// on from then) or the window is closed.
 void spin_box(BITMAP* text, BITMAP* box)
 {
-    if (keypressed() || close_requested) return;
+    BoxKeys keys;
+    poll_keyboard();
+    begin_box_keys(&keys, key, joystick_button_down(), box_clock_ms());
     int previous = 0;
-    for (;;) {
-        if (joystick_button_down()) return;
+    while (!close_requested) {
+        poll_keyboard();
+        release_box_keys(&keys, key, joystick_button_down(), box_clock_ms());
+        if (box_button_counts(keys, joystick_button_down(), box_clock_ms())) return;
         if (run_hotkeys()) redraw_game_over_box();
         take_down_screen_note(screen, back_buffer);
         previous = draw_box_step(text, box, previous);
         draw_screen_note(screen);
         poll_joystick();
-        if (keypressed() || close_requested) return;
+        if (box_key_typed(keys, box_clock_ms())) return;
         give_input_a_turn();
         pace_frame();
     }
@@ -99,6 +111,34 @@ void realign_pages()
 {
     while (current_page != 0) present_frame();
     show_video_bitmap(screen);
+}
+
+bool open_game_over_box()
+{
+    fps = 0;
+    present_frame();  // the last frame, as the GAME OVER box goes over it
+    video_box_text = create_bitmap(BOX_SIZE, BOX_SIZE);
+    video_box = create_bitmap(BOX_SIZE, BOX_SIZE);
+    if (!video_box_text || !video_box) {
+        close_game_over_box();
+        return false;
+    }
+    write_game_over_text(video_box_text);
+    video_box_previous = 0;
+    anim_ticks = BOX_START;
+    install_int(anim_timer_proc, period_per_pixel_ms(BOX_CROSSING_MS, SCREEN_W));
+    return true;
+}
+
+void draw_game_over_box() { video_box_previous = draw_box_step(video_box_text, video_box, video_box_previous); }
+
+void close_game_over_box()
+{
+    remove_int(anim_timer_proc);
+    if (video_box_text) destroy_bitmap(video_box_text);
+    if (video_box) destroy_bitmap(video_box);
+    video_box_text = nullptr;
+    video_box = nullptr;
 }
 
 void show_game_over()

@@ -1,5 +1,5 @@
-// metaball_pool.cpp -- the falling metaball clusters: placing, moving, drawing through the library's
-// alpha blenders, and destroying them when a shot or a nuke meets them.
+// metaball_pool.cpp -- the falling metaball clusters: placing, moving, drawing (metaball_blend.cpp), and
+// destroying them when a shot or a nuke meets them.
 // Built on the Allegro 4 game library.
 #include "game/metaball_pool.h"
 
@@ -147,19 +147,17 @@ void MetaballPool::place(Metaball& ball)
 
 void MetaballPool::compute_field(Metaball& ball) { compute_field_fast(ball.field_bitmap, ball.ball_x, ball.ball_y); }
 
-// The field becomes the alpha channel of a work image in the cluster's colour, which is then blended
-// onto the frame. The alpha blender stays set afterwards.
+// Each cluster's field blended onto the frame in its colour: by the game's own pass at 16 bits, through the
+// library's blenders at 15.
 void MetaballPool::draw(BITMAP* target, DirtyRecorder record)
 {
+    const int depth = bitmap_color_depth(target);
     for (Metaball& ball : slots_) {
         if (!can_be_hit(ball)) continue;
-        clear_to_color(tint_bitmap_, makecol32(static_cast<int>(ball.tint & 0xFF), static_cast<int>(ball.tint >> 8 & 0xFF),
-                                               static_cast<int>(ball.tint >> 16 & 0xFF)));
-        set_write_alpha_blender();
-        draw_trans_sprite(tint_bitmap_, ball.field_bitmap, 0, 0);
-        set_alpha_blender();
-        draw_trans_sprite(target, tint_bitmap_, ball.cur_x - HALF_FIELD, screen_top(ball));
-        record(ball.cur_x - HALF_FIELD, screen_top(ball), FIELD_SIZE, FIELD_SIZE);
+        const int x = ball.cur_x - HALF_FIELD;
+        if (depth == 16) blend_cluster(target, ball.field_bitmap, ball.tint, x, screen_top(ball));
+        else blend_cluster_by_library(target, ball.field_bitmap, ball.tint, x, screen_top(ball), tint_bitmap_);
+        record(x, screen_top(ball), FIELD_SIZE, FIELD_SIZE);
     }
 }
 

@@ -3,10 +3,12 @@
 // Built on the Allegro 4 game library.
 #include <chrono>
 #include <climits>
+#include <iterator>
 
 #include "effects/effects.h"
 #include "game/game_local.h"
 #include "present/present.h"
+#include "replay/replay.h"
 #include "shell/shell.h"
 
 namespace vexmoor {
@@ -14,7 +16,6 @@ namespace vexmoor {
 namespace {
 
 constexpr long DEFAULT_BEAT_MICROSECONDS = 500000;  // a MIDI piece without tempo event runs at 120 beats a minute
-constexpr int PLAY_START_BEAT = 17;
 
 struct OpeningStep {
     int beat;     // the wipe waits for this beat (-1: no waiting)
@@ -27,6 +28,9 @@ constexpr OpeningStep OPENING_STEPS[] = {
     {11, OBJ_OPENING_FIRST, 1},     {13, -1, 0},                   {14, -1, 0},
     {15, -1, 0},                    {16, -1, 0},
 };
+// Every step's wipe draws once from the generator (the script it runs) and nothing else in the opening
+// draws: a recording keeps the opening as that count, and playback refuses more than a whole opening makes.
+static_assert(std::size(OPENING_STEPS) == MAX_OPENING_DRAWS);
 
 // A MIDI variable-length number; pos moves past it, never beyond end. A value that no longer fits a long
 // stops growing (it is far past any length a track can hold anyway).

@@ -30,19 +30,17 @@ bool pause_requested(PauseKeys* keys)
     return focus_lost.exchange(0) != 0 || pressed;
 }
 
-int begin_pause()
+void begin_pause()
 {
     remove_int(second_timer_proc);
     if (game.thrust > 0) adjust_engine_sound(0, 1000);
     game.paused = -1;
-    return effects_ticks;
 }
 
-void end_pause(int effects_ticks_at_pause)
+void end_pause()
 {
     game.paused = 0;
     focus_lost = 0;
-    effects_ticks -= effects_ticks - effects_ticks_at_pause;
     game_ticks = 0;
     frame_count = 0;
     install_int(second_timer_proc, 1000);
@@ -67,7 +65,7 @@ void redraw_pause()
 
 bool run_pause(PauseKeys* keys)
 {
-    const int effects_at_pause = begin_pause();
+    begin_pause();
     present_frame();  // one frame with the pause banner; it stays on the screen, animations frozen too
     PauseStep step = PauseStep::STAY;
     allow_hotkeys(ALL_HOTKEYS);
@@ -79,7 +77,7 @@ bool run_pause(PauseKeys* keys)
         step = pause_frame(keys);
     }
     allow_hotkeys(PLAY_HOTKEYS);
-    end_pause(effects_at_pause);
+    end_pause();
     clear_key_buffer();  // the press that ended the pause must not be read again as a new one by play
     return step == PauseStep::ABANDON;
 }

@@ -1,5 +1,6 @@
-// status_line.cpp -- the text in the top-left corner of a game frame: score, nukes left and, once a second
-// of play has passed, the screen-update strategy and the frame rate.
+// status_line.cpp -- the texts of a game frame: in the top-left corner score, nukes left and, once a second
+// of play has passed, the screen-update strategy and the frame rate; the banner, which names a daily
+// game's date.
 #include <cstdio>
 
 #include "game/status_line.h"
@@ -28,6 +29,15 @@ void format_status_line(int score, int nukes_left, AnimationMethod method, int f
                       nukes_left, method_status_name(method), frames_per_second);
     else
         std::snprintf(status_line, sizeof status_line, "Score: %d, Nukes left: %d", score, nukes_left);
+}
+
+const char* banner_text(int daily_day, char (&buffer)[BANNER_TEXT_SIZE])
+{
+    if (daily_day == NOT_DAILY) return "Welcome to Vexmoor II";
+    char date[DATE_TEXT_SIZE];
+    format_date(daily_day, date);
+    std::snprintf(buffer, sizeof buffer, "Daily game of %s", date);
+    return buffer;
 }
 
 }  // namespace vexmoor

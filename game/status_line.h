@@ -14,4 +14,9 @@ void format_status_line(int score, int nukes_left, AnimationMethod method, int f
 // The strategy's name in the status line, e.g. "dirty rectangles".
 const char* method_status_name(AnimationMethod method);
 
+// The banner at the top of a game frame: "Welcome to Vexmoor II", or in a daily game "Daily game of
+// YYYY-MM-DD" (formatted into buffer). Either fits the banner's 200-pixel rectangle.
+constexpr int BANNER_TEXT_SIZE = 32;
+const char* banner_text(int daily_day, char (&buffer)[BANNER_TEXT_SIZE]);
+
 }  // namespace vexmoor

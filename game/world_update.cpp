@@ -34,23 +34,8 @@ struct Controls {
     bool left, right, accelerate, fire, nuke;
 };
 
-// The keys and joystick as this tick reads them, as CONTROL_* bits, through the player's bindings.
-int read_control_bits()
+Controls controls_of(int bits)
 {
-    const JOYSTICK_INFO& stick = joy[0];
-    int bits = 0;
-    if (control_key_down(BIND_LEFT) || stick.stick[0].axis[0].d1) bits |= CONTROL_LEFT;
-    if (control_key_down(BIND_RIGHT) || stick.stick[0].axis[0].d2) bits |= CONTROL_RIGHT;
-    if (control_key_down(BIND_ACCELERATE) || stick.stick[0].axis[1].d1 || turbo_flag) bits |= CONTROL_ACCELERATE;
-    if (control_key_down(BIND_FIRE) || joystick_button_held(settings.joystick_fire)) bits |= CONTROL_FIRE;
-    if (control_key_down(BIND_NUKE) || joystick_button_held(settings.joystick_nuke)) bits |= CONTROL_NUKE;
-    return bits;
-}
-
-// The controls of this tick: the live ones, or during playback the recorded ones.
-Controls read_controls()
-{
-    const int bits = replay_tick_controls(read_control_bits());
     return Controls{(bits & CONTROL_LEFT) != 0, (bits & CONTROL_RIGHT) != 0, (bits & CONTROL_ACCELERATE) != 0,
                     (bits & CONTROL_FIRE) != 0, (bits & CONTROL_NUKE) != 0};
 }
@@ -387,20 +372,24 @@ int control_divider_for_width(int screen_width)
     return 3;
 }
 
-void run_effects_ticks(fixed scroll)
+void run_effects_steps(int steps, fixed scroll)
 {
-    const int steps = replay_effects_steps(std::min(effects_ticks.exchange(0), MAX_EFFECTS_STEPS_PER_TICK));
+    // A tick of the world's own clock brings at most one step. A format 1 or 2 recording's tick can hold a
+    // stall's worth, which a quit request cuts short.
+    const bool cuttable = replay_timer_clocked();
     int ran = 0;
-    for (; ran < steps && !close_requested; ran++) {  // after a stall the steps pile up: a quit cuts them short
+    for (; ran < steps && !(cuttable && close_requested); ran++) {
         update_particles(scroll);
         update_metaballs(scroll);
     }
-    if (ran < steps) replay_effects_cut_short(ran);
+    if (ran < steps) replay_effects_cut_short();
 }
 
-void update_world()
+void update_world(int control_bits)
 {
-    const Controls controls = read_controls();
+    const WorldClockStep clock = advance_world_clock();
+    game.score += replay_clock_points(clock.points);
+    const Controls controls = controls_of(control_bits);
     const bool control_step = game.control_delay == 0;
     update_ship(controls, control_step);
     scroll_world();
@@ -410,7 +399,7 @@ void update_world()
     launch_projectiles(controls);
     move_aliens(control_step);
     pace_controls();
-    run_effects_ticks(((game.thrust & ~7) + 32) << 13);
+    run_effects_steps(replay_clock_steps(clock.steps), ((game.thrust & ~7) + 32) << 13);
 }
 
 }  // namespace vexmoor

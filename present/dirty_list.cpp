@@ -15,6 +15,7 @@ DirtyList dirty_list;
 DirtyList last_dirty_list;
 int force_dirty_tracking = 0;
 bool unrecorded_frame = false;
+FlushCount last_flush = {0, 0};
 
 namespace {
 
@@ -57,6 +58,11 @@ struct RectCost {
 constexpr RectCost BLANK_MEMORY_COST = {1, 32, 32};
 constexpr RectCost BLANK_COST = {4, 32, 32};
 constexpr RectCost COPY_COST = {1, 128, 128};
+// Copies to the screen are made in bands: each copy is an image update of the X server, which takes the
+// display's lock and a request of its own, so that copying a few rows more in one update is cheaper than a
+// second update. A band takes in the next rectangle (in the order of their tops) while the band's bounding
+// box costs no more than the two apart, an update weighing as much as copying 4096 pixels.
+constexpr RectCost BAND_COST = {1, 32, 4096};
 
 bool is_single_pixel(const DirtyRect& r) { return r.w == 1 && r.h == 1; }
 
@@ -120,7 +126,11 @@ void append_new_rects()
     }
 }
 
-void copy_whole_bitmap_to_screen(BITMAP* bitmap) { blit(bitmap, screen, 0, 0, 0, 0, SCREEN_W, SCREEN_H); }
+void copy_whole_bitmap_to_screen(BITMAP* bitmap)
+{
+    blit(bitmap, screen, 0, 0, 0, 0, SCREEN_W, SCREEN_H);
+    last_flush = FlushCount{1, 1};
+}
 
 // Called by the erase with what it chose for the previous frame's rectangles (nothing recorded counts as
 // whole). A recorded frame that enters or keeps whole mode (the first one, or a probe) starts the count to
@@ -132,15 +142,70 @@ void choose_whole_mode(bool erase_whole)
     if (whole_mode.on && !unrecorded_frame) whole_mode.frames_to_probe = PROBE_INTERVAL - 1;
 }
 
+// The bands of one flush; kept between frames so that no frame allocates.
+DirtyList bands;
+
+long long band_cost(const DirtyRect& r)
+{
+    return BAND_COST.call + static_cast<long long>(r.h) * BAND_COST.row + BAND_COST.pixel * static_cast<long long>(r.w) * r.h;
+}
+
+// The part of r on a screen of w x h; false when none is.
+bool clip_to_screen(const DirtyRect& r, int w, int h, DirtyRect* out)
+{
+    const long long x0 = std::max<long long>(r.x, 0), y0 = std::max<long long>(r.y, 0);
+    const long long x1 = std::min<long long>(static_cast<long long>(r.x) + r.w, w);
+    const long long y1 = std::min<long long>(static_cast<long long>(r.y) + r.h, h);
+    if (x0 >= x1 || y0 >= y1) return false;
+    *out = DirtyRect{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0), static_cast<int>(y1 - y0)};
+    return true;
+}
+
+DirtyRect bounding_box(const DirtyRect& a, const DirtyRect& b)
+{
+    const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+    const int x1 = std::max(a.x + a.w, b.x + b.w), y1 = std::max(a.y + a.h, b.y + b.h);
+    return DirtyRect{x0, y0, x1 - x0, y1 - y0};
+}
+
+// The list's rectangles on the screen, in the order of their tops, merged into bands (see BAND_COST). Outside
+// the rectangles the screen shows the bitmap already, so a band's extra pixels are copied unchanged.
+void make_bands(const DirtyList& list)
+{
+    clear_dirty_list(&bands);
+    for (int i = 0; i < list.count; i++) {
+        DirtyRect on_screen;
+        if (clip_to_screen(list.rects[i], SCREEN_W, SCREEN_H, &on_screen))
+            dirty_list_add(&bands, on_screen.x, on_screen.y, on_screen.w, on_screen.h);
+    }
+    std::qsort(bands.rects, bands.count, sizeof(DirtyRect), compare_dirty_y);
+    int made = 0;
+    for (int i = 0; i < bands.count; i++) {
+        const DirtyRect& r = bands.rects[i];
+        if (made > 0) {
+            DirtyRect& band = bands.rects[made - 1];
+            const DirtyRect merged = bounding_box(band, r);
+            if (band_cost(merged) <= band_cost(band) + band_cost(r)) {
+                band = merged;
+                continue;
+            }
+        }
+        bands.rects[made++] = r;
+    }
+    bands.count = made;
+}
+
 void copy_rects_to_screen(BITMAP* bitmap, const DirtyList& list)
 {
-    for (int i = 0; i < list.count; i++) {
-        const DirtyRect& r = list.rects[i];
+    make_bands(list);
+    for (int i = 0; i < bands.count; i++) {
+        const DirtyRect& r = bands.rects[i];
         if (is_single_pixel(r))
             putpixel(screen, r.x, r.y, getpixel(bitmap, r.x, r.y));
         else
             blit(bitmap, screen, r.x, r.y, r.x, r.y, r.w, r.h);
     }
+    last_flush = FlushCount{list.count, bands.count};
 }
 
 }  // namespace
@@ -251,8 +316,6 @@ void flush_dirty_rects(BITMAP* bitmap)
         return;
     }
     whole_mode.last_copy_whole = false;
-    if (!gfx_driver->linear)
-        std::qsort(last_dirty_list.rects, last_dirty_list.count, sizeof(DirtyRect), compare_dirty_y);
     acquire_screen();
     copy_rects_to_screen(bitmap, last_dirty_list);
     release_screen();

@@ -92,8 +92,10 @@ void resume_screen_note();
 bool take_screenshot();
 // Waits until the screenshot being written, if any, is in its file. Called at shutdown.
 void finish_screenshot();
-// The short line that says where the settings are ("F2 settings"), dim, centred on x at row y, recorded
-// with mark_dirty. The title and the pause show it.
+// A short dim line that names a key and what it does, centred on x at row y, recorded with mark_dirty.
+void draw_key_hint(BITMAP* target, const char* text, int x, int y);
+// The hint that says where the settings are: the title and the pause show it.
+constexpr char SETTINGS_HINT[] = "F2 settings";
 void draw_settings_hint(BITMAP* target, int x, int y);
 
 // ---- Frame presenter ----

@@ -15,7 +15,6 @@ namespace vexmoor {
 namespace {
 
 constexpr int NOTE_MS = 2500;
-constexpr int NOTE_MARGIN = 8;  // pixels the note leaves free at each side of the screen
 
 bool asked = false;  // F12 was pressed and no frame has been copied for it yet
 
@@ -56,13 +55,8 @@ std::string shown_path(const std::string& path)
     return path;
 }
 
-// Where the screenshot went; just its file name when the whole path would not fit on the screen.
-std::string saved_note(const std::string& path)
-{
-    const std::string note = "Screenshot saved: " + shown_path(path);
-    if (text_length(font, note.c_str()) <= SCREEN_W - 2 * NOTE_MARGIN) return note;
-    return "Screenshot saved: " + path.substr(path.rfind('/') + 1);
-}
+// Where the screenshot went, the whole path: on a narrow screen the note goes on in lines.
+std::string saved_note(const std::string& path) { return "Screenshot saved: " + shown_path(path); }
 
 }  // namespace
 

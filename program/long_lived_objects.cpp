@@ -16,12 +16,10 @@ void create_long_lived_objects()
     replay_follow_table();  // the best games' recordings follow the table just loaded
     if (!create_particle_system()) fail_startup("Not enough memory for the fire effect\n");
     if (!create_metaball_pool()) fail_startup("Not enough memory for the metaball images\n");
-    install_int_ex(effects_timer_proc, BPS_TO_TIMER(EFFECTS_TICKS_PER_SECOND));
 }
 
 void destroy_long_lived_objects()
 {
-    remove_int(effects_timer_proc);
     destroy_hiscore_table();  // writes "hiscore.dat"
     destroy_particle_system();
     destroy_metaball_pool();

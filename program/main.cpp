@@ -4,10 +4,12 @@
 
 #include "game/game.h"
 #include "present/present.h"
+#include "program/kept_folders.h"
 #include "program/remembered_choices.h"
 #include "program/replay_run.h"
 #include "program/settings_screen.h"
 #include "program/startup.h"
+#include "program/video_run.h"
 #include "program/window_kind.h"
 #include "replay/replay.h"
 #include "shell/shell.h"
@@ -30,8 +32,14 @@ int main(int argc, char** argv)
     int height = 480;
     int depth = 16;
 
+    if (const HelpOrVersion which = find_help_or_version(argc, argv); which != HELP_OR_VERSION_NONE) {
+        print_help_or_version(which, stdout);  // before the library starts: no display needed
+        return 0;
+    }
     if (!parse_switches(argc, argv)) return 1;  // a frame rate limit that cannot be, said on stderr
     if (!replay_parse_command_line(argc, argv)) return 1;  // a replay that cannot be played, said on stderr
+    if (!video_parse_command_line(argc, argv)) return 1;   // a video that cannot be asked so, said on stderr
+    if (video_requested()) return replay_render_video();     // needs no display nor sound card either
     if (replay_verifying()) return replay_verify();          // needs no display: nothing below runs
 
     if (allegro_init() != 0) {
@@ -100,10 +108,16 @@ int main(int argc, char** argv)
         return result;
     }
     remember_start_choices(card, width, height, depth, animation_method);  // the game has started with them
+    say_what_cannot_be_kept();
 
     collect_credits();
 
-    while (title_screen()) play_game();
+    for (TitleChoice choice; (choice = title_screen()) != TitleChoice::QUIT;) {
+        if (choice == TitleChoice::PLAY_DAILY)
+            play_daily_game();
+        else
+            play_game();
+    }
 
     shutdown_program();
     return 0;

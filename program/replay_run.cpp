@@ -45,6 +45,16 @@ bool file_name_follows(int argc, const char* const* argv, int i)
     return false;
 }
 
+// A daily game's recording says so on a line of its own, before the playback and its end line.
+void say_daily_game()
+{
+    if (replay_daily_day() == NOT_DAILY) return;
+    char date[DATE_TEXT_SIZE];
+    format_date(replay_daily_day(), date);
+    std::printf("replay %s: the daily game of %s\n", run.path.c_str(), date);
+    std::fflush(stdout);
+}
+
 }  // namespace
 
 bool replay_parse_command_line(int argc, const char* const* argv)
@@ -71,6 +81,7 @@ bool replay_parse_command_line(int argc, const char* const* argv)
         std::fprintf(stderr, "replay %s: it %s.\n", run.path.c_str(), why.c_str());
         return false;
     }
+    say_daily_game();
     return true;
 }
 
@@ -106,6 +117,8 @@ int report_playback()
     std::fflush(stdout);
     return !s.first_difference && !s.stopped_early ? 0 : 1;
 }
+
+void note_playback_interrupted() { run.interrupted = true; }
 
 int replay_watch()
 {

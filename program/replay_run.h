@@ -29,6 +29,8 @@ int replay_verify();
 // The quick check's run itself, on the play field, data and effects already there: the ticks back to back
 // with no frame, then the end line. Returns the exit code as replay_verify does.
 int replay_check();
+// The playback was stopped by a quit request: the end line says so.
+void note_playback_interrupted();
 // The end line of a playback, printed on stdout; returns the exit code.
 int report_playback();
 

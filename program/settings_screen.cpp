@@ -38,6 +38,7 @@ constexpr unsigned SETTINGS_HOTKEYS = ALL_HOTKEYS & ~hotkey_bit(HOTKEY_SETTINGS)
 // under the rows (why a key was refused, what Enter does).
 struct ScreenState {
     int capturing = -1;
+    bool modifier_down[KEY_MAX - KEY_MODIFIERS] = {};  // while capturing: the modifiers down at the last look
     char message[NOTE_SIZE] = "";
     int display_rate = 0;  // the refresh rate "display" stands for, read as the screen opens
 };
@@ -194,21 +195,45 @@ void change_row(int row, int direction)
     apply_sound_volumes();
 }
 
+// Ctrl, Shift, Alt and the other modifiers put nothing into the key buffer: the capture watches them in
+// the key array instead, and a modifier counts as typed when it goes down (one already held when the capture
+// began, as Shift may be, first has to come up).
+// Returns the modifier that went down since the last look, or 0.
+int modifier_typed()
+{
+    int typed = 0;
+    for (int k = KEY_MODIFIERS; k < KEY_MAX; k++) {
+        const bool down = key[k] != 0;
+        bool& was = state.modifier_down[k - KEY_MODIFIERS];
+        if (down && !was && !typed) typed = k;
+        was = down;
+    }
+    return typed;
+}
+
 // Enter on a control's row: the next key typed becomes its key. Every key reaches the screen meanwhile,
 // the hotkeys too, so that they can be refused with a reason.
 void start_capture(int row)
 {
     state.capturing = row;
+    modifier_typed();  // what is held now is not a choice
     allow_hotkeys(0);
     say("New key? (Escape keeps the old one)");
 }
 
+void end_capture()
+{
+    state.capturing = -1;
+    allow_hotkeys(SETTINGS_HOTKEYS);
+}
+
+// A key typed while capturing: Escape keeps the old key, a refused key says why and the capture waits for
+// another, any other key becomes the control's.
 void finish_capture(int scancode)
 {
     const auto control = static_cast<BoundControl>(state.capturing - ROW_FIRST_KEY);
-    state.capturing = -1;
-    allow_hotkeys(SETTINGS_HOTKEYS);
     if (scancode == KEY_ESC) {
+        end_capture();
         say("");
         return;
     }
@@ -219,8 +244,19 @@ void finish_capture(int scancode)
         std::snprintf(refused, sizeof refused, "%s %s", name, why);
         say(refused);
     } else {
+        end_capture();
         say("");
     }
+}
+
+// Between keys: a modifier going down while capturing is typed as a key.
+int watch_modifiers()
+{
+    if (state.capturing < 0) return D_O_K;
+    const int scancode = modifier_typed();
+    if (!scancode) return D_O_K;
+    finish_capture(scancode);
+    return D_REDRAWME;
 }
 
 // ---- The dialog's objects ----
@@ -278,6 +314,7 @@ int rows_proc(int msg, DIALOG* d, int c)
     case MSG_WANTFOCUS: return D_WANTFOCUS;
     case MSG_DRAW: draw_rows(d); return D_O_K;
     case MSG_CHAR: return take_row_key(d, c >> 8);
+    case MSG_IDLE: return watch_modifiers();
     default: return D_O_K;
     }
 }

@@ -173,6 +173,29 @@ void start_without_display(int width, int height)
     if (!create_metaball_pool()) fail_startup("Not enough memory for the metaball images\n");
 }
 
+void start_for_video(int width, int height, int frames_per_mix)
+{
+    char executable[256];
+    char patches[256];
+    executable_path(executable, sizeof executable);
+    replace_filename(patches, executable, "patches.dat", sizeof patches);
+    char problem[320];
+    if (!start_offline_devices(width, height, frames_per_mix, patches, problem, sizeof problem)) {
+        std::fprintf(stderr, "Vexmoor II could not start: %s\n", problem);
+        std::exit(1);
+    }
+    install_quit_signal_handlers();
+    char path[256];
+    load_checked_data_file(path, sizeof path);
+    set_palette(data_palette(OBJ_GAME_PALETTE));  // as play has it after the opening
+    if (!build_glow_sprite()) fail_startup("Not enough memory for the nuke's glow image\n");
+    if (!create_particle_system()) fail_startup("Not enough memory for the fire effect\n");
+    if (!create_metaball_pool()) fail_startup("Not enough memory for the metaball images\n");
+    back_buffer = create_bitmap(SCREEN_W, SCREEN_H);
+    if (!back_buffer) fail_startup("Not enough memory for a %d x %d back buffer\n", SCREEN_W, SCREEN_H);
+    animation_method = METHOD_DOUBLE_BUFFERED;
+}
+
 void shutdown_without_display()
 {
     destroy_particle_system();

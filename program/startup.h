@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdio>
 
 #include "shell/shell.h"
 
@@ -12,6 +13,12 @@ namespace vexmoor {
 // False, with the reason on stderr, when the word after "-fps" is missing or no limit (a negative number,
 // more than MAX_FRAME_LIMIT, or not a number at all): the program then ends with exit code 1.
 bool parse_switches(int argc, const char* const* argv);
+// "--help" or "--version" (or "-help", "-version", in any case) anywhere on the command line: the usage or
+// the version goes to stdout and the program ends with exit code 0 before it starts the game library, so
+// both work without a display. HELP_OR_VERSION_NONE when neither is given.
+enum HelpOrVersion { HELP_OR_VERSION_NONE, HELP_OR_VERSION_HELP, HELP_OR_VERSION_VERSION };
+HelpOrVersion find_help_or_version(int argc, const char* const* argv);
+void print_help_or_version(HelpOrVersion which, std::FILE* out);
 void setup_gui_colours();
 bool build_glow_sprite();  // from object 69; false when a bitmap could not be created
 // The three long-lived objects (the high-score table, the particle system, the metaball pool) and the
@@ -41,6 +48,13 @@ void load_data_file();
 // all and writes nothing.
 void start_without_display(int width, int height);
 void shutdown_without_display();
+// Start-up for rendering a recording to video, which needs no X display and no sound card: the library
+// on devices the renderer drives (start_offline_devices: a width x height 16-bit screen in memory, the
+// offline clock, the mixer and synthesizer with patches.dat beside the executable, frames_per_mix stereo
+// frames a mix), the quit signals' handlers, the data file with the game's palette set, the glow, the
+// particle system, the metaball pool and back_buffer; double buffering. Ends the process with a message
+// when a step fails. The process ends without a shutdown: it writes nothing but the video.
+void start_for_video(int width, int height, int frames_per_mix);
 // Creates the strategy's video pages in the mode just set (and turns on the retrace simulation for synced
 // flips, triple buffering for its strategy). False, with the reason in problem (one line), when this mode
 // cannot give them.

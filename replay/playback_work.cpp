@@ -1,5 +1,6 @@
-// playback_work.cpp -- what a playback of a recording may cost: its effects steps weighed against its play
-// time before anything runs, so that a crafted file cannot keep the quick check busy for hours.
+// playback_work.cpp -- what a playback of a recording may cost: a format 1 or 2 recording's effects steps
+// weighed against its play time before anything runs, so that a crafted file cannot keep the quick check
+// busy for hours (a format 3 world runs its own clock's steps).
 #include <cinttypes>
 #include <cstdio>
 
@@ -10,8 +11,9 @@ namespace vexmoor {
 
 namespace {
 
-// A playback may run this many times the effects steps its play time had on the effects clock. A game
-// records the clock's own pace (25 a second) unless the machine fell behind the world's ticks.
+// A playback of format 1 or 2 may run this many times the effects steps its play time had on the effects
+// clock. The game recorded the clock's own pace (25 a second) unless the machine fell behind the world's
+// ticks.
 constexpr std::uint64_t EFFECTS_PACE_SLACK = 4;
 
 std::uint64_t recorded_steps(const Recording& recording)
@@ -40,6 +42,8 @@ std::uint64_t allowed_effects_steps(const ReplayHeader& header)
 
 bool check_playback_work(const Recording& recording, std::string* why)
 {
+    // A world on its own clock runs its effects steps from its ticks and width: its work is known from them.
+    if (!timer_clocked(recording.header)) return true;
     const std::uint64_t steps = recorded_steps(recording);
     const std::uint64_t allowed = allowed_effects_steps(recording.header);
     if (steps <= allowed) return true;

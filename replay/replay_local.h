@@ -11,35 +11,42 @@
 
 #include "hiscore/hiscore.h"
 #include "replay/replay.h"
+#include "shell/shell.h"  // dates and the daily game
 
 namespace vexmoor {
 
 // ---- The file ----
 //
-// All numbers little-endian.
+// All numbers little-endian; docs/replay-format.md gives every byte.
 //   0  "VXRP"                 magic
-//   4  u16 format version     REPLAY_VERSION
+//   4  u16 format version     1, 2 or REPLAY_VERSION (3)
 //   6  u16, u16               screen width and height in pixels
 //  10  u8 switches            SWITCH_CHEAT | SWITCH_TURBO
 //  11  u8 end                 END_GAME_OVER or END_ABANDONED
 //  12  u32                    the generator's state when the game started
-//  16  u32                    the generator's state after the opening
+//  16  u32                    format 3: the opening's generator draws (0..MAX_OPENING_DRAWS);
+//                             formats 1, 2: the generator's state after the opening
 //  20  u32                    world ticks N
 //  24  i32                    the final score
-//  28  u16                    checkpoint interval K in ticks
-//  30  u16                    the second timer's points after the last tick (format 2; 0 in format 1)
-//  32  u32                    L, bytes of tick records
-//  36  L bytes                N packed tick records
+//  28  u16                    checkpoint interval K in ticks (format 3: exactly CHECKPOINT_INTERVAL)
+//  30  u16                    format 2: the second timer's points after the last tick; format 3: the
+//                             daily game's date (days since 1970-01-01), 0 for an ordinary game; 0 in
+//                             format 1
+//  32  u32                    L, bytes of tick data
+//  36  L bytes                format 3: runs of equal controls; formats 1, 2: N packed tick records
 //      N / K u32              state hash (low 32 bits) after ticks K, 2K, ...
 //      u64                    state hash at the end
 //      u32                    CRC-32 of every byte before it
 //
-// A tick record is one byte: bits 0-4 the controls, bit 5 one point of the second timer, bits 6-7 the
-// effects steps 0..2. Steps code 3 marks a long record: two variable-length numbers (7 bits a byte, low
-// first) follow, the effects steps and the points.
+// Format 3, a run: one byte, bits 0-4 the controls, bits 5-7 n: n < 7 is a run of n + 1 ticks; n = 7 is
+// followed by a variable-length number (7 bits a byte, low first, no needless zero byte), a run of 8 more
+// than it. Two runs in a row never hold the same controls.
+// Formats 1 and 2, a tick record: one byte, bits 0-4 the controls, bit 5 one point of the second timer,
+// bits 6-7 the effects steps 0..2. Steps code 3 marks a long record: two variable-length numbers follow,
+// the effects steps and the points.
 
 constexpr char REPLAY_MAGIC[4] = {'V', 'X', 'R', 'P'};
-constexpr int REPLAY_VERSION = 2;
+constexpr int REPLAY_VERSION = 3;
 constexpr int REPLAY_HEADER_BYTES = 36;
 constexpr int REPLAY_TRAILER_BYTES = 12;  // the end hash and the checksum
 constexpr int CHECKPOINT_INTERVAL = 32;
@@ -47,13 +54,15 @@ constexpr int SWITCH_CHEAT = 1;
 constexpr int SWITCH_TURBO = 2;
 constexpr int END_GAME_OVER = 0;
 constexpr int END_ABANDONED = 1;
-// The most effects steps or points one tick can hold: what the game's counters hold. Games recorded before
-// the game capped its effects steps after a stall hold all the steps of the stall in one tick (90,000 for
-// an hour), and a stall of days piles up as many points; whether a playback runs that much work is for
+// The most effects steps or points one tick of a format 1 or 2 recording can hold: what the game's
+// counters held. Games recorded before the game capped its effects steps after a stall hold all the steps
+// of the stall in one tick (90,000 for an hour); whether a playback runs that much work is for
 // check_playback_work to say.
 constexpr std::uint32_t MAX_COUNT_IN_TICK = INT32_MAX;
-// The most points after the last tick the header holds (18 hours of them); a recording keeps no more.
+// The most points after the last tick a format 2 header holds (18 hours of them).
 constexpr int MAX_END_POINTS = 0xFFFF;
+// Format 3: controls in a run byte, and the longest run that fits one byte.
+constexpr int RUN_SHORT_LIMIT = 7;
 
 struct TickRecord {
     int controls;  // CONTROL_* bits
@@ -71,17 +80,31 @@ struct ReplayHeader {
     std::uint32_t ticks;
     std::int32_t score;
     int checkpoint_interval;
-    int end_points;  // the second timer's points that landed after the last tick, 0..MAX_END_POINTS
+    int end_points;  // format 2: the second timer's points that landed after the last tick, 0..MAX_END_POINTS
+    std::uint32_t opening_draws = 0;  // format 3: the generator draws of the opening, 0..MAX_OPENING_DRAWS
+    // Format 3: the daily game's date, 1 .. LAST_DATE_DAY (shell/shell.h), whose generator state the game
+    // starts from (rand_at_start) and its play starts from; NOT_DAILY for an ordinary game.
+    int daily_day = NOT_DAILY;
 };
+
+// Whether the recording's world takes its points and effects steps from its tick records (formats 1 and
+// 2, from the timers of the game that made them) rather than from its own clock (format 3).
+inline bool timer_clocked(const ReplayHeader& header) { return header.version < 3; }
 
 struct Recording {
     ReplayHeader header;
-    std::vector<std::uint8_t> records;     // ticks packed as above
+    std::vector<std::uint8_t> records;     // format 3: runs of controls; formats 1, 2: tick records
     std::vector<std::uint32_t> checkpoints;  // one per CHECKPOINT_INTERVAL ticks
     std::uint64_t end_hash;
 };
 
-// Appends one tick record to records.
+// Format 3: appends a run of length ticks (at least 1) of the same controls.
+void append_run(std::vector<std::uint8_t>* records, int controls, std::uint32_t length);
+// Reads the run at *pos and moves *pos past it; false when it runs past size or is not as the game writes
+// it (a number with a needless zero byte, or longer than five bytes).
+bool read_run(const std::uint8_t* data, std::size_t size, std::size_t* pos, int* controls, std::uint32_t* length);
+
+// Formats 1 and 2: appends one tick record to records.
 void append_tick(std::vector<std::uint8_t>* records, const TickRecord& tick);
 // Reads the tick record at *pos and moves *pos past it; false when it runs past size or is damaged.
 bool read_tick(const std::uint8_t* data, std::size_t size, std::size_t* pos, TickRecord* tick);
@@ -169,17 +192,25 @@ struct ReplaySession {
     std::vector<std::uint8_t> file;   // the last recording finished, as written
     std::uint64_t file_id = 0;        // its recording_id
     bool file_ready = false;          // file holds the game just played
-    TickRecord tick{};                // the tick under way
-    std::size_t read_pos = 0;         // playback: the next record
+    TickRecord tick{};                // the tick under way (its controls; formats 1, 2 its steps and points)
+    std::size_t read_pos = 0;         // playback: the next record or run
+    std::uint32_t run_left = 0;       // format 3: ticks left of the run under way (recording: in it so far)
+    int run_controls = 0;             // format 3 recording: the controls of the run under way
+    std::uint32_t opening_state = 0;  // the generator's state when the opening began
+    std::uint64_t opening_draws = 0;  // rand_draws() when the opening began
     std::uint32_t ticks_run = 0;      // ticks of this game so far
     std::optional<std::uint32_t> first_difference;  // playback: the first tick found to differ (0: the start)
-    bool stopped_early = false;       // playback: the player left it, or its budget ran out, before its end
+    bool stopped_early = false;       // playback: the player left it, its budget ran out or it parted from
+                                      // the recording, before its end
     bool tick_cut_short = false;      // playback: a quit request stopped the tick under way part-way
     PlaybackBudget budget;            // playback: the most work it may do
     std::uint64_t steps_run = 0;      // playback: effects steps handed to the world so far
 };
 
 extern ReplaySession replay_session;
+
+// The playback under way takes its points and effects steps from its tick records (formats 1, 2).
+bool playing_timer_clocked();
 
 // Starts an empty recording of a game at the current screen size and switches.
 void begin_recording();

@@ -43,8 +43,7 @@ public:
     ScoreStore& store() { return store_; }
 
 private:
-    Outcome verify_and_store(const Submission& submission, const RecordingFacts& facts,
-                             const std::string& hash);
+    Outcome verify_and_store(const Submission& submission, const std::string& name, const RecordingFacts& facts);
 
     ScoreStore& store_;
     const ServerConfig& config_;

@@ -1,8 +1,13 @@
 // page.cpp -- the page's HTML and its style: the game's black, its logo and the logo's chrome blue and
-// fire gold; tables that scroll sideways on a phone instead of squeezing their columns.
+// fire gold; on a phone's width the table folds its play time, date and recording under the name, so
+// that it fits without scrolling sideways.
 #include "server/page.h"
 
+#include "server/daily_dates.h"
+
 #include <ctime>
+
+#include "server/recording_facts.h"
 
 namespace vexmoor::scores {
 
@@ -26,7 +31,7 @@ h1 { margin: .2rem 0 0; font-size: 1.5rem; letter-spacing: .3em; text-transform:
 h2 { color: #e6f7ff; border-bottom: 2px solid #1f3899; padding-bottom: .2rem; font-size: 1.2rem; }
 p.lead { color: #9fb4d8; }
 a { color: #ffc85a; }
-code { white-space: nowrap; }
+code { overflow-wrap: anywhere; }
 .verdict { padding: .7rem 1rem; border-radius: 6px; font-weight: bold; }
 .verdict.stored { background: #11331a; border: 2px solid #3fcf6a; color: #c9ffd8; }
 .verdict.refused { background: #3a0d0d; border: 2px solid #ff5a3a; color: #ffd9cf; }
@@ -36,14 +41,25 @@ input { font: inherit; padding: .4rem; background: #000; color: #e6f7ff; border:
         width: 100%; min-width: 0; box-sizing: border-box; }
 button { font: inherit; font-weight: bold; padding: .6rem; background: linear-gradient(#ffd27a, #c8501a); color: #1a0520;
          border: 0; border-radius: 4px; cursor: pointer; }
-.scroll { overflow-x: auto; }
 table { width: 100%; border-collapse: collapse; font-variant-numeric: tabular-nums; }
 th, td { padding: .35rem .6rem; text-align: left; white-space: nowrap; }
 th { color: #ffb838; border-bottom: 1px solid #3557c9; }
 tbody tr:nth-child(odd) { background: #0b0f24; }
 td.num { text-align: right; }
-td.name { white-space: normal; overflow-wrap: anywhere; }
+td.name { white-space: normal; overflow-wrap: anywhere; width: 100%; }
+.folded { display: none; }
+.unavailable { padding: .7rem 1rem; border-radius: 6px; background: #2a1f05; border: 2px solid #ffb838; color: #ffe9b8; }
+section.daily { background: #0b0f24; border: 2px solid #ffb838; border-radius: 6px; padding: 0 1rem 1rem; }
+section.daily h2 { border-bottom-color: #ffb838; }
+nav.days { display: flex; flex-wrap: wrap; gap: .4rem .9rem; margin-top: .8rem; }
+nav.days a[aria-current] { color: #e6f7ff; font-weight: bold; text-decoration: none; }
 @media (min-width: 40rem) { form { grid-template-columns: 1fr 1fr auto; align-items: end; } }
+@media (max-width: 36rem) {
+  main { padding: .5rem; }
+  th, td { padding: .3rem .35rem; }
+  .wide { display: none; }
+  .folded { display: block; font-size: .85rem; color: #9fb4d8; }
+}
 </style>
 </head>
 <body>
@@ -55,40 +71,112 @@ td.name { white-space: normal; overflow-wrap: anywhere; }
 </header>
 )";
 
-constexpr const char FORM[] = R"(<section>
+constexpr const char FORM_START[] = R"(<section>
 <h2>Submit a game</h2>
 <form method="post" action="/submit" enctype="multipart/form-data">
-<label>Your name <input name="name" maxlength="20" required autocomplete="nickname"></label>
+<label>Your name <input name="name" maxlength="20" required autocomplete="nickname")";
+
+constexpr const char FORM_END[] = R"(></label>
 <label>The recording (.vxr) <input type="file" name="replay" accept=".vxr" required></label>
 <button type="submit">Submit</button>
 </form>
-<p class="lead">The game keeps the recording of your last game as <code>replays/last.vxr</code> and of your best ones as
-<code>replays/best-1.vxr</code> and on. Only finished games count, without <code>-cheat</code> or <code>-turbo</code>.</p>
+<p class="lead">Your recordings: the installed game keeps your last game as
+<code>~/.local/share/vexmoor/<wbr>replays/last.vxr</code> and your best ones as <code>best-1.vxr</code> to
+<code>best-10.vxr</code> beside it; a game built from source (<code>./play.sh</code> or <code>build/vexmoor</code>)
+keeps them in <code>replays/</code> in the folder you started it from. Only finished games of this version of the game
+count, without <code>-cheat</code>.</p>
 </section>
 )";
+
+constexpr const char UNAVAILABLE[] =
+    "<section><p class=\"unavailable\" role=\"alert\">The hall of fame is unavailable for now: its scores "
+    "cannot be read. Please try again in a few minutes.</p></section>\n";
 
 constexpr const char TAIL[] = "</main>\n</body>\n</html>\n";
 
 void append_row(std::string& html, std::int64_t rank, const ScoreRow& r)
 {
-    const std::string id = std::to_string(r.id);
+    const std::string id = std::to_string(r.id), time = play_time(r.ticks, r.width), date = utc_date(r.submitted_ms);
+    const std::string link = "<a href=\"/api/v1/scores/" + id + "/replay\" download=\"vexmoor-" + id + ".vxr\">vexmoor-" +
+                             id + ".vxr</a>";
     html += "<tr><td class=\"num\">" + std::to_string(rank) + "</td><td class=\"name\">" + escape_html(r.name) +
-            "</td><td class=\"num\">" + std::to_string(r.score) + "</td><td class=\"num\">" +
-            play_time(r.ticks, r.width) + "</td><td>" + utc_date(r.submitted_ms) + "</td><td><a href=\"/api/v1/scores/" +
-            id + "/replay\" download=\"vexmoor-" + id + ".vxr\">vexmoor-" + id + ".vxr</a></td></tr>\n";
+            "<span class=\"folded\">" + time + " &middot; " + date.substr(0, 10) + " &middot; " + link +
+            "</span></td><td class=\"num\">" + std::to_string(r.score) + "</td><td class=\"num wide\">" + time +
+            "</td><td class=\"wide\">" + date + "</td><td class=\"wide\">" + link + "</td></tr>\n";
 }
 
 void append_table(std::string& html, const SizeTable& table)
 {
     html += "<section>\n<h2>" + std::to_string(table.size.width) + " &times; " + std::to_string(table.size.height) +
-            "</h2>\n<div class=\"scroll\"><table>\n<thead><tr><th>Rank</th><th>Name</th><th>Score</th>"
-            "<th>Play time</th><th>Date</th><th>Recording</th></tr></thead>\n<tbody>\n";
+            "</h2>\n<table>\n<thead><tr><th>Rank</th><th>Name</th><th>Score</th>"
+            "<th class=\"wide\">Play time</th><th class=\"wide\">Date</th><th class=\"wide\">Recording</th></tr></thead>\n"
+            "<tbody>\n";
     std::int64_t rank = 0;
     for (const ScoreRow& row : table.rows) append_row(html, ++rank, row);
-    html += "</tbody>\n</table></div>\n</section>\n";
+    html += "</tbody>\n</table>\n</section>\n";
+}
+
+void append_verdict(std::string& html, const PageVerdict& verdict)
+{
+    if (verdict.shown)
+        html += std::string("<p class=\"verdict ") + (verdict.stored ? "stored" : "refused") + "\" role=\"status\">" +
+                escape_html(verdict.text) + "</p>\n";
+}
+
+// The form, with the name typed for a refused submission filled in again.
+void append_form(std::string& html, const PageVerdict& verdict)
+{
+    html += FORM_START;
+    if (verdict.shown && !verdict.stored && !verdict.name.empty()) html += " value=\"" + escape_html(verdict.name) + "\"";
+    html += FORM_END;
+}
+
+// What the daily section says of its date: when the next daily game begins, and whether this date's
+// games are still taken (on its day and the day after, in UTC).
+std::string daily_lead(const DailyBoard& d)
+{
+    const std::string next = "The next daily game begins in " + time_left(d.seconds_left) + " (at 00:00 UTC).";
+    if (d.day == d.today)
+        return "Everyone plays the same world today: press D on the game's title screen. Its games are taken "
+               "until the end of tomorrow (UTC). " + next;
+    if (d.day == d.today - 1) return "This day's games are taken until 00:00 UTC. " + next;
+    if (d.day > d.today) return "This day has not come yet. " + next;
+    return "This day's games are no longer taken. " + next;
+}
+
+void append_daily(std::string& html, const DailyBoard& d)
+{
+    const std::string date = date_text(d.day);
+    html += "<section class=\"daily\">\n<h2>Daily game of " + date + " at " + std::to_string(d.size.width) +
+            " &times; " + std::to_string(d.size.height) + "</h2>\n<p class=\"lead\">" + escape_html(daily_lead(d)) +
+            "</p>\n";
+    if (d.rows.empty()) {
+        html += "<p>No score yet for this day.</p>\n";
+    } else {
+        html += "<table>\n<thead><tr><th>Rank</th><th>Name</th><th>Score</th><th class=\"wide\">Play time</th>"
+                "<th class=\"wide\">Date</th><th class=\"wide\">Recording</th></tr></thead>\n<tbody>\n";
+        std::int64_t rank = 0;
+        for (const ScoreRow& row : d.rows) append_row(html, ++rank, row);
+        html += "</tbody>\n</table>\n";
+    }
+    html += "<nav class=\"days\" aria-label=\"The last seven days\">";
+    for (int day = d.today; day > d.today - 7 && day >= 0; day--) {
+        const std::string text = date_text(day);
+        html += "<a href=\"/?date=" + text + "\"" + (day == d.day ? " aria-current=\"page\"" : "") + ">" +
+                (day == d.today ? "Today, " + text : text) + "</a>";
+    }
+    html += "</nav>\n</section>\n";
 }
 
 }  // namespace
+
+std::string time_left(int seconds)
+{
+    const int minutes = seconds <= 60 ? 1 : (seconds + 59) / 60;
+    const int hours = minutes / 60, rest = minutes % 60;
+    if (hours == 0) return std::to_string(rest) + " min";
+    return std::to_string(hours) + " h " + (rest < 10 ? "0" : "") + std::to_string(rest) + " min";
+}
 
 std::string escape_html(std::string_view text)
 {
@@ -109,8 +197,7 @@ std::string escape_html(std::string_view text)
 
 std::string play_time(std::int64_t ticks, int width)
 {
-    const std::int64_t tick_ms = width > 0 && width <= 6400 ? 6400 / width : 1;
-    const std::int64_t seconds = ticks * tick_ms / 1000;
+    const std::int64_t seconds = play_time_ms(ticks, width) / 1000;
     const std::int64_t s = seconds % 60;
     return std::to_string(seconds / 60) + ":" + (s < 10 ? "0" : "") + std::to_string(s);
 }
@@ -125,15 +212,23 @@ std::string utc_date(std::int64_t ms)
     return text;
 }
 
-std::string render_page(const std::vector<SizeTable>& tables, const PageVerdict& verdict)
+std::string render_page(const std::vector<SizeTable>& tables, const PageVerdict& verdict, const DailyBoard& daily)
 {
     std::string html = HEAD;
-    if (verdict.shown)
-        html += std::string("<p class=\"verdict ") + (verdict.stored ? "stored" : "refused") + "\" role=\"status\">" +
-                escape_html(verdict.text) + "</p>\n";
-    html += FORM;
+    append_verdict(html, verdict);
+    if (daily.shown) append_daily(html, daily);
+    append_form(html, verdict);
     if (tables.empty()) html += "<section><h2>No scores yet</h2><p class=\"lead\">Be the first.</p></section>\n";
     for (const SizeTable& table : tables) append_table(html, table);
+    html += TAIL;
+    return html;
+}
+
+std::string render_unavailable_page(const PageVerdict& verdict)
+{
+    std::string html = HEAD;
+    append_verdict(html, verdict);
+    html += UNAVAILABLE;
     html += TAIL;
     return html;
 }

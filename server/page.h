@@ -1,5 +1,5 @@
-// page.h -- the hall of fame as a web page: one table per screen size, the form that submits a recording
-// without any script, and the verdict of the last submission. Every text that came from outside is
+// page.h -- the hall of fame as a web page: a daily game's table first, one all-time table per screen
+// size, the form that submits a recording without any script, and the verdict of the last submission. Every text that came from outside is
 // escaped.
 #pragma once
 
@@ -21,9 +21,31 @@ struct PageVerdict {
     bool shown = false;
     bool stored = false;
     std::string text;  // the reason, or what was stored
+    std::string name;  // the name typed: a refused submission's form shows it again
 };
 
-std::string render_page(const std::vector<SizeTable>& tables, const PageVerdict& verdict);
+// The daily table the page shows first: one date's daily game at one screen size, with links to the seven
+// days up to today.
+struct DailyBoard {
+    bool shown = false;
+    int day = 0;            // the date shown (days since 1970-01-01 in UTC)
+    int today = 0;          // the server's today
+    int seconds_left = 0;   // until the next day in UTC, when the next daily game begins
+    ScreenSize size{640, 480};
+    std::vector<ScoreRow> rows;  // best first
+};
+
+// The whole page: the verdict, the daily table, the form, then a table per size in the order given ("No
+// scores yet" when there is none).
+std::string render_page(const std::vector<SizeTable>& tables, const PageVerdict& verdict,
+                        const DailyBoard& daily = DailyBoard{});
+
+// "3 h 05 min" for a span of seconds (rounded up to the minute; "1 min" at the least).
+std::string time_left(int seconds);
+
+// The page when the scores cannot be read: it says the hall of fame is unavailable for now (served with
+// 503), with the verdict when there is one, and neither tables nor the form.
+std::string render_unavailable_page(const PageVerdict& verdict);
 
 // The text with &, <, >, " and ' written as HTML character references.
 std::string escape_html(std::string_view text);

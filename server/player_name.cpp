@@ -1,71 +1,113 @@
-// player_name.cpp -- a name checked character by character: decoded by the C library's UTF-8 locale
-// (which refuses malformed sequences) and judged by its classification of printable characters, with the
-// invisible marks that would let one name pass for another refused as well.
+// player_name.cpp -- a name checked character by character on its NFC form, with the character
+// properties of ICU (the Unicode database of the ICU the server is built with).
 #include "server/player_name.h"
 
-#include <locale.h>
+#include <unicode/normalizer2.h>
+#include <unicode/uchar.h>
+#include <unicode/unistr.h>
+#include <unicode/utf8.h>
 
-#include <cstring>
-#include <cwchar>
-#include <cwctype>
+#include <cstdio>
 
 namespace vexmoor::scores {
 
 namespace {
 
-// Characters that print as nothing yet change how a line looks: zero-width spaces and joiners, the
-// direction marks and overrides, the word joiner and invisible operators, the byte-order mark.
-bool invisible_mark(wchar_t c)
+// Shows as blank though it is neither white space nor default-ignorable (a symbol in Unicode).
+constexpr UChar32 BRAILLE_BLANK = 0x2800;
+
+bool valid_utf8(std::string_view name)
 {
-    return (c >= 0x200B && c <= 0x200F) || (c >= 0x2028 && c <= 0x202E) || (c >= 0x2060 && c <= 0x206F) ||
-           c == 0xFEFF || c == 0x00AD;
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(name.data());
+    const auto length = static_cast<std::int32_t>(name.size());
+    for (std::int32_t at = 0; at < length;) {
+        UChar32 c = 0;
+        U8_NEXT(bytes, at, length, c);
+        if (c < 0) return false;
+    }
+    return true;
 }
 
-// The C library's UTF-8 character classes, for this thread while the scope lasts.
-class Utf8Scope {
-public:
-    Utf8Scope() : locale_(newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(0)))
-    {
-        if (locale_) old_ = uselocale(locale_);
+// A character that prints nothing of its own or hides what follows: controls, format characters
+// (direction marks, joiners, tags), default-ignorable ones (fillers, variation selectors, the
+// combining grapheme joiner), private use, surrogates, unassigned code points, line separators.
+bool does_not_print(UChar32 c)
+{
+    switch (u_charType(c)) {
+    case U_CONTROL_CHAR:
+    case U_FORMAT_CHAR:
+    case U_PRIVATE_USE_CHAR:
+    case U_SURROGATE:
+    case U_UNASSIGNED:
+    case U_LINE_SEPARATOR:
+    case U_PARAGRAPH_SEPARATOR:
+        return true;
+    default:
+        return u_hasBinaryProperty(c, UCHAR_DEFAULT_IGNORABLE_CODE_POINT);
     }
-    ~Utf8Scope()
-    {
-        if (!locale_) return;
-        uselocale(old_);
-        freelocale(locale_);
-    }
-    Utf8Scope(const Utf8Scope&) = delete;
-    Utf8Scope& operator=(const Utf8Scope&) = delete;
-    bool ok() const { return locale_ != static_cast<locale_t>(0); }
+}
 
-private:
-    locale_t locale_;
-    locale_t old_ = static_cast<locale_t>(0);
-};
+bool is_mark(UChar32 c) { return (U_GET_GC_MASK(c) & U_GC_M_MASK) != 0; }
+
+std::string code_point(UChar32 c)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(c));
+    return text;
+}
+
+// The marks on each letter, counted in the decomposed form (a precomposed letter brings its marks):
+// empty when every letter has at most MAX_MARKS_ON_A_LETTER and every mark stands on a letter.
+std::string check_marks(const icu::UnicodeString& name)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Normalizer2* nfd = icu::Normalizer2::getNFDInstance(status);
+    if (U_FAILURE(status)) return "names cannot be checked on this server (no Unicode normalisation)";
+    const icu::UnicodeString parts = nfd->normalize(name, status);
+    if (U_FAILURE(status)) return "names cannot be checked on this server (no Unicode normalisation)";
+    int marks = 0;
+    bool letter = false;
+    for (std::int32_t at = 0; at < parts.length(); at = parts.moveIndex32(at, 1)) {
+        const UChar32 c = parts.char32At(at);
+        if (!is_mark(c)) {
+            marks = 0;
+            letter = !(u_isUWhiteSpace(c) || c == BRAILLE_BLANK);
+            continue;
+        }
+        if (!letter) return "the name holds a combining mark with no letter under it (" + code_point(c) + ")";
+        if (++marks > MAX_MARKS_ON_A_LETTER)
+            return "the name has more than " + std::to_string(MAX_MARKS_ON_A_LETTER) + " combining marks on one letter";
+    }
+    return "";
+}
 
 }  // namespace
 
-std::string check_player_name(std::string_view name)
+std::string check_player_name(std::string_view name, std::string* normalised)
 {
     if (name.empty()) return "the name is empty";
-    Utf8Scope utf8;
-    if (!utf8.ok()) return "names cannot be checked on this server (no UTF-8 locale)";
-    std::mbstate_t state{};
+    if (!valid_utf8(name)) return "the name is not valid UTF-8";
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(status);
+    if (U_FAILURE(status)) return "names cannot be checked on this server (no Unicode normalisation)";
+    const icu::UnicodeString nfc_name =
+        nfc->normalize(icu::UnicodeString::fromUTF8(icu::StringPiece(name.data(), std::int32_t(name.size()))), status);
+    if (U_FAILURE(status)) return "names cannot be checked on this server (no Unicode normalisation)";
     int characters = 0;
     bool visible = false;
-    for (std::size_t at = 0; at < name.size();) {
-        wchar_t c = 0;
-        const std::size_t length = std::mbrtowc(&c, name.data() + at, name.size() - at, &state);
-        if (length == static_cast<std::size_t>(-1) || length == static_cast<std::size_t>(-2) || c > 0x10FFFF)
-            return "the name is not valid UTF-8";
-        if (length == 0 || !std::iswprint(static_cast<wint_t>(c)) || invisible_mark(c))
-            return "the name holds a character that does not print";
+    for (std::int32_t at = 0; at < nfc_name.length(); at = nfc_name.moveIndex32(at, 1)) {
+        const UChar32 c = nfc_name.char32At(at);
+        if (does_not_print(c)) return "the name holds a character that does not print (" + code_point(c) + ")";
         if (++characters > MAX_NAME_CHARACTERS)
             return "the name is longer than " + std::to_string(MAX_NAME_CHARACTERS) + " characters";
-        visible = visible || !std::iswspace(static_cast<wint_t>(c));
-        at += length;
+        visible = visible || !(u_isUWhiteSpace(c) || c == BRAILLE_BLANK || is_mark(c));
     }
-    if (!visible) return "the name is only spaces";
+    if (const std::string why = check_marks(nfc_name); !why.empty()) return why;
+    if (!visible) return "the name shows nothing: it is only spaces or blank characters";
+    if (normalised) {
+        normalised->clear();
+        nfc_name.toUTF8String(*normalised);
+    }
     return "";
 }
 

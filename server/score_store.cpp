@@ -1,7 +1,16 @@
 // score_store.cpp -- the backend a database location names.
 #include "server/score_store.h"
 
+#include <cstdio>
+
 namespace vexmoor::scores {
+
+std::string end_hash_text(std::uint64_t end_hash)
+{
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(end_hash));
+    return text;
+}
 
 std::unique_ptr<ScoreStore> open_store(const std::string& where, int connections)
 {

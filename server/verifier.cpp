@@ -35,10 +35,11 @@ using Clock = std::chrono::steady_clock;
 // A folder of its own for one verifier, removed with everything in it at the end of the scope.
 class WorkFolder {
 public:
-    WorkFolder()
+    explicit WorkFolder(const std::string& area)
     {
         const char* tmp = std::getenv("TMPDIR");
-        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/vexmoor-verify.XXXXXX";
+        const std::string under = !area.empty() ? area : tmp && *tmp ? tmp : "/tmp";
+        std::string pattern = under + "/vexmoor-verify.XXXXXX";
         if (mkdtemp(pattern.data())) path_ = pattern;
     }
     ~WorkFolder()
@@ -245,7 +246,7 @@ Verdict read_verdict(const std::string& path, const std::string& out, const std:
 
 Verdict verify_recording(const VerifierSettings& settings, std::string_view bytes)
 {
-    WorkFolder work;
+    WorkFolder work(settings.work_area);
     if (work.path().empty()) return failed("the verifier has no work folder (" + std::string(std::strerror(errno)) + ")");
     const std::string recording = work.path() + "/" + RECORDING_NAME;
     {

@@ -9,6 +9,7 @@ int turbo_flag = 0;
 int jumpstart_flag = 0;
 int reset_flag = 0;
 int fps_flag = 0;
+int daily_flag = 0;
 int frame_limit = FRAME_LIMIT_NONE;
 Settings settings;
 
@@ -20,11 +21,9 @@ BITMAP* back_buffer = nullptr;
 BITMAP* video_page[3] = {nullptr, nullptr, nullptr};
 BITMAP* glow_sprite = nullptr;
 
-std::atomic<int> effects_ticks{0};
 std::atomic<int> game_ticks{0};
 std::atomic<int> anim_ticks{0};
 std::atomic<int> frame_count{0};
 std::atomic<int> fps{0};
-std::atomic<int> second_points{0};
 
 }  // namespace vexmoor

@@ -1,5 +1,6 @@
 // key_bindings.cpp -- which keys steer, accelerate, fire, nuke and pause, and which keys may be bound to
-// them: the keys the game keeps for itself are refused, and so is a key that already has another control.
+// them: the keys the game keeps for itself (and the desktop's and lock keys) are refused, and so is a key that
+// already has another control; Ctrl, Shift and Alt may be bound like any other key.
 #include <cctype>
 #include <cstdio>
 
@@ -30,6 +31,24 @@ constexpr KeptKey KEPT_KEYS[] = {
     {KEY_ENTER, "is kept for menus"},
     {KEY_ENTER_PAD, "is kept for menus"},
     {KEY_PAUSE, "always pauses"},
+    {KEY_LWIN, "belongs to the desktop"},
+    {KEY_RWIN, "belongs to the desktop"},
+    {KEY_MENU, "belongs to the desktop"},
+    {KEY_SCRLOCK, "is a lock key"},
+    {KEY_NUMLOCK, "is a lock key"},
+    {KEY_CAPSLOCK, "is a lock key"},
+};
+
+// The modifiers and the desktop's keys under the names on their keycaps (the library names them after the X
+// server's key symbols, such as "Control_L").
+struct ModifierName {
+    int scancode;
+    const char* name;
+};
+constexpr ModifierName MODIFIER_NAMES[] = {
+    {KEY_LCONTROL, "Left Ctrl"}, {KEY_RCONTROL, "Right Ctrl"}, {KEY_LSHIFT, "Left Shift"},
+    {KEY_RSHIFT, "Right Shift"}, {KEY_ALT, "Alt"},             {KEY_ALTGR, "AltGr"},
+    {KEY_LWIN, "Left Super"},    {KEY_RWIN, "Right Super"},    {KEY_MENU, "Menu"},
 };
 
 }  // namespace
@@ -65,6 +84,12 @@ void restore_default_bindings(Settings* s)
 
 void key_name(int scancode, char* out, std::size_t size)
 {
+    for (const ModifierName& modifier : MODIFIER_NAMES) {
+        if (modifier.scancode == scancode) {
+            std::snprintf(out, size, "%s", modifier.name);
+            return;
+        }
+    }
     std::snprintf(out, size, "%s", scancode_to_name(scancode));
     if (out[0]) out[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(out[0])));
 }

@@ -74,24 +74,23 @@ extern BITMAP* glow_sprite;      // 64 x 64, 32 bpp with alpha: the nuke's glow
 
 // ---- Timers ----
 
-constexpr int EFFECTS_TICKS_PER_SECOND = 25;  // the effects clock: one particle and metaball step each
+// The world's effects steps a second of its own clock: one particle and metaball step each (every 40 ms).
+constexpr int EFFECTS_TICKS_PER_SECOND = 25;
 
 // Counters shared with the timer context. Every change is one atomic operation.
-extern std::atomic<int> effects_ticks;  // EFFECTS_TICKS_PER_SECOND, from start-up to shutdown
 extern std::atomic<int> game_ticks;     // one per game tick during play
 extern std::atomic<int> anim_ticks;     // title screen and GAME OVER box
 extern std::atomic<int> frame_count;    // frames presented in the current second of play
 extern std::atomic<int> fps;            // frames presented in the last whole second of play
-extern std::atomic<int> second_points;  // a point a second of play, not yet taken into the game's score
 
 // Timer callbacks: they only count.
-void effects_timer_proc();  // effects_ticks += 1
 void game_timer_proc();     // game_ticks += 1
-void second_timer_proc();   // fps = frame_count; frame_count = 0; second_points += 1
+void second_timer_proc();   // fps = frame_count; frame_count = 0 (the world's points keep its own clock)
 void anim_timer_proc();     // anim_ticks += 1
 
 // Hooks a tick counter's callback: once per vertical retrace when the strategy times by the retrace
-// (retrace_timing), otherwise every `milliseconds`. unhook_tick_counter undoes it.
+// (retrace_timing), otherwise every `milliseconds`. unhook_tick_counter undoes it. The world's own clock
+// counts world_tick_ms of play for each of its ticks either way.
 void hook_tick_counter(void (*proc)(), int milliseconds);
 void unhook_tick_counter(void (*proc)());
 
@@ -117,6 +116,25 @@ int play_field_h();
 // screen's again.
 void play_without_screen(int width, int height);
 
+// ---- The library with devices the caller drives (rendering a recording to video) ----
+
+constexpr int OFFLINE_SOUND_RATE = 48000;  // samples a second of the offline sound card, per channel
+
+// Starts the library with no X display and no sound card: a 16-bit screen of width x height in memory
+// (SCREEN_W, SCREEN_H and makecol as on an X display, red in the top bits), a clock that moves only in
+// advance_offline_clock (the timer callbacks, the MIDI player's among them, run there on the caller's
+// thread), and a sound card of the library's own mixer, OFFLINE_SOUND_RATE stereo frames a second, whose
+// mix the caller takes frames_per_mix at a time; the music plays through the software synthesizer with
+// the instrument set at the absolute path patches. False, and why in problem, when any of it failed.
+// Call it once, instead of allegro_init.
+bool start_offline_devices(int width, int height, int frames_per_mix, const char* patches, char* problem,
+                           std::size_t size);
+// Moves the offline clock on: every timer callback due in that time runs, in order, before it returns.
+void advance_offline_clock(long microseconds);
+// The next frames_per_mix stereo frames of the mixer (effects and music), interleaved left and right,
+// signed 16 bits: out holds 2 * frames_per_mix samples.
+void mix_offline_sound(std::int16_t* out);
+
 // A timer period that shrinks as the screen widens: span_ms / width whole milliseconds, never below 1
 // (nor for a width of 0), so that something crosses the screen in about span_ms.
 int period_per_pixel_ms(int span_ms, int screen_width);
@@ -124,9 +142,10 @@ int period_per_pixel_ms(int span_ms, int screen_width);
 // 320), never below 1.
 int world_tick_ms(int screen_width);
 
-// After a stall (the process stopped, the machine suspended) the effects clock has counted every step it
-// missed; a world tick runs at most this many of them (ten seconds of fire) and drops the rest, so play
-// goes on at once instead of burning through the fire of the whole stall first. The game records no more.
+// Recordings of formats 1 and 2 took their effects steps from the effects clock: after a stall (the process
+// stopped, the machine suspended) the clock had counted every step it missed, and a world tick ran at most
+// this many of them (ten seconds of fire). Games recorded then hold no more in a tick; a playback of such a
+// recording may run this many beyond its play time's pace. The world now keeps its own clock.
 constexpr int MAX_EFFECTS_STEPS_PER_TICK = 10 * EFFECTS_TICKS_PER_SECOND;
 
 // ---- The frame-rate limit ----
@@ -179,7 +198,8 @@ constexpr int WINDOW_SCALE_MAX = 16;
 extern Settings settings;
 
 // Binding the controls to keys (key_bindings.cpp). Escape, F2, F11, F12, M, Enter and Pause are kept by the
-// game for itself, and no key steers two controls.
+// game for itself, the desktop's keys (Windows, Menu) and the lock keys are refused, and no key steers two
+// controls. Ctrl, Shift and Alt can be bound.
 constexpr int JOYSTICK_BUTTONS = 8;  // the buttons the settings offer for fire and nuke: 0 .. 7
 // The control's name as the settings screen shows it ("Left", "Fire", ...).
 const char* control_name(BoundControl control);
@@ -190,7 +210,7 @@ const char* binding_refusal(const Settings& s, BoundControl control, int scancod
 const char* bind_key(Settings* s, BoundControl control, int scancode);
 // The original keys and joystick buttons, leaving the volumes, the mute and the frame limit alone.
 void restore_default_bindings(Settings* s);
-// The key's name as the screens show it ("P", "Space", "Left"), in at most size bytes. Needs the keyboard.
+// The key's name as the screens show it ("P", "Space", "Left", "Left Ctrl"), in at most size bytes. Needs the keyboard.
 constexpr std::size_t KEY_LABEL_SIZE = 32;
 void key_name(int scancode, char* out, std::size_t size);
 // Whether the key bound to control is down in the key array, as last polled.
@@ -223,6 +243,46 @@ int random_below(int bound);
 // The generator's state, for whatever must restore or count draws (tests, recordings).
 std::uint32_t rand_state();
 void set_rand_state(std::uint32_t state);
+// How many draws rand() has made since start-up (setting the state does not change it): a recording
+// keeps the opening as the number of draws it made.
+std::uint64_t rand_draws();
+
+// ---- Dates in UTC and the daily game ----
+
+// A date is a day in UTC, counted from 1970-01-01 (day 0) up to 2149-06-06 (LAST_DATE_DAY, the last a
+// recording's 16 bits hold). The daily game of a date is the same world for every player of that day: its
+// generator starts from the date's state. Its dates run from 1970-01-02 (FIRST_DAILY_DAY: a recording keeps
+// day 0 for an ordinary game) to LAST_DATE_DAY.
+constexpr int LAST_DATE_DAY = 65535;
+constexpr int FIRST_DAILY_DAY = 1;
+constexpr int NOT_DAILY = -1;            // an ordinary game, whose start is whatever the title left
+constexpr std::size_t DATE_TEXT_SIZE = 11;  // "YYYY-MM-DD" and its terminator
+
+extern int daily_flag;  // "-daily": every key that leaves the title starts the daily game
+
+// The generator's state of the daily game of a date (0 .. LAST_DATE_DAY): with x = day * 0x9E3779B9 +
+// 0x56584D32 (mod 2^32), then x ^= x >> 16, x *= 0x85EBCA6B, x ^= x >> 13, x *= 0xC2B2AE35, x ^= x >> 16.
+// Fixed for good: recordings of daily games and every score server rely on it.
+std::uint32_t daily_rand_state(int day);
+
+// The date's text, "YYYY-MM-DD"; empty for a day outside 0 .. LAST_DATE_DAY.
+void format_date(int day, char (&out)[DATE_TEXT_SIZE]);
+// Reads exactly "YYYY-MM-DD" naming a real date from 1970-01-01 to 2149-06-06: true and *day; false (and
+// *day unchanged) for anything else.
+bool parse_date(const char* text, int* day);
+
+// The UTC clock, seconds since 1970-01-01 00:00:00 UTC: system_utc_clock unless a test replaces it.
+extern std::int64_t (*utc_clock)();
+// The system's clock; or, with the test hook VEXMOOR_TEST_CLOCK set to a moment in UTC ("YYYY-MM-DD" or
+// "YYYY-MM-DDTHH:MM:SS"), a clock that stood there when the process started and runs on from it. A value
+// that is not a moment is said on stderr and the system's clock holds.
+std::int64_t system_utc_clock();
+// The day a moment of utc_clock falls on; the day it is now.
+int utc_day_of(std::int64_t seconds);
+int utc_today();
+// The daily game's date now: today, or the nearest date the daily game has when the clock stands before
+// 1970-01-02 or after 2149-06-06.
+int daily_game_today();
 
 // ---- Files ----
 

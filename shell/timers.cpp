@@ -1,18 +1,13 @@
-// timers.cpp -- the four timer callbacks, which run in the library's timer context and only count, and
-// the hooking of a tick counter to the retrace or to a timer.
+// timers.cpp -- the three timer callbacks, which run in the library's timer context and only count, and
+// the hooking of a tick counter to the retrace or to a timer. The world's points and effects steps come
+// from its own ticks, not from these (game/world_clock.cpp).
 #include "shell/shell.h"
 
 namespace vexmoor {
 
-void effects_timer_proc() { ++effects_ticks; }
-
 void game_timer_proc() { ++game_ticks; }
 
-void second_timer_proc()
-{
-    fps = frame_count.exchange(0);
-    ++second_points;  // the game takes it into the score at its next world tick
-}
+void second_timer_proc() { fps = frame_count.exchange(0); }
 
 void anim_timer_proc() { ++anim_ticks; }
 

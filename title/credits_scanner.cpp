@@ -1,6 +1,9 @@
 // credits_scanner.cpp -- builds the credit list once at start-up (contributors file, source tree, the two
 // orderings) and frees it at shutdown.
 // Built on the Allegro 4 game library.
+#include <sys/stat.h>
+
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 
@@ -85,11 +88,36 @@ void scan_credits_in(const char* root, const char* thanks_path)
     for (Credit* credit = credit_list; credit; credit = credit->next) sort_credit_files(&credit->files);
 }
 
+bool credits_tree_root(const char* top, char* root)
+{
+    const std::size_t top_length = std::strlen(top);
+    if (top_length + 1 >= PATH_BUFFER_SIZE) return false;
+    std::strcpy(root, top);
+    char docs[PATH_BUFFER_SIZE];
+    if (top_length + std::strlen("/docs") >= PATH_BUFFER_SIZE) return true;
+    std::strcpy(docs, top);
+    put_backslash(docs);
+    std::strcat(docs, "docs");
+    struct stat info;
+    if (lstat(docs, &info) != 0 || !S_ISLNK(info.st_mode)) return true;
+    char target[PATH_MAX];
+    if (!realpath(docs, target)) return true;  // a dangling link: no contributors file either
+    char* last_separator = std::strrchr(target, '/');
+    if (!last_separator) return true;
+    const std::size_t length = last_separator == target ? 1 : std::size_t(last_separator - target);
+    if (length >= PATH_BUFFER_SIZE) return false;
+    std::memcpy(root, target, length);
+    root[length] = '\0';
+    return true;
+}
+
 void scan_credits()
 {
     char thanks_path[PATH_BUFFER_SIZE];
+    char top[PATH_BUFFER_SIZE];
     char root[PATH_BUFFER_SIZE];
-    if (!beside_executable(thanks_path, THANKS_FILE) || !beside_executable(root, TREE_ROOT)) return;
+    if (!beside_executable(thanks_path, THANKS_FILE) || !beside_executable(top, TREE_ROOT)) return;
+    if (!credits_tree_root(top, root)) return;
     scan_credits_in(root, thanks_path);
 }
 

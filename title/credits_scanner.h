@@ -41,6 +41,11 @@ void search_source_file(const char* path, const char* relative);
 // The whole scan on a given tree and contributors file: read, walk (only when the file was read), sort.
 // Every step stops early on a quit request (close_requested), leaving whole lists behind.
 void scan_credits_in(const char* root, const char* thanks_path);
+// The root of the tree the scan walks, into root (PATH_BUFFER_SIZE characters), given top, the folder above
+// the executable's: top itself, or, when top's "docs" (the contributors file's folder) is a link, the folder
+// that holds what the link names. A packaged game keeps the sources with the contributors file among its
+// architecture-independent data and links "docs" to them. False when the root does not fit.
+bool credits_tree_root(const char* top, char* root);
 
 void sort_credits();                     // more files first, then by name ignoring case
 void sort_credit_files(CreditFile** files);  // by path ignoring case, ascending

@@ -36,7 +36,11 @@ void free_indexed_logo();
 // Start-up: sets the welcome text that scrolls along the bottom of the title screen.
 void init_scroller_text();
 
-// One visit of the title screen: true when a game is wanted, false to quit.
-bool title_screen();
+// What the player chose on the title screen: to quit (Escape, the close button), to play an ordinary game
+// (any other key, a joystick button), or to play today's daily game (D; with -daily every key that plays).
+enum class TitleChoice { QUIT, PLAY, PLAY_DAILY };
+
+// One visit of the title screen, until the player chooses.
+TitleChoice title_screen();
 
 }  // namespace vexmoor

@@ -98,7 +98,11 @@ void draw_title_frame();       // every layer into title.buffer, recording what 
 void present_title_frame();    // the recorded rectangles of this frame and the last to the screen
 bool title_leave_requested();  // a key pending or joystick button 0 or 1 down
 void stop_title_animation();   // the tick hook removed, the bitmaps freed, dirty tracking off
-// Reads the pending keys up to the first ESC: false when there was one (quit), else true (play).
-bool read_leaving_keys();
+// Reads the pending keys up to the first ESC: QUIT when there was one; else PLAY_DAILY when D was among
+// them or -daily was given, PLAY otherwise.
+TitleChoice read_leaving_keys();
+// The hints along the bottom, above the scroller: "F2 settings" and "D daily game" side by side, centred
+// on the screen, each recorded.
+void draw_title_hints(BITMAP* target);
 
 }  // namespace vexmoor

@@ -17,7 +17,9 @@ constexpr int ANIMATION_TICK_MS = 6;
 constexpr int LOGO_W = 320;
 constexpr int LOGO_H = 128;
 constexpr int KEY_ESC_ASCII = 27;
-constexpr int SETTINGS_HINT_ABOVE = 36;  // pixels from the bottom to the hint, just above the scroller
+constexpr int HINTS_ABOVE = 36;  // pixels from the bottom to the hints, just above the scroller
+constexpr int HINTS_GAP = 24;    // pixels between the two hints
+constexpr char DAILY_HINT[] = "D daily game";
 
 int logo_x() { return SCREEN_W / 2 - 320; }
 int logo_y() { return SCREEN_H / 2 - 96; }
@@ -101,8 +103,8 @@ void draw_title_frame()
 {
     erase_dirty_rects(title.buffer);
     start_dirty_frame();
-    // Under everything else, so that the credits and the scroller pass over it.
-    draw_settings_hint(title.buffer, SCREEN_W / 2, SCREEN_H - SETTINGS_HINT_ABOVE);
+    // Under everything else, so that the credits and the scroller pass over them.
+    draw_title_hints(title.buffer);
     draw_scroller(title.buffer, title.scroller_strip, &dirty_list);
     credits_show_draw_files(title.buffer, &dirty_list);
     draw_stars(title.buffer, &dirty_list);
@@ -110,6 +112,16 @@ void draw_title_frame()
     draw_sprite(title.buffer, data_bitmap(OBJ_TITLE_LOGO), logo_x(), logo_y());
     draw_hiscores(title.buffer, mark_dirty);
     draw_screen_note(title.buffer);
+}
+
+void draw_title_hints(BITMAP* target)
+{
+    const int settings_width = text_length(font, SETTINGS_HINT);
+    const int daily_width = text_length(font, DAILY_HINT);
+    const int left = SCREEN_W / 2 - (settings_width + HINTS_GAP + daily_width) / 2;
+    const int y = SCREEN_H - HINTS_ABOVE;
+    draw_settings_hint(target, left + settings_width / 2, y);
+    draw_key_hint(target, DAILY_HINT, left + settings_width + HINTS_GAP + daily_width / 2, y);
 }
 
 void present_title_frame() { show_dirty_frame(title.buffer); }
@@ -140,16 +152,29 @@ void stop_title_animation()
     force_dirty_tracking = 0;
 }
 
-bool read_leaving_keys()
+namespace {
+
+bool is_daily_key(int typed)
+{
+    const int ascii = typed & 0xff;
+    return ascii == 'd' || ascii == 'D' || (typed >> 8) == KEY_D;
+}
+
+}  // namespace
+
+TitleChoice read_leaving_keys()
 {
     if (close_requested) {  // the window's close button quits like Escape
         clear_key_buffer();
-        return false;
+        return TitleChoice::QUIT;
     }
+    bool daily = daily_flag != 0;
     while (keypressed()) {
-        if ((readkey() & 0xff) == KEY_ESC_ASCII) return false;
+        const int typed = readkey();
+        if ((typed & 0xff) == KEY_ESC_ASCII) return TitleChoice::QUIT;
+        daily = daily || is_daily_key(typed);
     }
-    return true;
+    return daily ? TitleChoice::PLAY_DAILY : TitleChoice::PLAY;
 }
 
 namespace {
@@ -162,9 +187,9 @@ void wait_without_animation()
 
 }  // namespace
 
-bool title_screen()
+TitleChoice title_screen()
 {
-    if (close_requested) return false;  // the window was closed during a game
+    if (close_requested) return TitleChoice::QUIT;  // the window was closed during a game
     allow_hotkeys(ALL_HOTKEYS);  // taken while the logo zooms in too, and acted on once the title stands
     start_title_visit();
     zoom_logo();

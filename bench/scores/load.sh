@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # load.sh -- the score server's load benchmark, on loopback only: CLIENTS clients each submit PER_CLIENT
 # distinct real recordings (record_games: a different game each) while lists go at LISTS_PER_SECOND for
-# LIST_SECONDS, after the lists alone for a few seconds; once with SQLite, once with PostgreSQL and once
+# LIST_SECONDS at most (they stop when the last submission is answered), after the lists alone for a few
+# seconds; once with SQLite, once with PostgreSQL and once
 # with two server processes on one PostgreSQL. Prints, per set-up, the latencies (p50, p99) of lists
 # alone and beside the submissions, of the submissions, and the verifications a second per core; fails
 # when any request failed. Every run is bounded by DEADLINE seconds.
@@ -37,7 +38,7 @@ mkdir -p "$work/games" "$work/record"
 start_server() {
     local log=$1 db=$2 tries
     "$build/server/vexmoor-scores" --db "$db" --host 127.0.0.1 --port 0 --verifier "$build/vexmoor" --quiet \
-        --rate 1000000 --queue 1000 --verify-wall 300 --threads 64 >"$log" 2>&1 &
+        --rate 1000000 --rate-all 100000000 --queue 1000 --verify-wall 300 >"$log" 2>&1 &
     SERVER_PIDS+=($!)
     for tries in $(seq 1 600); do
         grep -q "serving http://" "$log" && break

@@ -99,8 +99,9 @@ long micros_since(Clock::time_point start)
     return long(std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start).count());
 }
 
-// Lists at a steady rate for `seconds`, from `threads` threads that each keep their share of the rate.
-void run_lists(const Options& o, int seconds, Tally& tally)
+// Lists at a steady rate for `seconds`, or until *stop, from `threads` threads that each keep their share
+// of the rate.
+void run_lists(const Options& o, int seconds, Tally& tally, const std::atomic<bool>* stop = nullptr)
 {
     const int threads = 8;
     const auto period = std::chrono::microseconds(1000000LL * threads / std::max(1, o.lists_per_second));
@@ -112,7 +113,7 @@ void run_lists(const Options& o, int seconds, Tally& tally)
             const auto client = client_for(o, t, 30);
             const auto end = Clock::now() + std::chrono::seconds(seconds);
             auto next = Clock::now() + period * t / threads;
-            while (next < end) {
+            while (next < end && !(stop && *stop)) {
                 std::this_thread::sleep_until(next);
                 const auto start = Clock::now();
                 auto res = client->Get(path);
@@ -202,10 +203,17 @@ int main(int argc, char** argv)
     run_lists(o, o.idle_seconds, idle_lists);
     std::atomic<long> stored{0};
     const auto start = Clock::now();
-    std::thread submitting([&] { run_submissions(o, files, submissions, stored); });
-    run_lists(o, o.list_seconds, lists);
+    // The lists beside the submissions stop when the last submission is answered (short games may all be
+    // stored before list_seconds are over), and the verifications are counted over the submissions' time.
+    double seconds = 0;
+    std::atomic<bool> submitted{false};
+    std::thread submitting([&] {
+        run_submissions(o, files, submissions, stored);
+        seconds = double(micros_since(start)) / 1e6;
+        submitted = true;
+    });
+    run_lists(o, o.list_seconds, lists, &submitted);
     submitting.join();
-    const double seconds = double(micros_since(start)) / 1e6;
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
 
     std::printf("lists alone:              %zu, p50 %.2f ms, p99 %.2f ms\n", idle_lists.count(),
@@ -213,7 +221,7 @@ int main(int argc, char** argv)
     std::printf("lists beside submissions: %zu, p50 %.2f ms, p99 %.2f ms (p99 %.1f times the lists alone)\n",
                 lists.count(), lists.percentile(50), lists.percentile(99),
                 idle_lists.percentile(99) > 0 ? lists.percentile(99) / idle_lists.percentile(99) : 0.0);
-    std::printf("submissions stored:       %ld in %.0f s, p50 %.0f ms, p99 %.0f ms\n", stored.load(), seconds,
+    std::printf("submissions stored:       %ld in %.1f s, p50 %.0f ms, p99 %.0f ms\n", stored.load(), seconds,
                 submissions.percentile(50), submissions.percentile(99));
     std::printf("verifications:            %.2f a second, %.2f a second per core (%u cores)\n", double(stored) / seconds,
                 double(stored) / seconds / cores, cores);

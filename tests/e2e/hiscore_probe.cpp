@@ -1,6 +1,6 @@
 // hiscore_probe.cpp -- "dump FILE": the unpacked size and the ten rows of a high-score file;
-// "shows TEXT X Y left|right [opaque]": whether a binary PPM picture on standard input has TEXT in the
-// library's font at (X, Y) in white (and, when opaque, on black). It reads the file with the game's
+// "shows TEXT X Y left|right [opaque|R,G,B]": whether a binary PPM picture on standard input has TEXT in the
+// library's font at (X, Y) in white (and, when opaque, on black; or in the colour R,G,B, each within 16). It reads the file with the game's
 // password and layout but decodes the rows itself, so that a fault in the game's own decoding shows.
 #include <allegro.h>
 
@@ -57,7 +57,18 @@ static int header_number()
     return n;  // the one white-space character after the number is used up
 }
 
-static int shows(const char* text, int x, int y, bool right, bool opaque)
+struct TextColour {
+    int r = 255, g = 255, b = 255;  // white: 240 and more each
+    bool white = true;
+};
+
+static bool has_colour(const unsigned char* p, const TextColour& c)
+{
+    if (c.white) return p[0] >= 240 && p[1] >= 240 && p[2] >= 240;
+    return std::abs(p[0] - c.r) <= 16 && std::abs(p[1] - c.g) <= 16 && std::abs(p[2] - c.b) <= 16;
+}
+
+static int shows(const char* text, int x, int y, bool right, bool opaque, const TextColour& colour)
 {
     if (std::getchar() != 'P' || std::getchar() != '6') return 2;
     const int w = header_number(), h = header_number(), maxval = header_number();
@@ -76,9 +87,8 @@ static int shows(const char* text, int x, int y, bool right, bool opaque)
             const int px = x0 + mx, py = y + my;
             if (px < 0 || py < 0 || px >= w || py >= h) return 2;
             const unsigned char* p = &rgb[(static_cast<size_t>(py) * w + px) * 3];
-            const bool white = p[0] >= 240 && p[1] >= 240 && p[2] >= 240;
             const bool black = p[0] <= 16 && p[1] <= 16 && p[2] <= 16;
-            if (getpixel(mask, mx, my) ? !white : (opaque && !black)) wrong++;
+            if (getpixel(mask, mx, my) ? !has_colour(p, colour) : (opaque && !black)) wrong++;
         }
     std::printf("%d pixels wrong\n", wrong);
     return wrong == 0 ? 0 : 1;
@@ -88,8 +98,15 @@ int main(int argc, char** argv)
 {
     if (install_allegro(SYSTEM_NONE, &errno, std::atexit) != 0) return 2;
     if (argc == 3 && std::strcmp(argv[1], "dump") == 0) return dump(argv[2]);
-    if (argc >= 6 && std::strcmp(argv[1], "shows") == 0)
-        return shows(argv[2], std::atoi(argv[3]), std::atoi(argv[4]), std::strcmp(argv[5], "right") == 0,
-                     argc > 6 && std::strcmp(argv[6], "opaque") == 0);
+    if (argc >= 6 && std::strcmp(argv[1], "shows") == 0) {
+        TextColour colour;
+        const bool opaque = argc > 6 && std::strcmp(argv[6], "opaque") == 0;
+        if (argc > 6 && !opaque) {
+            if (std::sscanf(argv[6], "%d,%d,%d", &colour.r, &colour.g, &colour.b) != 3) return 2;
+            colour.white = false;
+        }
+        return shows(argv[2], std::atoi(argv[3]), std::atoi(argv[4]), std::strcmp(argv[5], "right") == 0, opaque,
+                     colour);
+    }
     return 2;
 }

@@ -1,9 +1,10 @@
-// replay_forge.cpp -- writes a recording no game played, through the game's own file writer: a long game
-// that keeps the quick check busy for minutes, or a stranger's file with a screen size, score, end or effects
-// steps of the test's choosing. By default at 640 x 480 with the cheat switch on (the ship is never
-// wrecked), no key pressed, an effects step every fourth tick and a point every hundredth, as the clocks
-// give them there, left by Escape with score 0. Its checkpoints and end hash are 0, not the world's, so a
-// check that runs to its end finds it different.
+// replay_forge.cpp -- writes a recording no game played, through the game's own file writer: a stranger's
+// file with a screen size, score, end or effects steps of the test's choosing, in format 2 (whose tick
+// records hold the effects steps and points it is given). By default at 640 x 480 with the cheat switch on
+// (the ship is never wrecked), no key pressed, an effects step every fourth tick and a point every
+// hundredth, as the clocks gave them there, left by Escape with score 0. Its checkpoints and end hash are
+// 0, not the world's, so a check finds it different at its first checkpoint (forge_recording makes
+// recordings that match).
 // Usage: replay_forge FILE TICKS [--size WxH] [--score N] [--end over|abandoned] [--steps EACH_TICK]
 #include <cstdio>
 #include <cstdlib>
@@ -30,7 +31,7 @@ int main(int argc, char** argv)
     if (argc < 3 || argc % 2 == 0) return usage();
     const auto ticks = static_cast<std::uint32_t>(std::strtoul(argv[2], nullptr, 10));
     Recording recording;
-    recording.header = ReplayHeader{REPLAY_VERSION, 640, 480, SWITCH_CHEAT, END_ABANDONED, 1, 1, ticks, 0,
+    recording.header = ReplayHeader{2, 640, 480, SWITCH_CHEAT, END_ABANDONED, 1, 1, ticks, 0,
                                     CHECKPOINT_INTERVAL, 0};
     ReplayHeader& h = recording.header;
     int steps_each_tick = -1;  // the clocks' pace

@@ -7,6 +7,10 @@
 //       AREA is dark (every pixel black) or the window is gone (the game quit), for at most TIMEOUT_MS.
 //       Prints "acted MS" with the reaction time in milliseconds, or "ignored"; "already" when AREA was
 //       dark before the press.
+//   tap_probe taps_until_still WINDOW_ID KEYSYM HOLD_MS PERIOD_MS STILL_MS TIMEOUT_MS AREA
+//       A player fighting on: taps KEYSYM (held HOLD_MS) every PERIOD_MS while AREA keeps changing, and once
+//       it has stood still for STILL_MS taps once more at once. Prints "still MS", the milliseconds from
+//       the last change seen to that last press.
 //   tap_probe lit AREA TIMEOUT_MS
 //       Waits until some pixel of AREA is not black.
 //   tap_probe still AREA STILL_MS TIMEOUT_MS
@@ -124,6 +128,69 @@ int tap(Display* display, Window window, const char* key, std::chrono::milliseco
     return 1;
 }
 
+// Follows the changes of an area: the time it last changed.
+struct AreaWatch {
+    std::vector<std::uint8_t> last;
+    Clock::time_point changed = Clock::now();
+    void look(Display* display, const Area& r)
+    {
+        std::vector<std::uint8_t> now = area_pixels(display, r);
+        if (now != last || now.empty()) {
+            last = std::move(now);
+            changed = Clock::now();
+        }
+    }
+};
+
+// Presses keycode and releases it HOLD_MS later, looking at the area meanwhile.
+void hold_key_watching(Display* display, KeyCode keycode, std::chrono::milliseconds hold, const Area& r,
+                       AreaWatch* watch)
+{
+    XTestFakeKeyEvent(display, keycode, True, CurrentTime);
+    XFlush(display);
+    const auto pressed = Clock::now();
+    while (Clock::now() - pressed < hold) {
+        watch->look(display, r);
+        pause_a_moment();
+    }
+    XTestFakeKeyEvent(display, keycode, False, CurrentTime);
+    XFlush(display);
+}
+
+int taps_until_still(Display* display, Window window, const char* key, std::chrono::milliseconds hold,
+                     std::chrono::milliseconds period, std::chrono::milliseconds still,
+                     std::chrono::milliseconds timeout, const Area& r)
+{
+    const KeyCode keycode = XKeysymToKeycode(display, XStringToKeysym(key));
+    if (keycode == 0) {
+        std::fprintf(stderr, "unknown key %s\n", key);
+        return 2;
+    }
+    XSetInputFocus(display, window, RevertToParent, CurrentTime);
+    XSync(display, False);
+    const auto deadline = Clock::now() + timeout;
+    auto next_tap = Clock::now();
+    AreaWatch watch;
+    watch.look(display, r);
+    for (;;) {
+        const auto now = Clock::now();
+        if (now > deadline) return 1;
+        watch.look(display, r);
+        if (Clock::now() - watch.changed >= still) {
+            const auto since = Clock::now() - watch.changed;
+            hold_key_watching(display, keycode, hold, r, &watch);
+            XSync(display, False);
+            std::printf("still %ld\n", static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(since).count()));
+            return 0;
+        }
+        if (now >= next_tap) {
+            next_tap = now + period;
+            hold_key_watching(display, keycode, hold, r, &watch);
+        }
+        pause_a_moment();
+    }
+}
+
 int wait_lit(Display* display, const Area& r, std::chrono::milliseconds timeout)
 {
     const auto deadline = Clock::now() + timeout;
@@ -169,10 +236,11 @@ int usage(const char* program)
 {
     std::fprintf(stderr,
                  "usage: %s tap WINDOW_ID KEYSYM HOLD_MS TIMEOUT_MS AREA\n"
+                 "       %s taps_until_still WINDOW_ID KEYSYM HOLD_MS PERIOD_MS STILL_MS TIMEOUT_MS AREA\n"
                  "       %s lit AREA TIMEOUT_MS\n"
                  "       %s still AREA STILL_MS TIMEOUT_MS\n"
                  "       %s moving AREA TIMEOUT_MS\n",
-                 program, program, program, program);
+                 program, program, program, program, program);
     return 2;
 }
 
@@ -185,10 +253,11 @@ int main(int argc, char** argv)
     Area r{};
     const char* command = argc > 1 ? argv[1] : "";
     const bool tapping = std::strcmp(command, "tap") == 0 && argc == 7 && e2e::parse_area(argv[6], &r);
+    const bool fighting = std::strcmp(command, "taps_until_still") == 0 && argc == 9 && e2e::parse_area(argv[8], &r);
     const bool lighting = std::strcmp(command, "lit") == 0 && argc == 4 && e2e::parse_area(argv[2], &r);
     const bool standing = std::strcmp(command, "still") == 0 && argc == 5 && e2e::parse_area(argv[2], &r);
     const bool moving = std::strcmp(command, "moving") == 0 && argc == 4 && e2e::parse_area(argv[2], &r);
-    if (!tapping && !lighting && !standing && !moving) return usage(argv[0]);
+    if (!tapping && !fighting && !lighting && !standing && !moving) return usage(argv[0]);
     Display* display = XOpenDisplay(nullptr);
     if (!display) {
         std::fprintf(stderr, "cannot open the X display\n");
@@ -197,6 +266,9 @@ int main(int argc, char** argv)
     XSetErrorHandler(note_lost_window);
     if (tapping)
         return tap(display, std::strtoul(argv[2], nullptr, 0), argv[3], ms_argument(argv[4]), ms_argument(argv[5]), r);
+    if (fighting)
+        return taps_until_still(display, std::strtoul(argv[2], nullptr, 0), argv[3], ms_argument(argv[4]),
+                                ms_argument(argv[5]), ms_argument(argv[6]), ms_argument(argv[7]), r);
     if (lighting) return wait_lit(display, r, ms_argument(argv[3]));
     if (moving) return wait_moving(display, r, ms_argument(argv[3]));
     return wait_still(display, r, ms_argument(argv[3]), ms_argument(argv[4]));

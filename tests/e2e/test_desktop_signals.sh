@@ -50,10 +50,11 @@ wait_first_picture
 signal_game TERM
 no_message "SIGTERM in the mode selector"
 
-# Ctrl+C during a quick check that would run for many minutes, with no X display: it stops and says so.
-# A second request within two seconds ends it at once, as during play.
-ticks=4000000
-"$(tool e2e_replay_forge)" "$E2E_WORK/long.vxr" $ticks || fail "could not write the long recording"
+# Ctrl+C during a quick check that would run for seconds (an hour of play made to match: a playback stops
+# at its first differing checkpoint), with no X display: it stops and says so. A second request within two
+# seconds ends it at once, as during play.
+ticks=400000
+"$(tool forge_recording)" honest "$E2E_WORK/long.vxr" --cheat --ticks $ticks || fail "could not write the long recording"
 _checking_ticks() { game_catches INT && game_running && [ "$(game_cpu_seconds)" -ge 1 ]; }
 start_game_without_display -replay "$E2E_WORK/long.vxr" -verify
 wait_until "$E2E_TIMEOUT" "the quick check under way" _checking_ticks

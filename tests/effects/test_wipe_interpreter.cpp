@@ -168,9 +168,12 @@ TEST(WipeRun, PicksTheScriptWithOneDraw)
         set_rand_state(state);
         WipeRecorder recorder;
         recorder.beat = 0;
+        const std::uint64_t draws = rand_draws();
         EXPECT_EQ(run_wipe(-1, 640, 480, recorder), 0);
         EXPECT_EQ(recorder.rects.size(), rects_at_640[expected]);
         EXPECT_EQ(rand_state(), after_one_draw);
+        // One draw a wipe: an opening of eight wipes makes at most eight, which its recording keeps.
+        EXPECT_EQ(rand_draws() - draws, 1u);
         seen[expected] = true;
         state = after_one_draw;
     }
@@ -183,9 +186,23 @@ TEST(WipeRun, AnInterruptedWaitDrawsNothingAndDrawsNoRandom)
     WipeRecorder recorder;
     recorder.beat = -1;
     recorder.key_on_test = 3;
+    const std::uint64_t draws = rand_draws();
     EXPECT_EQ(run_wipe(5, 640, 480, recorder), -1);
     EXPECT_TRUE(recorder.rects.empty());
     EXPECT_EQ(rand_state(), 777u);
+    EXPECT_EQ(rand_draws(), draws);
+}
+
+// A key that cuts a wipe short once its script runs leaves its one draw made.
+TEST(WipeRun, AWipeCutShortInItsScriptHasMadeItsOneDraw)
+{
+    set_rand_state(4242);
+    WipeRecorder recorder;
+    recorder.beat = 0;
+    recorder.key_on_test = 5;
+    const std::uint64_t draws = rand_draws();
+    EXPECT_EQ(run_wipe(-1, 640, 480, recorder), -1);
+    EXPECT_EQ(rand_draws() - draws, 1u);
 }
 
 // ---- Malformed texts ----

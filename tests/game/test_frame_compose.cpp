@@ -59,6 +59,29 @@ TEST(StatusLine, Texts)
     }
 }
 
+// The banner welcomes the player to an ordinary game and names the date of a daily one; every date's
+// text fits the banner's 200-pixel rectangle.
+TEST(Banner, NamesTheDailyGamesDate)
+{
+    struct Case {
+        int daily_day;
+        const char* text;
+    };
+    const Case cases[] = {
+        {NOT_DAILY, "Welcome to Vexmoor II"},
+        {20821, "Daily game of 2027-01-03"},
+        {21243, "Daily game of 2028-02-29"},
+        {0, "Daily game of 1970-01-01"},
+        {LAST_DATE_DAY, "Daily game of 2149-06-06"},
+    };
+    for (const Case& c : cases) {
+        char buffer[BANNER_TEXT_SIZE];
+        const char* text = banner_text(c.daily_day, buffer);
+        EXPECT_STREQ(text, c.text);
+        EXPECT_LE(text_length(font, text), 200) << text;
+    }
+}
+
 class FramePresenterTest : public testing::Test {
 protected:
     void SetUp() override

@@ -4,6 +4,7 @@
 // Built on GoogleTest.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <vector>
 
@@ -111,8 +112,7 @@ TEST_F(GameLoopTest, AGameAfterAnotherHashesAsTheFirstGameOfAProcess)
         for (int t = 0; t < ticks; t++) {
             key[KEY_SPACE] = t % 7 < 3;
             key[KEY_LEFT] = t % 90 < 30;
-            effects_ticks = t % 4 == 0;
-            update_world();
+            update_world(read_player_controls());
             hashes.push_back(world_state_hash());
         }
         key[KEY_SPACE] = 0;
@@ -156,8 +156,7 @@ TEST_F(GameLoopTest, TheWorldRunsAtSizesTooSmallForItsLayout)
                 if (t == 0) alien.destroyed = -1;  // returns at this tick, a control step
                 if (t == 1) alien = Alien{0, SCREEN_H + 30, 1, -1, 0};  // leaves the bottom and starts again
             }
-            effects_ticks = 1;
-            update_world();
+            update_world(read_player_controls());
             if (t < 2) {
                 for (const Alien& alien : game.aliens) placed_above += alien.y < 0;
             }
@@ -174,19 +173,46 @@ TEST_F(GameLoopTest, TheWorldRunsAtSizesTooSmallForItsLayout)
     game_sound = saved_sound;
 }
 
-// A point of the second timer that lands after the tick that ended play still counts: the GAME OVER box
-// and the high-score table get it.
-TEST_F(GameLoopTest, PointsStillPendingWhenPlayEndsJoinTheScore)
+// The world keeps its own clock: a tick stands for 6400 / width whole milliseconds, a point comes with
+// every 1000 of them and an effects step with every 40, tick by tick, at the pace the timers gave. Ten
+// seconds of play at each width, and a tick's share never more than the clock's.
+TEST_F(GameLoopTest, TheWorldsClockGivesAPointASecondAndAnEffectsStepEvery40Ms)
 {
     struct Case {
-        int score, pending;
+        int width;
+        int period_ms;
     };
-    for (const Case& c : {Case{-300, 1}, Case{1200, 0}, Case{0, 3}}) {
-        game.score = c.score;
-        second_points = c.pending;
+    const Case cases[] = {{320, 20}, {640, 10}, {800, 8}, {1024, 6}, {1920, 3}, {3000, 2}, {6400, 1}};
+    for (const Case& c : cases) {
+        play_without_screen(c.width, 480);
+        ASSERT_EQ(world_tick_ms(c.width), c.period_ms);
+        game.clock_point_ms = 0;
+        game.clock_step_ms = 0;
+        int points = 0, steps = 0, most_steps = 0;
+        const int ticks = 10000 / c.period_ms;
+        for (int t = 1; t <= ticks; t++) {
+            const WorldClockStep step = advance_world_clock();
+            points += step.points;
+            steps += step.steps;
+            most_steps = std::max(most_steps, step.steps);
+            if (t * c.period_ms % 1000 == 0) {
+                EXPECT_EQ(points, t * c.period_ms / 1000) << c.width << " at tick " << t;
+            }
+        }
+        EXPECT_EQ(points, ticks * c.period_ms / 1000) << c.width;  // ten at most widths, 9.996 s at 1024
+        EXPECT_EQ(steps, ticks * c.period_ms / 40) << c.width;
+        EXPECT_EQ(most_steps, 1) << c.width << ": no tick takes the steps of others";
+    }
+    play_without_screen(0, 0);
+}
+
+// Play's end adds no point: every point of the world's clock came with a tick.
+TEST_F(GameLoopTest, PlaysEndAddsNoPoint)
+{
+    for (const int score : {-300, 0, 1200}) {
+        game.score = score;
         finish_play(false);
-        EXPECT_EQ(game.score, c.score + c.pending) << c.score << " and " << c.pending << " pending";
-        EXPECT_EQ(second_points, 0);
+        EXPECT_EQ(game.score, score);
     }
 }
 

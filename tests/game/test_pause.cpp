@@ -55,18 +55,14 @@ TEST_F(PauseTest, AHeldKeyTogglesOnceAndALostFocusPauses)
 
 TEST_F(PauseTest, TicksCountedWhilePausedAreDroppedOnResume)
 {
-    effects_ticks = 3;
     game_ticks = 0;
-    const int at_pause = begin_pause();
-    EXPECT_EQ(at_pause, 3);
+    begin_pause();
     EXPECT_EQ(game.paused, -1);
-    effects_ticks += 40;  // what the timers count during a paused second or two
-    game_ticks += 150;
+    game_ticks += 150;  // what the timer counts during a paused second or two
     frame_count = 90;
-    end_pause(at_pause);
+    end_pause();
     EXPECT_EQ(game.paused, 0);
-    EXPECT_EQ(effects_ticks, 3) << "only the effects steps due before the pause remain";
-    EXPECT_EQ(game_ticks, 0) << "no game ticks to catch up";
+    EXPECT_EQ(game_ticks, 0) << "no game ticks to catch up (nor the points and effects steps they bring)";
     EXPECT_EQ(frame_count, 0);
 }
 
@@ -74,8 +70,8 @@ TEST_F(PauseTest, TheEngineFallsSilentAndComesBack)
 {
     game.thrust = 10;
     game.thrusting = -1;
-    const int at_pause = begin_pause();
-    end_pause(at_pause);
+    begin_pause();
+    end_pause();
     const int pan = ship_column() * 256 / SCREEN_W;
     ASSERT_EQ(sound_log.size(), 2u);
     EXPECT_EQ(sound_log[0], (SoundEvent{SoundCall::ADJUST, OBJ_ENGINE_SAMPLE, 0, pan, 1000, TRUE}));
@@ -83,7 +79,8 @@ TEST_F(PauseTest, TheEngineFallsSilentAndComesBack)
 
     sound_log.clear();
     game.thrust = 0;
-    end_pause(begin_pause());
+    begin_pause();
+    end_pause();
     EXPECT_TRUE(sound_log.empty()) << "an engine at rest is left alone";
 }
 
@@ -98,7 +95,7 @@ TEST_F(PauseTest, TheWorldStandsStillUntilAPauseKeyIsPressedAgain)
     PauseKeys keys;
     key[KEY_P] = 1;
     ASSERT_TRUE(pause_requested(&keys));
-    const int at_pause = begin_pause();
+    begin_pause();
     GameState before;
     std::memcpy(static_cast<void*>(&before), static_cast<const void*>(&game), sizeof game);
 
@@ -117,7 +114,7 @@ TEST_F(PauseTest, TheWorldStandsStillUntilAPauseKeyIsPressedAgain)
         ASSERT_EQ(std::memcmp(static_cast<const void*>(&before), static_cast<const void*>(&game), sizeof game), 0)
             << "nothing of the world moves while paused";
     }
-    end_pause(at_pause);
+    end_pause();
     EXPECT_EQ(game.paused, 0);
     EXPECT_EQ(game_ticks, 0);
 }

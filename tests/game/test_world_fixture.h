@@ -63,7 +63,6 @@ protected:
         sound_log.clear();
         particle_system = new ParticleSystem(PARTICLE_COUNT);
         metaball_pool = new MetaballPool();
-        effects_ticks = 0;
         release_keys();
         cheat_flag = 0;
         turbo_flag = 0;
@@ -102,6 +101,8 @@ protected:
         game.control_divider = 0;
         game.scroll_accumulator = 0;
         game.projectile_flags = 0;
+        game.clock_point_ms = 0;  // the world's clock from the start: its first effects step after 40 ms
+        game.clock_step_ms = 0;
         game.active_aliens = 0;
         game.alien_ramp = 0;
         for (int i = 0; i < SCROLL_STAR_COUNT; i++) game.scroll_stars[i] = ScrollStar{0, 3 * i, 0, nullptr};

@@ -28,7 +28,7 @@ TEST_F(ObjectsTest, FullThrustScrollsTwentyFivePixelsEveryEightTicks)
         const int alien_y = game.aliens[0].y;
         const int shot_y = game.shot_y;
         const int nuke_y = game.nuke_y;
-        update_world();
+        update_world(read_player_controls());
         EXPECT_EQ(game.scroll_stars[0].y - star_y, 1 + scroll[tick]) << "tick " << tick + 1;
         EXPECT_EQ(game.aliens[0].y - alien_y, 1 + scroll[tick]) << "tick " << tick + 1;
         EXPECT_EQ(game.shot_y - shot_y, -6 + scroll[tick]) << "tick " << tick + 1;
@@ -42,7 +42,7 @@ TEST_F(ObjectsTest, FiringCostsAHundredAndHoldingFireRefires)
 {
     key[KEY_SPACE] = 1;
     const int sx = ship_column();
-    update_world();
+    update_world(read_player_controls());
     ASSERT_TRUE(game.projectile_flags & SHOT_FLYING);
     EXPECT_EQ(game.shot_x, sx - 2);
     EXPECT_EQ(game.shot_y, SCREEN_H - 64);
@@ -50,12 +50,12 @@ TEST_F(ObjectsTest, FiringCostsAHundredAndHoldingFireRefires)
     const std::vector<SoundEvent> launch = {{SoundCall::PLAY, OBJ_LAUNCH_SAMPLE, 100, pan(sx - 2), 1000, FALSE}};
     EXPECT_EQ(sound_log, launch);
 
-    update_world();
+    update_world(read_player_controls());
     EXPECT_EQ(game.shot_y, SCREEN_H - 70) << "no second shot while the first flies";
     EXPECT_EQ(game.score, -100);
 
     game.shot_y = 13;  // leaves the top in the next tick, and the held key fires again at once
-    update_world();
+    update_world(read_player_controls());
     EXPECT_TRUE(game.projectile_flags & SHOT_FLYING);
     EXPECT_EQ(game.shot_y, SCREEN_H - 64);
     EXPECT_EQ(game.score, -200);
@@ -84,7 +84,7 @@ TEST_F(ObjectsTest, ShotHitsTheFirstAlienWithinTwentyPixels)
         game.shot_x = c.shot_x;
         game.shot_y = c.shot_y;
         const int particles_before = living_particles();
-        update_world();
+        update_world(read_player_controls());
         const std::string where = std::to_string(c.shot_x) + ", " + std::to_string(c.shot_y);
         EXPECT_EQ(game.aliens[1].destroyed, c.hit ? -1 : 0) << where;
         EXPECT_EQ(game.aliens[1].hidden, c.hit ? 100 : -1) << where;
@@ -113,7 +113,7 @@ TEST_F(ObjectsTest, NukeLaunchUsesUpTheNukes)
         game.projectile_flags = c.flags;
         game.nuke_y = 200;
         key[KEY_Z] = 1;
-        update_world();
+        update_world(read_player_controls());
         EXPECT_EQ(game.nukes_left, c.launched ? c.nukes_left - 1 : c.nukes_left);
         EXPECT_EQ(game.score, 0) << "a nuke costs no points";
         if (c.launched) {
@@ -142,7 +142,7 @@ TEST_F(ObjectsTest, NukeDetonationDestroysEveryActiveAlienAndFliesOn)
     game.nuke_x = 300;
     game.nuke_y = 220;
     const int particles_before = living_particles();
-    update_world();
+    update_world(read_player_controls());
     for (int i : {0, 1, 3}) {
         EXPECT_EQ(game.aliens[i].destroyed, -1) << "alien " << i;
         EXPECT_EQ(game.aliens[i].hidden, 100) << "alien " << i;
@@ -159,14 +159,15 @@ TEST_F(ObjectsTest, NukeDetonationDestroysEveryActiveAlienAndFliesOn)
 
 TEST_F(ObjectsTest, NukeAtFullThrustFallsAndNeverEnds)
 {
+    cheat_flag = 1;  // a cluster the world's clock brings down does not wreck the ship and stop its engine
     game.thrust = 25;
     key[KEY_UP] = 1;
     key[KEY_Z] = 1;
-    update_world();
+    update_world(read_player_controls());
     ASSERT_TRUE(game.projectile_flags & NUKE_FLYING);
     const int launched_at = game.nuke_y;
     for (int tick = 0; tick < 400; tick++) {
-        update_world();
+        update_world(read_player_controls());
         ASSERT_TRUE(game.projectile_flags & NUKE_FLYING) << "tick " << tick;
     }
     EXPECT_EQ(game.nuke_y, launched_at + 400 / 8 * (25 - 8)) << "25 pixels down, 8 up in every 8 ticks";
@@ -207,7 +208,7 @@ TEST_F(ObjectsTest, RenewedStarsKeepTheirColumn)
         const int r = rand() & 1023;
         const std::uint32_t after_one_draw = rand_state();
         set_rand_state(seed);
-        update_world();
+        update_world(read_player_controls());
         const ScrollStar& star = game.scroll_stars[5];
         const std::string what = "star at " + std::to_string(c.before.y) + ", layer " + std::to_string(c.before.layer);
         EXPECT_EQ(star.x, c.before.x) << what;
@@ -234,7 +235,7 @@ TEST_F(ObjectsTest, DestroyedAlienReturnsAtTheNextControlStep)
     game.aliens[0] = Alien{100, 100, 1, 100, -1};
     game.control_divider = 1;
     game.control_delay = 1;
-    update_world();
+    update_world(read_player_controls());
     EXPECT_EQ(game.aliens[0].destroyed, -1) << "no return outside a control step";
     EXPECT_EQ(game.aliens[0].x, 100);
 
@@ -243,7 +244,7 @@ TEST_F(ObjectsTest, DestroyedAlienReturnsAtTheNextControlStep)
     const int y = -(rand() & 63) - 60;
     const int dx = (rand() & 1) ? 1 : -1;
     set_rand_state(12345);
-    update_world();
+    update_world(read_player_controls());
     EXPECT_EQ(game.aliens[0].x, x);
     EXPECT_EQ(game.aliens[0].y, y + 1) << "placed, then moved down one pixel";
     EXPECT_EQ(game.aliens[0].dx, dx);
@@ -260,7 +261,7 @@ TEST_F(ObjectsTest, AlienBelowTheScreenStartsAgainAbove)
     const int y = -(rand() & 63) - 32;
     const int dx = (rand() & 1) ? 1 : -1;
     set_rand_state(777);
-    update_world();
+    update_world(read_player_controls());
     EXPECT_EQ(game.aliens[0].x, x);
     EXPECT_EQ(game.aliens[0].y, y);
     EXPECT_EQ(game.aliens[0].dx, dx);
@@ -281,7 +282,7 @@ TEST_F(ObjectsTest, AlienRampOneStep)
         game.control_delay = c.control_delay;
         game.active_aliens = c.active;
         game.alien_ramp = c.ramp;
-        update_world();
+        update_world(read_player_controls());
         EXPECT_EQ(game.active_aliens, c.active_after) << c.active << " active, ramp " << c.ramp;
         EXPECT_EQ(game.alien_ramp, c.ramp_after) << c.active << " active, ramp " << c.ramp;
     }
@@ -292,7 +293,7 @@ TEST_F(ObjectsTest, AliensRampUpToFiftyAndNoFurther)
     cheat_flag = 1;  // the aliens may ram the ship all they like
     game.active_aliens = 2;
     for (int step = 1; step <= 48 * 601; step++) {
-        update_world();
+        update_world(read_player_controls());
         if (step % 601 == 0) {
             ASSERT_EQ(game.active_aliens, 2 + step / 601) << "control step " << step;
         } else if (step % 601 == 600) {
@@ -300,29 +301,29 @@ TEST_F(ObjectsTest, AliensRampUpToFiftyAndNoFurther)
         }
     }
     EXPECT_EQ(game.active_aliens, 50);
-    for (int step = 0; step < 2 * 601; step++) update_world();
+    for (int step = 0; step < 2 * 601; step++) update_world(read_player_controls());
     EXPECT_EQ(game.active_aliens, 50);
     EXPECT_EQ(game.alien_ramp, 2 * 601);
 }
 
-// After a long stall the effects steps pile up (25 a second); a quit request must not wait for all of them.
-TEST_F(ObjectsTest, AQuitRequestCutsTheEffectsCatchUpShort)
+// The world's clock brings at most one effects step a tick, which a quit request does not cut: the world
+// after the tick is the one its clock says. (A format 1 or 2 recording's stall of many steps in one tick is
+// cut short during its playback: ReplaySessionTest.AQuitThatCutsATicksEffectsShortKeepsRecordingsTrue.)
+TEST_F(ObjectsTest, AQuitRequestLeavesTheWorldsOwnStepsWhole)
 {
     struct Case {
         const char* what;
         int quit;
         bool fire_moves;
     };
-    const Case cases[] = {{"without a quit request", 0, true}, {"with a quit request", 1, false}};
+    const Case cases[] = {{"without a quit request", 0, true}, {"with a quit request", 1, true}};
     for (const Case& c : cases) {
         reset_particles();
         burst_particles(320, 240, 200, 3.0f);  // a fire that every step changes
         const std::uint64_t before = hash_particle_state(HASH_START);
-        effects_ticks = 1000;  // forty seconds' worth
         close_requested = c.quit;
-        run_effects_ticks(0);
+        run_effects_steps(1, 0);
         close_requested = 0;
-        EXPECT_EQ(effects_ticks, 0) << c.what << ": the steps are taken, none left for later";
         EXPECT_EQ(hash_particle_state(HASH_START) != before, c.fire_moves) << c.what;
     }
 }

@@ -44,7 +44,7 @@ TEST_F(ShipTest, SteeringSpeedsAndPictures)
         key[KEY_RIGHT] = c.right;
         int expected_x = c.start_x;
         for (size_t step = 0; step < c.vx.size(); step++) {
-            update_world();
+            update_world(read_player_controls());
             expected_x += c.vx[step];
             if (expected_x < 256) expected_x = 256;
             if (expected_x > right_limit) expected_x = right_limit;
@@ -78,12 +78,12 @@ TEST_F(ShipTest, EachControlIsReadFromTheKeyAndButtonBoundToIt)
         quiet_world();
         release_keys();
         key[c.old_key] = 1;
-        update_world();
+        update_world(read_player_controls());
         EXPECT_FALSE(c.acted()) << control_name(c.control) << ": the old key still acts";
         quiet_world();
         release_keys();
         key[KEY_J] = 1;
-        update_world();
+        update_world(read_player_controls());
         EXPECT_TRUE(c.acted()) << control_name(c.control) << ": the bound key does not act";
     }
     release_keys();
@@ -91,7 +91,7 @@ TEST_F(ShipTest, EachControlIsReadFromTheKeyAndButtonBoundToIt)
     settings.joystick_fire = 4;
     quiet_world();
     joy[0].button[4].b = 1;
-    update_world();
+    update_world(read_player_controls());
     joy[0].button[4].b = 0;
     EXPECT_TRUE(game.projectile_flags & SHOT_FLYING) << "the joystick's fire button";
     settings = saved;
@@ -118,7 +118,7 @@ TEST_F(ShipTest, ControlsActEveryFewTicksWhileTheShipMovesEveryTick)
         key[KEY_LEFT] = 1;
         for (int tick = 0; tick < 3 * c.ticks_per_control_step; tick++) {
             const int x_before = game.ship_x;
-            update_world();
+            update_world(read_player_controls());
             const int steps_so_far = tick / c.ticks_per_control_step + 1;
             ASSERT_EQ(game.ship_vx, -2 * steps_so_far) << c.w << " wide, tick " << tick + 1;
             ASSERT_EQ(game.ship_x, x_before + game.ship_vx) << "the ship moves every tick";
@@ -146,7 +146,7 @@ TEST_F(ShipTest, EngineSpeedingUpAndSlowingDown)
     };
     key[KEY_UP] = 1;
     for (int step = 1; step <= 30; step++) {
-        update_world();
+        update_world(read_player_controls());
         EXPECT_EQ(game.thrusting, -1);
     }
     ASSERT_EQ(sound_log.size(), 30u);
@@ -164,7 +164,7 @@ TEST_F(ShipTest, EngineSpeedingUpAndSlowingDown)
     key[KEY_UP] = 0;
     sound_log.clear();
     for (int step = 1; step <= 30; step++) {
-        update_world();
+        update_world(read_player_controls());
         EXPECT_EQ(game.thrusting, 0);
         for (const Expected& e : slowing_down)
             if (e.control_step == step) {
@@ -182,7 +182,7 @@ TEST_F(ShipTest, EngineSpeedingUpAndSlowingDown)
 TEST_F(ShipTest, TurboDrivesTheEngineWithoutTheKey)
 {
     turbo_flag = 1;
-    for (int step = 0; step < 3; step++) update_world();
+    for (int step = 0; step < 3; step++) update_world(read_player_controls());
     EXPECT_EQ(game.thrust, 3);
     EXPECT_EQ(game.thrusting, -1);
     EXPECT_EQ(game.score, 3);
@@ -211,7 +211,7 @@ TEST_F(ShipTest, RammingAnAlien)
         game.active_aliens = 1;
         game.aliens[0] = Alien{sx + 47, SCREEN_H - 42 - 1, -1, -1, 0};  // after its move: 46 and 0 away
         const int particles_before = living_particles();
-        update_world();
+        update_world(read_player_controls());
         EXPECT_EQ(game.ship_dead, c.dead_after) << "cheat " << c.cheat;
         EXPECT_EQ(game.ship_frame, c.cheat ? OBJ_SHIP_STRAIGHT : 100) << "cheat " << c.cheat;
         EXPECT_EQ(sound_log, c.first_tick_sounds) << "cheat " << c.cheat;
@@ -222,7 +222,7 @@ TEST_F(ShipTest, RammingAnAlien)
 
         // Still touching in the next tick: with cheat, particles again but no second explosion.
         sound_log.clear();
-        update_world();
+        update_world(read_player_controls());
         EXPECT_TRUE(sound_log.empty()) << "cheat " << c.cheat;
         EXPECT_EQ(living_particles() - particles_before, c.cheat ? 256 : 128) << "cheat " << c.cheat;
     }
@@ -241,7 +241,7 @@ TEST_F(ShipTest, AlienOutOfReachDoesNotRam)
         quiet_world();
         game.active_aliens = 1;
         game.aliens[0] = alien;
-        update_world();
+        update_world(read_player_controls());
         EXPECT_EQ(game.ship_dead, 0) << "alien at " << alien.x << ", " << alien.y;
         EXPECT_EQ(game.aliens[0].destroyed, 0);
     }
@@ -259,7 +259,7 @@ TEST_F(ShipTest, WreckCountsDownSixtyFourControlStepsThenEndsTheGame)
     const int x = game.ship_x;
     int ticks = 0;
     while (!game.game_over && ticks < 1000) {
-        update_world();
+        update_world(read_player_controls());
         ticks++;
         if (ticks == 10) {
             EXPECT_EQ(game.thrust, 0) << "the engine winds down by 1 per control step";

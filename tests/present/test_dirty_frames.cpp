@@ -30,6 +30,7 @@ enum class Heat {
     SPARK,        // one lit cell: a handful of small rectangles
     FULL,         // every cell lit: fire from edge to edge
     EVERY_OTHER,  // the first cell of every other 64-pixel block of every row: rectangles that never touch
+    BLAZE,        // the left 192 pixels of the bottom quarter: a row of fire a rectangle, as in play
 };
 
 const char* heat_name(Heat heat)
@@ -39,6 +40,7 @@ const char* heat_name(Heat heat)
     case Heat::SPARK: return "spark";
     case Heat::FULL: return "full";
     case Heat::EVERY_OTHER: return "every other block";
+    case Heat::BLAZE: return "blaze";
     }
     return "";
 }
@@ -118,6 +120,9 @@ protected:
             for (int j = 0; j < fire.half_height(); j++)
                 for (int k = 0; k < fire.half_width(); k += 64) fire.heat_row(j)[k] = 150;
             break;
+        case Heat::BLAZE:
+            for (int j = fire.half_height() * 3 / 4; j < fire.half_height(); j++) std::memset(fire.heat_row(j), 120, 96);
+            break;
         }
     }
 
@@ -196,6 +201,27 @@ TEST_P(DirtyFramesTest, ScreenEqualsTheComposedFrameAfterEveryFrame)
     } else {
         EXPECT_EQ(probes_staying + probes_leaving, 0) << "whole mode at 640 x 480";
     }
+}
+
+// A frame of play brought over by rectangles: the fire's rows, the stars, the ship and the shot, the old
+// places blanked, in a few bands of rows rather than an image update each; the screen is the frame.
+TEST_P(DirtyFramesTest, RectanglesGoToTheScreenInAFewBands)
+{
+    light(Heat::BLAZE);
+    present_frame();
+    game.ship_x += 7 * 8;
+    game.shot_y -= 6;
+    const int marker = makecol(255, 0, 255);  // where nothing is drawn: a whole copy would cover it
+    putpixel(screen, SCREEN_W - 1, SCREEN_H / 2, marker);
+    present_frame();
+    ASSERT_EQ(getpixel(screen, SCREEN_W - 1, SCREEN_H / 2), marker) << "this frame should go by rectangles";
+    putpixel(screen, SCREEN_W - 1, SCREEN_H / 2, 0);
+    const int rectangles = last_dirty_list.count;
+    EXPECT_GE(rectangles, height() / 8) << "a rectangle for each row of fire at least";
+    EXPECT_LE(last_flush.updates, 16) << rectangles << " rectangles";
+    EXPECT_GE(rectangles, 10 * last_flush.updates) << "far fewer updates than rectangles";
+    compose_reference();
+    EXPECT_EQ(stale_pixels(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, DirtyFramesTest, testing::Values(ScreenSize{640, 480}, ScreenSize{1920, 1200}),

@@ -2,6 +2,8 @@
 // Built on GoogleTest.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -16,13 +18,14 @@ namespace {
 struct SwitchCase {
     std::vector<const char*> args;  // without the program name
     int cheat, turbo, jumpstart, reset;
+    int daily = 0;
 };
 
 class SwitchTest : public testing::TestWithParam<SwitchCase> {};
 
 TEST_P(SwitchTest, SetsExactlyTheNamedFlags)
 {
-    cheat_flag = turbo_flag = jumpstart_flag = reset_flag = 0;
+    cheat_flag = turbo_flag = jumpstart_flag = reset_flag = daily_flag = 0;
     std::vector<const char*> argv = {"vexmoor"};
     argv.insert(argv.end(), GetParam().args.begin(), GetParam().args.end());
     parse_switches(static_cast<int>(argv.size()), argv.data());
@@ -30,7 +33,8 @@ TEST_P(SwitchTest, SetsExactlyTheNamedFlags)
     EXPECT_EQ(turbo_flag, GetParam().turbo);
     EXPECT_EQ(jumpstart_flag, GetParam().jumpstart);
     EXPECT_EQ(reset_flag, GetParam().reset);
-    reset_flag = 0;
+    EXPECT_EQ(daily_flag, GetParam().daily);
+    reset_flag = daily_flag = 0;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -44,7 +48,10 @@ INSTANTIATE_TEST_SUITE_P(
                     SwitchCase{{"something", "-jumpstart", "else"}, 0, 0, 1, 0},
                     SwitchCase{{"-RESET"}, 0, 0, 0, 1},
                     SwitchCase{{"-jumpstart", "-reset"}, 0, 0, 1, 1},
-                    SwitchCase{{"-turbo", "-cheat", "-jumpstart", "-x"}, 1, 1, 1, 0}));
+                    SwitchCase{{"-turbo", "-cheat", "-jumpstart", "-x"}, 1, 1, 1, 0},
+                    SwitchCase{{"-daily"}, 0, 0, 0, 0, 1},
+                    SwitchCase{{"-DAILY", "-cheat"}, 1, 0, 0, 0, 1},
+                    SwitchCase{{"daily", "-dailies", "--daily", "-d"}, 0, 0, 0, 0, 0}));
 
 // "-fps" takes the next word as the frame-rate limit: 0 to 1000 or "display"; anything else is refused with
 // a message (and the program ends with exit code 1) rather than played at a limit nobody asked for.
@@ -130,6 +137,52 @@ TEST(FileSwitches, AFileNameMustFollowAndNotBeASwitch)
         }
     }
     replay_session = ReplaySession{};
+}
+
+struct HelpCase {
+    std::vector<const char*> args;  // without the program name
+    HelpOrVersion expected;
+};
+
+class HelpOrVersionTest : public testing::TestWithParam<HelpCase> {};
+
+TEST_P(HelpOrVersionTest, FindsTheFirstOfTheTwoAnywhere)
+{
+    std::vector<const char*> argv = {"vexmoor"};
+    argv.insert(argv.end(), GetParam().args.begin(), GetParam().args.end());
+    EXPECT_EQ(find_help_or_version(static_cast<int>(argv.size()), argv.data()), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLines, HelpOrVersionTest,
+    testing::Values(HelpCase{{}, HELP_OR_VERSION_NONE}, HelpCase{{"-cheat", "-fps", "60"}, HELP_OR_VERSION_NONE},
+                    HelpCase{{"--help"}, HELP_OR_VERSION_HELP}, HelpCase{{"-HELP"}, HELP_OR_VERSION_HELP},
+                    HelpCase{{"--version"}, HELP_OR_VERSION_VERSION}, HelpCase{{"-Version"}, HELP_OR_VERSION_VERSION},
+                    HelpCase{{"-cheat", "--version", "--help"}, HELP_OR_VERSION_VERSION},
+                    HelpCase{{"--helpful"}, HELP_OR_VERSION_NONE}, HelpCase{{"help"}, HELP_OR_VERSION_NONE}));
+
+// The printed text, through a temporary file.
+std::string printed(HelpOrVersion which)
+{
+    std::FILE* file = std::tmpfile();
+    print_help_or_version(which, file);
+    std::rewind(file);
+    std::string text;
+    for (int c; (c = std::fgetc(file)) != EOF;) text += static_cast<char>(c);
+    std::fclose(file);
+    return text;
+}
+
+TEST(HelpOrVersionText, TheUsageNamesEverySwitchAndTheVersionTheLicence)
+{
+    const std::string usage = printed(HELP_OR_VERSION_HELP);
+    for (const char* word : {"-cheat", "-turbo", "-jumpstart", "-reset", "-daily", "-fps N", "-record FILE", "-replay FILE",
+                             "-verify", "--help", "--version"})
+        EXPECT_NE(usage.find(word), std::string::npos) << word;
+    const std::string version = printed(HELP_OR_VERSION_VERSION);
+    EXPECT_TRUE(std::regex_search(version, std::regex("^Vexmoor II [0-9]+\\.[0-9]+\\.[0-9]+\n"))) << version;
+    EXPECT_NE(version.find("MIT licence (Expat)"), std::string::npos) << version;
+    EXPECT_EQ(printed(HELP_OR_VERSION_NONE), "");
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "game/game_local.h"
 #include "program/replay_run.h"
 #include "tests/replay/replay_fixture.h"
 
@@ -43,11 +44,14 @@ TEST_F(ReplayRunTest, TheEndLineAndExitCodeTellHowThePlaybackWent)
         {"changed", 40, 0, "score %d after %u ticks, differs from the recording at tick 64\n", 1},
         {"left by Escape", -1, 200, "stopped at tick 200 of %u, matches the recording until then\n", 1},
     };
+    cheat_flag = 1;  // the ship lives: the changed accelerate counts
     const std::vector<std::uint8_t> bytes = record_game(1000);
+    cheat_flag = 0;
     const std::uint32_t ticks = replay_session.recording.header.ticks;
     ASSERT_GT(ticks, 300u);
     for (const Case& c : cases) {
-        open_by_command_line(tampered(bytes, c.tampered_tick));
+        const int tick = c.tampered_tick < 0 ? 0 : c.tampered_tick;
+        open_by_command_line(tampered(bytes, tick, tick + 1, c.tampered_tick < 0 ? 0 : CONTROL_ACCELERATE));
         run_playback(c.stop_at);
         testing::internal::CaptureStdout();
         const int code = report_playback();
@@ -93,6 +97,45 @@ TEST_F(ReplayRunTest, AQuitRequestEndsTheQuickCheckWithALineThatSaysSo)
     EXPECT_EQ(printed, "replay test.vxr: interrupted at tick 0 of " + std::to_string(ticks) +
                            " by a request to quit, not checked to the end\n");
     EXPECT_NE(code, 0);
+}
+
+// A daily game's recording says so before its playback, on a line of its own, and the quick check plays it
+// from its date's state to the matching end line; an ordinary game's says nothing of a date.
+TEST_F(ReplayRunTest, ADailyGamesRecordingNamesItsDateBeforeTheEndLine)
+{
+    struct Case {
+        int daily_day;
+        const char* said;  // before the end line
+    };
+    const Case cases[] = {{21243, "replay test.vxr: the daily game of 2028-02-29\n"}, {NOT_DAILY, ""}};
+    for (const Case& c : cases) {
+        replay_session = ReplaySession{};
+        replay_session.record_games = true;
+        set_rand_state(31337);
+        begin_game(c.daily_day);
+        vexmoor::rand();  // an opening cut short after one wipe
+        begin_play();
+        Player player;
+        for (int t = 0; t < 800 && !game.game_over; t++) {
+            player.press_keys();
+            run_world_tick();
+        }
+        end_play();
+        const int score = game.score;
+        const std::vector<std::uint8_t> bytes = replay_session.file;
+        const std::uint32_t ticks = replay_session.recording.header.ticks;
+        game.daily_day = NOT_DAILY;
+
+        testing::internal::CaptureStdout();
+        open_by_command_line(bytes);
+        const int code = replay_check();
+        const std::string printed = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(printed, std::string(c.said) + "replay test.vxr: score " + std::to_string(score) + " after " +
+                               std::to_string(ticks) + " ticks, matches the recording\n");
+        EXPECT_EQ(code, 0);
+        EXPECT_EQ(game.daily_day, c.daily_day);
+        game.daily_day = NOT_DAILY;
+    }
 }
 
 }  // namespace

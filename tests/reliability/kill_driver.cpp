@@ -50,7 +50,7 @@ void start_as_the_game_does()
 void play_and_enter(int score)
 {
     vexmoor::replay_record_games(true);
-    vexmoor::replay_start_game();
+    vexmoor::replay_start_game(vexmoor::NOT_DAILY);
     vexmoor::replay_session.recording.header.screen_w = SCREEN_SIDE_W;
     vexmoor::replay_session.recording.header.screen_h = SCREEN_SIDE_H;
     vexmoor::replay_opening_done();

@@ -1,11 +1,12 @@
 // record_games.cpp -- real recordings in bulk for the score server's load and kill runs: whole games
 // played by the game's own world update, tick by tick, with a different random player each (steering,
 // engine, shots, now and then a nuke), each recorded as the game records it and written as
-// <folder>/game-<n>.vxr, one after another in one process as a player's games are. Every file is a
+// <folder>/game-<n>.vxr (format 3), one after another in one process as a player's games are. Every file is a
 // finished game (the ship wrecked, the countdown over), so the server plays it again and stores it; a
-// game the player survives past the tick limit is played again with the next seed.
+// game the player survives past the tick limit is played again with the next seed. With a date
+// (YYYY-MM-DD), every game is that date's daily game, as D on the title starts it.
 //
-// record_games <demo.dat> <count> <folder> [<width> <height> [<first seed>]]   (needs no display)
+// record_games <demo.dat> <count> <folder> [<width> <height> [<first seed> [<daily date>]]]   (needs no display)
 // Built on the Allegro 4 game library.
 #include <allegro.h>
 
@@ -33,22 +34,18 @@ void silent_stop(const SAMPLE*) {}
 
 
 // Plays one game with the player of seed; true when it ended by GAME OVER (the file is then written).
-bool record_game(std::uint32_t seed, const std::string& path)
+bool record_game(std::uint32_t seed, const std::string& path, int daily_day)
 {
     replay_session = ReplaySession{};
     replay_session.record_games = true;
     replay_session.record_path = path;
     set_rand_state(seed * 2654435761u);
-    replay_start_game();
-    reset_game();
-    replay_opening_done();
+    begin_game(daily_day);
+    begin_play();  // no opening: none of its draws
     test::RandomPlayer player{seed};
-    const int second = 1000 / (6400 / play_field_w()), effects_every = second / 25;
     for (int t = 1; t <= MAX_TICKS && !game.game_over; t++) {
         player.press_keys();
-        effects_ticks = t % effects_every == 0;
-        second_points = t % second == 0;
-        run_world_tick();
+        run_world_tick();  // the world's own clock gives its points and effects steps
     }
     const bool finished = game.game_over != 0;
     game.game_over = -1;
@@ -60,8 +57,14 @@ bool record_game(std::uint32_t seed, const std::string& path)
 
 int main(int argc, char** argv)
 {
-    if (argc != 4 && argc != 6 && argc != 7) {
-        std::fprintf(stderr, "usage: %s <demo.dat> <count> <folder> [<width> <height> [<first seed>]]\n", argv[0]);
+    int daily_day = NOT_DAILY;
+    if (argc == 8 && !parse_date(argv[7], &daily_day)) {
+        std::fprintf(stderr, "record_games: %s is not a date (YYYY-MM-DD)\n", argv[7]);
+        return 2;
+    }
+    if (argc != 4 && argc != 6 && argc != 7 && argc != 8) {
+        std::fprintf(stderr, "usage: %s <demo.dat> <count> <folder> [<width> <height> [<first seed> [<daily date>]]]\n",
+                     argv[0]);
         return 2;
     }
     const int count = std::atoi(argv[2]);
@@ -82,7 +85,7 @@ int main(int argc, char** argv)
     for (int n = 0; n < count; seed++) {
         char path[4096];
         std::snprintf(path, sizeof path, "%s/game-%04d.vxr", argv[3], n);
-        if (record_game(seed, path)) n++;
+        if (record_game(seed, path, daily_day)) n++;
     }
     return 0;
 }

@@ -2,7 +2,9 @@
 # run_fuzz.sh -- builds every fuzz target with clang (libFuzzer, AddressSanitizer, UndefinedBehaviorSanitizer)
 # in build-fuzz, makes their seed corpora from the game's real input files, runs each target for the given
 # number of seconds and prints its executions. Exits non-zero when any target finds a crash; the crashing
-# input is kept in build-fuzz/crashes/<target>/.
+# input is kept in build-fuzz/crashes/<target>/. The targets run side by side, FUZZ_JOBS at once (each
+# takes one core; by default a third of the machine's cores, at least one), each in a scratch folder of
+# its own.
 # Usage: tests/reliability/run_fuzz.sh SECONDS [TARGET...]   (default: every target)
 #        tests/reliability/run_fuzz.sh build [TARGET...]     builds them and stops
 set -uo pipefail
@@ -25,7 +27,7 @@ cmake --build "$build" -j2 --target "${targets[@]}" >"$build/fuzz-build.log" 2>&
 
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/vexmoor-fuzz.XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
-export FUZZ_SCRATCH="$scratch"
+export FUZZ_SCRATCH="$scratch"  # for the seeds made below; each run gets a folder of its own
 corpus="$build/corpus"
 rm -rf "$corpus"
 all_targets=(fuzz_data_file fuzz_hiscore_file fuzz_hiscore_rows fuzz_credits fuzz_wipe fuzz_replay_file)
@@ -81,31 +83,56 @@ grep -o '^    "[^"]*",$' "$repo/effects/wipe_interpreter.cpp" | sed 's/^    "//;
     done
 }
 
-# The golden runs: recordings of real games. And recordings that once crashed or hung the quick check: a
+# The golden runs: recordings of real games, of formats 1, 2 and 3. And recordings that once crashed or hung the quick check: a
 # screen 32 pixels wide (a division by zero) and a hundred million effects steps in ten seconds of play.
-cp "$repo"/tests/replay/golden/*.vxr "$repo"/tests/reliability/known_crashes/replay_* "$corpus/fuzz_replay_file/" 2>/dev/null
+for run in "$repo"/tests/replay/golden/*.vxr "$repo"/tests/replay/golden/format*/*.vxr; do
+    cp "$run" "$corpus/fuzz_replay_file/$(basename "$(dirname "$run")")-$(basename "$run")"
+done
+cp "$repo"/tests/reliability/known_crashes/replay_* "$corpus/fuzz_replay_file/" 2>/dev/null
 
 declare -A max_len=([fuzz_data_file]=65536 [fuzz_hiscore_file]=4096 [fuzz_hiscore_rows]=764 [fuzz_credits]=8192
     [fuzz_wipe]=256 [fuzz_replay_file]=65536)
 # The game library leaks a little on some damaged packed files (inside its packfile code, however the
 # game closes them); those reports are the library's, the same as in the unit tests.
 export LSAN_OPTIONS="suppressions=$repo/tests/support/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+jobs=${FUZZ_JOBS:-$(( $(nproc) / 3 ))}
+[ "$jobs" -ge 1 ] 2>/dev/null || jobs=1
+
+# run_target TARGET: one target's run, its exit code into $build/TARGET.code.
+run_target() {
+    local target=$1 crashes="$build/crashes/$1" log="$build/$1.log" code=0
+    mkdir -p "$crashes" "$scratch/$target"
+    (cd "$scratch/$target" && FUZZ_SCRATCH="$scratch/$target" "$build/fuzz/$target" -max_total_time="$seconds" \
+        -max_len="${max_len[$target]}" -rss_limit_mb=2048 -timeout=10 -print_final_stats=1 \
+        -artifact_prefix="$crashes/" "$corpus/$target") >"$log" 2>&1 || code=$?
+    echo "$code" >"$build/$target.code"
+}
+
+running=0
+for target in "${targets[@]}"; do
+    rm -f "$build/$target.code"
+    if [ "$running" -ge "$jobs" ]; then
+        wait -n
+        running=$((running - 1))
+    fi
+    run_target "$target" &
+    running=$((running + 1))
+done
+wait
+
 status=0
 printf '%-20s %8s %12s %10s  %s\n' target seconds executions "exec/s" result
 for target in "${targets[@]}"; do
-    crashes="$build/crashes/$target"
-    mkdir -p "$crashes"
     log="$build/$target.log"
-    (cd "$scratch" && "$build/fuzz/$target" -max_total_time="$seconds" -max_len="${max_len[$target]}" -rss_limit_mb=2048 \
-        -timeout=10 -print_final_stats=1 -artifact_prefix="$crashes/" "$corpus/$target") >"$log" 2>&1
-    code=$?
+    code=$(cat "$build/$target.code" 2>/dev/null || echo "no exit code")
     runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$')
     runs=${runs:-0}
     result=ok
     if [ "$code" != 0 ]; then
-        result="CRASH (exit $code, see $log and $crashes)"
+        result="CRASH (exit $code, see $log and $build/crashes/$target)"
         status=1
     fi
     printf '%-20s %8s %12s %10s  %s\n' "$target" "$seconds" "$runs" "$((runs / (seconds > 0 ? seconds : 1)))" "$result"
 done
+echo "(${jobs} at once)"
 exit $status

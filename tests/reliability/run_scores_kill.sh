@@ -2,11 +2,12 @@
 # run_scores_kill.sh [KILLS] [sqlite|postgres] -- the score server killed with SIGKILL KILLS times (100) at
 # random moments while submissions run: distinct real games (record_games) that it stores and damaged or
 # -cheat ones that it refuses, sent one after another. After every kill the server starts again on the
-# same database. At the end: every submission that got a 201 is listed, with its name and its recording
-# byte for byte; none that got a refusal is; one that got no answer (the kill came first) is either
-# stored whole or not at all, and sent again it is stored or known; SQLite's integrity check passes.
+# same database. Every answer is the one its file is owed (a game 201, a damaged or -cheat file a
+# refusal). At the end: every submission that got a 201 is listed, with its name and its recording byte
+# for byte; none that got a refusal is; one that got no answer (the kill came first) is either stored
+# whole or not at all, and sent again it is stored or known; SQLite's integrity check passes.
 # Prints its figures; exits 1 on the first broken promise.
-# Environment: VEXMOOR_BUILD (build).
+# Environment: VEXMOOR_BUILD (build), GAMES_PER_KILL (40).
 set -uo pipefail
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 build=$(cd "${VEXMOOR_BUILD:-$repo/build}" && pwd)
@@ -36,22 +37,42 @@ postgres) postgres_start || fail "no PostgreSQL server"; db=$POSTGRES_URL ;;
 *) fail "the backend is sqlite or postgres" ;;
 esac
 
-# The files to send: real games to store, refused ones mixed in (every fifth). A server on an idle machine
-# stores about seven between two kills; ten a kill leave room, and running out fails the run rather than
-# end it with fewer kills than asked for.
-games=$((kills * 10))
-mkdir -p "$work/games" "$work/record" "$work/send"
-(cd "$work/record" && "$build/tests/record_games" "$build/demo.dat" "$games" "$work/games") || fail "record_games"
-/usr/bin/python3 "$repo/tests/server/craft_recording.py" --mutations 11 $((games / 4)) "$work/games" \
-    "$work/games/game-0000.vxr" "$work/games/game-0001.vxr" || fail "craft_recording"
-cp "$repo/tests/replay/golden/640x480-cheat.vxr" "$work/games/refused-cheat.vxr"
-ls "$work/games" | sort -t- -k2 >"$work/queue"
+# The files to send: real games to store, refused ones mixed in (every fifth). The games are short (a
+# verification takes a tenth of a second or less), so a server stores about twenty between two kills;
+# GAMES_PER_KILL (40) a kill leave room, and running out fails the run rather than end it with fewer kills
+# than asked for. They are played at four sizes, one after another in the queue, so that each size's list
+# (at most 1000 rows) holds all that a run stores.
+sizes=(640x480 800x600 1024x768 320x200)
+games=$((kills * ${GAMES_PER_KILL:-40}))
+per_size=$(((games + ${#sizes[@]} - 1) / ${#sizes[@]}))
+mkdir -p "$work/games" "$work/record" "$work/answers"
+for size in "${sizes[@]}"; do
+    mkdir -p "$work/record/$size"
+    (cd "$work/record" && "$build/tests/record_games" "$build/demo.dat" "$per_size" "$work/record/$size" "${size%x*}" "${size#*x}") ||
+        fail "record_games at $size"
+done
+n=0
+for i in $(seq 0 $((per_size - 1))); do
+    for size in "${sizes[@]}"; do
+        mv "$work/record/$size/game-$(printf %04d "$i").vxr" "$work/games/game-$(printf %05d "$n").vxr"
+        n=$((n + 1))
+    done
+done
+/usr/bin/python3 "$repo/tests/server/craft_recording.py" --mutations 11 $((n / 4)) "$work/games" \
+    "$work/games/game-00000.vxr" "$work/games/game-00001.vxr" "$work/games/game-00002.vxr" || fail "craft_recording"
+cp "$repo/tests/replay/golden/format3/640x480-cheat.vxr" "$work/games/refused-cheat.vxr"
+# The queue: four games, then a damaged copy, and so on; the -cheat game early.
+for i in $(seq 0 $((n - 1))); do
+    echo "game-$(printf %05d "$i").vxr"
+    [ $((i % 4)) = 3 ] && echo "mutation-$(printf %03d $((i / 4))).vxr"
+    [ "$i" = 5 ] && echo refused-cheat.vxr
+done >"$work/queue"
 
-# The verifiers' work folders of a killed server stay behind: they go with the run's folder.
+# The verifiers' work folders of a killed server stay behind until the next start removes them.
 mkdir -p "$work/tmp"
 start_server() {
     : >"$work/server.out"
-    TMPDIR="$work/tmp" "$build/server/vexmoor-scores" --db "$db" --host 127.0.0.1 --port 0 --verifier "$build/vexmoor" --rate 1000000 \
+    TMPDIR="$work/tmp" "$build/server/vexmoor-scores" --db "$db" --host 127.0.0.1 --port 0 --verifier "$build/vexmoor" --rate 1000000 --rate-all 100000000 \
         >"$work/server.out" 2>&1 &
     SERVER_PID=$!
     local tries
@@ -67,9 +88,10 @@ start_server() {
 # send FILE: one submission; "FILE STATUS ID" goes to the results (STATUS 000 when no answer came).
 send() {
     local status id
-    status=$(curl -sS -o "$work/answer" -w '%{http_code}' --max-time 300 --form-string "name=Kill $1" \
+    status=$(curl -sS -o "$work/answer" -w '%{http_code}' --max-time 300 --form-string "name=Kill ${1%.vxr}" \
         -F "replay=@$work/games/$1" "$URL/api/v1/scores" 2>/dev/null)
     id=$(jq -r '.id // empty' "$work/answer" 2>/dev/null)
+    [ "$status" = 201 ] || cp "$work/answer" "$work/answers/$1" 2>/dev/null
     echo "$1 ${status:-000} ${id:-0}" >>"$work/results"
 }
 
@@ -102,34 +124,46 @@ killed=$kill
 start_server
 stored=0 refused=0 unknown=0
 while read -r file status id; do
-    case $status in
-    201)
+    case "$file:$status" in
+    game-*:201)
         stored=$((stored + 1))
         curl -sS -f --max-time 60 "$URL/api/v1/scores/$id/replay" | cmp -s - "$work/games/$file" ||
             fail "$file got 201 (id $id) but its recording is not stored as sent"
         ;;
-    000)
+    *:000)
         unknown=$((unknown + 1))
         status=$(curl -sS -o "$work/answer" -w '%{http_code}' --max-time 300 --form-string "name=Again" \
             -F "replay=@$work/games/$file" "$URL/api/v1/scores")
         case "$file:$status" in
-        game-*:201 | game-*:409 | mutation-*:4?? | refused-*:422) ;;
+        game-*:201 | game-*:409 | mutation-*:422 | refused-*:422) ;;
         *) fail "$file got no answer when the server was killed; sent again: $status $(cat "$work/answer")" ;;
         esac
         ;;
-    409) fail "$file was answered 409, but it is sent only once before the end" ;;
-    *) refused=$((refused + 1)); echo "$file" >>"$work/refused" ;;
+    *:409) fail "$file was answered 409, but it is sent only once before the end" ;;
+    mutation-*:422 | refused-*:422) refused=$((refused + 1)); echo "$file" >>"$work/refused" ;;
+    *) fail "$file was answered $status: $(cat "$work/answers/$file" 2>/dev/null)" ;;
     esac
 done <"$work/results"
-curl -sS -f --max-time 60 -o "$work/list.json" "$URL/api/v1/scores?width=640&height=480&limit=1000" || fail "the list"
-listed=$(jq '.scores | length' "$work/list.json")
-jq -r '.scores[].name' "$work/list.json" | sed 's/^Kill //' | grep -v '^Again$' | sort >"$work/listed"
+listed=0
+: >"$work/listed"
+for size in "${sizes[@]}"; do
+    curl -sS -f --max-time 60 -o "$work/list.json" "$URL/api/v1/scores?width=${size%x*}&height=${size#*x}&limit=1000" ||
+        fail "the list of $size"
+    rows=$(jq '.scores | length' "$work/list.json")
+    [ "$rows" -lt 1000 ] || fail "the list of $size holds 1000 rows: the list may not show every stored game"
+    listed=$((listed + rows))
+    jq -r '.scores[].name' "$work/list.json" | grep -v '^Again$' | sed 's/^Kill //; s/$/.vxr/' >>"$work/listed"
+done
+sort -o "$work/listed" "$work/listed"
 awk '$2 == 201 { print $1 }' "$work/results" | sort >"$work/answered"
 comm -23 "$work/answered" "$work/listed" | head -n 1 | grep -q . && fail "a 201 is not listed: $(comm -23 "$work/answered" "$work/listed" | head -n 3)"
 [ -s "$work/refused" ] && grep -qxF -f "$work/refused" "$work/listed" && fail "a refused submission is listed"
+left=$(find "$work/tmp" -name submitted.vxr | wc -l)
+[ "$left" = 0 ] || fail "$left submitted files of killed servers' verifiers are left in the work folders"
 kill -TERM "$SERVER_PID"
 wait "$SERVER_PID" || fail "the server did not stop cleanly at the end"
 SERVER_PID=
+[ -z "$(ls -A "$work/tmp")" ] || fail "the stopped server left its work folders: $(ls "$work/tmp")"
 if [ "$backend" = sqlite ]; then
     [ "$(sqlite3 "$db" 'PRAGMA integrity_check')" = ok ] || fail "the SQLite file is damaged"
 fi

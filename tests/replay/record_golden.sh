@@ -1,10 +1,12 @@
 #!/bin/bash
 # record_golden.sh -- records the golden runs again from the real game: short games played with random
-# keys under an X server of its own, written to tests/replay/golden/. Run it when a change is meant to
-# alter how the game plays, and check the new files in with that change.
+# keys under an X server of its own, written (in the format the game writes, 3) to
+# tests/replay/golden/format3/. Run it when a change is meant to alter how the game plays, and check the
+# new files in with that change. The golden runs of formats 1 (tests/replay/golden/) and 2
+# (tests/replay/golden/format2/) are kept as they are: they show that older recordings still play back.
 # Usage: tests/replay/record_golden.sh build/vexmoor
 source "$(dirname "$0")/../e2e/lib/harness.sh"
-golden="$(cd "$(dirname "$0")" && pwd)/golden"
+golden="$(cd "$(dirname "$0")" && pwd)/golden/format3"
 E2E_SCREEN=1280x1024x24
 e2e_setup "$@"
 mkdir -p "$golden"

@@ -117,7 +117,7 @@ protected:
     {
         replay_session.record_games = true;
         set_rand_state(static_cast<std::uint32_t>(score * 31 + ticks));
-        replay_start_game();
+        replay_start_game(NOT_DAILY);
         replay_opening_done();
         game.score = score;
         for (int t = 0; t < ticks; t++) replay_end_tick(world_state_hash);

@@ -1,8 +1,8 @@
 // test_replay_session.cpp -- a game recorded tick by tick plays back to the same world whatever the live
-// keys, effects ticks and timer points do meanwhile; a changed recording is found at the first checkpoint
-// after the change, and a recording of no ticks at its end; a game stopped for hours records what reads
-// back; a playback whose effects steps are out of proportion to its play time is refused; the game's
-// recordings are written (those of the high-score rows: test_best_replays).
+// keys, timers and opening do meanwhile; formats 1 and 2 play back their recorded clock; a changed
+// recording is found at the first checkpoint after the change and the playback stops there, a recording of
+// no ticks is compared at its end; a playback whose effects steps are out of proportion to its play time is
+// refused; the game's recordings are written (those of the high-score rows: test_best_replays).
 // Built on GoogleTest.
 #include <gtest/gtest.h>
 #include <dirent.h>
@@ -19,11 +19,22 @@ namespace {
 
 using ReplaySessionTest = ReplayGameTest;
 
+// An honest tick of a format 1 or 2 game at 640 pixels wide: the clock's point every 100 ticks and effects
+// step every fourth, a random player's controls.
+TickRecord paced_tick(int t)
+{
+    std::uint32_t state = 4242u + static_cast<std::uint32_t>(t) * 2654435761u;
+    state = state * 1103515245u + 12345u;
+    return TickRecord{static_cast<int>(state >> 16) & 0xF, (t + 1) % 4 == 0 ? 1 : 0, (t + 1) % 100 == 0 ? 1 : 0};
+}
+
 TEST_F(ReplaySessionTest, APlaybackReproducesTheRecordedWorldWhateverTheLiveInput)
 {
     const std::vector<std::uint8_t> bytes = record_game(3000);
     const std::uint32_t ticks = replay_session.recording.header.ticks;
     ASSERT_GT(ticks, 100u);
+    EXPECT_EQ(replay_session.recording.header.version, 3);
+    EXPECT_EQ(replay_session.recording.header.opening_draws, 5u);
     play_back(bytes);
     const PlaybackResult result = replay_result();
     EXPECT_EQ(result.first_difference, std::nullopt);
@@ -31,6 +42,33 @@ TEST_F(ReplaySessionTest, APlaybackReproducesTheRecordedWorldWhateverTheLiveInpu
     EXPECT_EQ(result.ticks_run, ticks);
     EXPECT_EQ(result.ticks_recorded, ticks);
     EXPECT_EQ(game.score, recorded_score_);
+}
+
+// A format 3 recording holds the controls and the opening's draws, nothing of the clock: a game with the
+// same controls and opening is the same world, whatever the machine's timers did meanwhile.
+TEST_F(ReplaySessionTest, AFormatThreeRecordingHoldsOnlyWhatThePlayerDid)
+{
+    struct Case {
+        const char* what;
+        int opening_draws;
+    };
+    for (const Case& c : {Case{"no opening", 0}, Case{"a whole opening", MAX_OPENING_DRAWS}, Case{"cut short", 3}}) {
+        replay_session = ReplaySession{};
+        game_ticks = 77;  // the timer's count is nothing to the world
+        const std::vector<std::uint8_t> bytes = record_game(1500, c.opening_draws);
+        Recording r;
+        std::string why;
+        ASSERT_TRUE(decode_recording(bytes.data(), bytes.size(), &r, &why)) << c.what << ": " << why;
+        EXPECT_EQ(r.header.opening_draws, static_cast<std::uint32_t>(c.opening_draws)) << c.what;
+        EXPECT_EQ(get_le16(bytes.data() + 30), 0u) << c.what << ": an ordinary game keeps no daily date";
+        // One byte for every run of up to seven ticks: never more bytes than ticks.
+        EXPECT_LE(r.records.size(), r.header.ticks) << c.what;
+        game_ticks = 5;
+        play_back(bytes);
+        EXPECT_EQ(replay_result().first_difference, std::nullopt) << c.what;
+        EXPECT_EQ(game.score, recorded_score_) << c.what;
+    }
+    game_ticks = 0;
 }
 
 // A recording keeps the controls, not the keys: a game played on other keys plays back the same under the
@@ -42,14 +80,15 @@ TEST_F(ReplaySessionTest, AGamePlayedOnReboundKeysPlaysBackWhateverTheBindings)
     for (int k = 0; k < BIND_COUNT; k++) ASSERT_EQ(bind_key(&settings, BoundControl(k), rebound[k]), nullptr);
     const std::vector<std::uint8_t> bytes = record_game(3000);
     const Recording& recorded = replay_session.recording;
-    int steering_ticks = 0;
+    std::uint32_t steering_ticks = 0;
     std::size_t pos = 0;
-    for (std::uint32_t t = 0; t < recorded.header.ticks; t++) {
-        TickRecord tick{};
-        ASSERT_TRUE(read_tick(recorded.records.data(), recorded.records.size(), &pos, &tick));
-        steering_ticks += (tick.controls & (CONTROL_LEFT | CONTROL_RIGHT)) != 0;
+    while (pos < recorded.records.size()) {
+        int controls = 0;
+        std::uint32_t length = 0;
+        ASSERT_TRUE(read_run(recorded.records.data(), recorded.records.size(), &pos, &controls, &length));
+        if (controls & (CONTROL_LEFT | CONTROL_RIGHT)) steering_ticks += length;
     }
-    EXPECT_GT(steering_ticks, 100) << "the rebound keys steered the ship";
+    EXPECT_GT(steering_ticks, 100u) << "the rebound keys steered the ship";
     settings = Settings{};
     play_back(bytes);
     EXPECT_EQ(replay_result().first_difference, std::nullopt);
@@ -57,54 +96,73 @@ TEST_F(ReplaySessionTest, AGamePlayedOnReboundKeysPlaysBackWhateverTheBindings)
     settings = saved;
 }
 
-// The second timer's points that land after the last tick are counted when play ends; the recording keeps
-// them, and its playback ends on the same score whatever lands live after its last tick.
-TEST_F(ReplaySessionTest, PointsAfterTheLastTickCountAndPlayBack)
+// Formats 1 and 2 still play back as they did: their points and effects steps come from their records, the
+// points after the last tick (format 2) from the header.
+TEST_F(ReplaySessionTest, FormatsOneAndTwoPlayBackTheirRecordedClock)
 {
     struct Case {
-        int recorded;  // points after the recorded game's last tick
-        int live;      // points after the playback's last tick
+        int version;
+        int end_points;
     };
-    const Case cases[] = {{1, 0}, {0, 1}, {2, 1}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.recorded << " recorded, " << c.live << " live");
-        replay_session = ReplaySession{};
-        const std::vector<std::uint8_t> bytes = record_game(400, Stall{}, 0, c.recorded);
-        EXPECT_EQ(recorded_score_, score_at_last_tick_ + c.recorded);
-        EXPECT_EQ(replay_session.recording.header.score, recorded_score_);
-        EXPECT_EQ(replay_session.recording.header.end_points, c.recorded);
-        play_back(bytes, -1, 0, 0, c.live);
+    for (const Case& c : {Case{1, 0}, Case{2, 0}, Case{2, 3}}) {
+        SCOPED_TRACE(testing::Message() << "format " << c.version << ", " << c.end_points << " points at the end");
+        const std::vector<std::uint8_t> bytes = timer_clocked_game(c.version, 900, paced_tick, c.end_points);
+        play_back(bytes);
         EXPECT_EQ(replay_result().first_difference, std::nullopt);
         EXPECT_EQ(game.score, recorded_score_);
+        const int honest_score = game.score;
+        // A point more in one tick's record is another world.
+        const std::vector<std::uint8_t> more = timer_clocked_game(c.version, 900, [](int t) {
+            TickRecord tick = paced_tick(t);
+            tick.points += t == 100;
+            return tick;
+        }, c.end_points);
+        EXPECT_EQ(recorded_score_, honest_score + 1);
+        Recording forged;
+        std::string why;
+        ASSERT_TRUE(decode_recording(more.data(), more.size(), &forged, &why)) << why;
+        Recording honest;
+        ASSERT_TRUE(decode_recording(bytes.data(), bytes.size(), &honest, &why)) << why;
+        forged.checkpoints = honest.checkpoints;  // the honest game's checkpoints with the changed records
+        std::vector<std::uint8_t> mixed;
+        encode_recording(forged, &mixed);
+        play_back(mixed);
+        EXPECT_EQ(replay_result().first_difference, 128u);
     }
 }
 
-TEST_F(ReplaySessionTest, AChangedTickIsFoundAtTheFirstCheckpointAfterIt)
+// A playback stops at its first checkpoint that differs: nothing after it can match.
+TEST_F(ReplaySessionTest, AChangedTickIsFoundAtTheFirstCheckpointAfterItAndThePlaybackStopsThere)
 {
+    cheat_flag = 1;  // the ship lives: accelerate counts on every control step
     const std::vector<std::uint8_t> bytes = record_game(1000);
-    ASSERT_GT(replay_session.recording.header.ticks, 300u);
-    play_back(bytes, 100);  // one point more before tick 101
+    cheat_flag = 0;
+    ASSERT_EQ(replay_session.recording.header.ticks, 1000u);
+    play_back(tampered(bytes, 100, 101, CONTROL_ACCELERATE));
     EXPECT_EQ(replay_result().first_difference, 128u);
-    EXPECT_EQ(game.score, recorded_score_ + 1);
+    EXPECT_TRUE(replay_result().stopped_early);
+    EXPECT_EQ(replay_result().ticks_run, 128u) << "the playback went on after its first differing checkpoint";
 }
 
-// A quit request stops the effects steps of the tick under way (after a stall they can be many).
+// A quit request stops the effects steps of a format 1 or 2 tick under way (after a stall they can be
+// many); the world's own clock brings at most one a tick, which a quit does not cut.
 TEST_F(ReplaySessionTest, AQuitThatCutsATicksEffectsShortKeepsRecordingsTrue)
 {
-    // Recorded while a quit request stood, every tick's steps were cut to none: the recording says so,
-    // and plays back to the same world.
+    // Recorded while a quit request stood, a format 3 game is the world its clock says.
     close_requested = 1;
-    const std::vector<std::uint8_t> cut = record_game(300, Stall{}, 2);
+    const std::vector<std::uint8_t> quit = record_game(300);
     close_requested = 0;
-    const std::uint32_t cut_ticks = replay_session.recording.header.ticks;
-    const std::vector<std::uint8_t> stepped = record_game(300, Stall{}, 2);
-    play_back(cut);
-    EXPECT_EQ(replay_session.first_difference, std::nullopt) << "the recording kept steps that never ran";
-    EXPECT_EQ(replay_session.ticks_run, cut_ticks);
+    play_back(quit);
+    EXPECT_EQ(replay_session.first_difference, std::nullopt) << "the recording holds a world that never was";
 
-    // Played back, the tick whose steps were cut is another world than the recorded one: it is neither
-    // counted nor compared, though it is a checkpoint's.
-    play_back(stepped, -1, 0, 64);
+    // Played back, the format 2 tick whose steps were cut is another world than the recorded one: it is
+    // neither counted nor compared, though it is a checkpoint's.
+    const std::vector<std::uint8_t> stepped = timer_clocked_game(2, 300, [](int t) {
+        TickRecord tick = paced_tick(t);
+        tick.steps += 2;
+        return tick;
+    });
+    play_back(stepped, 0, 64);
     EXPECT_TRUE(replay_session.stopped_early);
     EXPECT_EQ(replay_session.ticks_run, 63u);
     EXPECT_EQ(replay_session.first_difference, std::nullopt) << "the cut tick was compared with the recording";
@@ -124,6 +182,7 @@ TEST_F(ReplaySessionTest, ARecordingOfNoTicksIsComparedAtItsEnd)
         {"claiming a score", [](Recording* r) { r->header.score = 999999; }, 0u},
         {"claiming the ship was wrecked", [](Recording* r) { r->header.end = END_GAME_OVER; }, 0u},
         {"claiming another world", [](Recording* r) { r->end_hash ^= 1; }, 0u},
+        {"claiming another opening", [](Recording* r) { r->header.opening_draws = 2; }, 0u},
     };
     for (const Case& c : cases) {
         Recording r = honest;
@@ -138,31 +197,28 @@ TEST_F(ReplaySessionTest, ARecordingOfNoTicksIsComparedAtItsEnd)
     }
 }
 
-TEST_F(ReplaySessionTest, AGameStoppedForHoursWritesARecordingThatPlaysBack)
+// Format 2 recordings of a game stopped for hours hold a stall's steps (at most 250 since the game capped
+// them) and a pile of points in one tick; they still play back.
+TEST_F(ReplaySessionTest, AFormatTwoGameStoppedForHoursPlaysBack)
 {
-    // A million effects ticks pile up in about eleven hours of a stopped process; the second timer's
-    // points in eleven days.
     struct Case {
         const char* what;
-        Stall stall;
+        TickRecord (*tick)(int t);
     };
     const Case cases[] = {
-        {"a million effects steps", {150, 1000000, 0}},
-        {"a million points", {150, 0, 1000000}},
-        {"both", {150, 1000000, 1000000}},
+        {"a stall's 250 effects steps", [](int t) {
+             TickRecord tick = paced_tick(t);
+             if (t == 150) tick.steps = MAX_EFFECTS_STEPS_PER_TICK;
+             return tick;
+         }},
+        {"a million points", [](int t) {
+             TickRecord tick = paced_tick(t);
+             if (t == 150) tick.points = 1000000;
+             return tick;
+         }},
     };
     for (const Case& c : cases) {
-        replay_session = ReplaySession{};  // the last case's playback is over
-        const std::vector<std::uint8_t> bytes = record_game(300, c.stall);
-        Recording back;
-        std::string why;
-        ASSERT_TRUE(decode_recording(bytes.data(), bytes.size(), &back, &why)) << c.what << ": " << why;
-        std::size_t pos = 0;
-        TickRecord tick{};
-        for (int t = 0; t <= c.stall.tick; t++) ASSERT_TRUE(read_tick(back.records.data(), back.records.size(), &pos, &tick));
-        // The fire catches up on ten seconds at most, not on the whole stop.
-        EXPECT_EQ(tick.steps, std::min(c.stall.effects_ticks, MAX_EFFECTS_STEPS_PER_TICK)) << c.what;
-        EXPECT_EQ(tick.points, c.stall.second_points) << c.what;
+        const std::vector<std::uint8_t> bytes = timer_clocked_game(2, 300, c.tick);
         play_back(bytes);
         EXPECT_EQ(replay_result().first_difference, std::nullopt) << c.what;
         EXPECT_FALSE(replay_result().stopped_early) << c.what;
@@ -195,7 +251,7 @@ TEST_F(ReplaySessionTest, APlaybackRefusesWorkOutOfProportionToItsPlayTime)
     };
     for (const Case& c : cases) {
         Recording r;
-        r.header = ReplayHeader{REPLAY_VERSION, c.width, 480, 0, END_ABANDONED, 1u, 1u,
+        r.header = ReplayHeader{2, c.width, 480, 0, END_ABANDONED, 1u, 1u,
                                 static_cast<std::uint32_t>(c.ticks), 0, CHECKPOINT_INTERVAL, 0};
         for (int t = 0; t < c.ticks; t++) {
             const int steps = t + 1 == c.ticks ? c.steps_last_tick : (t % c.every == 0 ? c.steps : 0);

@@ -1,12 +1,13 @@
 // test_score_store.cpp -- the hall of fame's database, run once on a SQLite file and once more on the
 // PostgreSQL server named by VEXMOOR_TEST_DATABASE (tests/server/with_postgres.sh starts one): the
-// table's order and ranks, duplicates refused by the hash, recordings kept byte for byte, names kept as
-// typed, the submissions of an address counted over a minute, and two stores on one database (as two
+// table's order and ranks, one game stored once whatever its file, a database of the version before
+// taken over, daily games in their dates' tables only, recordings kept byte for byte, names kept as typed, the submissions of an address counted over a minute, and two stores on one database (as two
 // server processes) that still store a file once and keep one count per address.
 // Built on GoogleTest.
 #include <gtest/gtest.h>
 
 #include <pqxx/pqxx>
+#include <sqlite3.h>
 
 #include <atomic>
 #include <cstdlib>
@@ -14,41 +15,19 @@
 #include <thread>
 
 #include "server/score_store.h"
+#include "tests/server/store_fixture.h"
 
 namespace vexmoor::scores {
 namespace {
 
-class ScoreStoreTest : public testing::Test {
+class ScoreStoreTest : public FreshStoreTest {
 protected:
-    void SetUp() override
-    {
-        const char* database = std::getenv("VEXMOOR_TEST_DATABASE");
-        if (database && *database) {
-            where_ = database;
-            pqxx::connection c(where_);
-            pqxx::work t(c);
-            t.exec("DROP TABLE IF EXISTS recordings, scores, submissions");
-            t.commit();
-        } else {
-            char pattern[] = "/tmp/vexmoor-store-test.XXXXXX";
-            folder_ = mkdtemp(pattern);
-            where_ = folder_ + "/scores.sqlite";
-        }
-        store_ = open_store(where_, 8);
-    }
-    void TearDown() override
-    {
-        store_.reset();
-        if (!folder_.empty()) std::filesystem::remove_all(folder_);
-    }
-
     static NewScore score(const std::string& name, std::int64_t points, int width = 640, int height = 480)
     {
-        return NewScore{name, points, 1000 + points, width, height, "127.0.0.1", "hash-of-" + name, "VXRP-" + name};
+        return NewScore{name,        points,           1000 + points, width, height, "127.0.0.1", "hash-of-" + name,
+                        "VXRP-" + name, std::hash<std::string>{}(name)};
     }
 
-    std::string folder_, where_;
-    std::unique_ptr<ScoreStore> store_;
 };
 
 TEST_F(ScoreStoreTest, TableIsBestFirstTiesByEarlierSubmission)
@@ -79,16 +58,126 @@ TEST_F(ScoreStoreTest, TableIsBestFirstTiesByEarlierSubmission)
     EXPECT_EQ(sizes[1].width, 800);
 }
 
-TEST_F(ScoreStoreTest, SameRecordingIsStoredOnce)
+TEST_F(ScoreStoreTest, SameGameIsStoredOnceWhateverItsFile)
 {
-    EXPECT_FALSE(store_->has_recording("hash-of-Ann"));
-    EXPECT_FALSE(store_->store(score("Ann", 10), 1).duplicate);
-    EXPECT_TRUE(store_->has_recording("hash-of-Ann"));
-    NewScore again = score("Bob", 20);
-    again.hash = "hash-of-Ann";
-    EXPECT_TRUE(store_->store(again, 2).duplicate);
-    ASSERT_EQ(store_->table(640, 480, 10).size(), 1u);
-    EXPECT_EQ(store_->table(640, 480, 10)[0].name, "Ann");
+    const NewScore ann = score("Ann", 10);
+    EXPECT_FALSE(store_->has_game(ann.game()));
+    EXPECT_FALSE(store_->store(ann, 1).duplicate);
+    EXPECT_TRUE(store_->has_game(ann.game()));
+    NewScore same_game = score("Bob", 10);  // another file (its hash) and name, the same world
+    same_game.end_hash = ann.end_hash;
+    EXPECT_TRUE(store_->store(same_game, 2).duplicate);
+    NewScore same_file = score("Cy", 20);
+    same_file.hash = ann.hash;
+    EXPECT_TRUE(store_->store(same_file, 3).duplicate);
+    // Each part of the world tells one game from another.
+    const auto differs = [&](const char* what, auto change) {
+        NewScore other = ann;
+        other.hash = std::string("hash-of-") + what;
+        change(other);
+        EXPECT_FALSE(store_->has_game(other.game())) << what;
+        EXPECT_FALSE(store_->store(other, 4).duplicate) << what;
+    };
+    differs("end hash", [](NewScore& s) { s.end_hash ^= 1; });
+    differs("ticks", [](NewScore& s) { s.ticks++; });
+    differs("score", [](NewScore& s) { s.score++; });
+    differs("width", [](NewScore& s) { s.width = 800; });
+    differs("height", [](NewScore& s) { s.height = 400; });
+    ASSERT_EQ(store_->table(640, 480, 10).size(), 4u);
+    EXPECT_EQ(store_->table(640, 480, 10).back().name, "Ann");
+}
+
+// A database of the version before games were keyed by their world: its rows, which have no end hash,
+// are listed and downloaded as before, and new games are stored beside them.
+TEST_F(ScoreStoreTest, TakesOverADatabaseOfTheVersionBefore)
+{
+    store_.reset();
+    const char* old_schema =
+        "DROP TABLE IF EXISTS recordings; DROP TABLE IF EXISTS scores; DROP TABLE IF EXISTS submissions;"
+        "CREATE TABLE scores (id %s PRIMARY KEY, name TEXT NOT NULL, score BIGINT NOT NULL, ticks BIGINT NOT NULL,"
+        " width INTEGER NOT NULL, height INTEGER NOT NULL, submitted_ms BIGINT NOT NULL, address TEXT NOT NULL,"
+        " hash TEXT NOT NULL UNIQUE);"
+        "CREATE INDEX scores_by_size ON scores (width, height, score DESC, id);"
+        "CREATE TABLE recordings (score_id BIGINT PRIMARY KEY REFERENCES scores (id), bytes %s NOT NULL);"
+        "CREATE TABLE submissions (address TEXT NOT NULL, at_ms BIGINT NOT NULL);"
+        "INSERT INTO scores (name, score, ticks, width, height, submitted_ms, address, hash)"
+        " VALUES ('Old', 50, 900, 640, 480, 1, '192.0.2.1', 'h1'), ('Older', 50, 900, 640, 480, 2, '192.0.2.1', 'h2');"
+        "INSERT INTO recordings VALUES (1, %s), (2, %s);";
+    char sql[2048];
+    if (folder_.empty()) {
+        std::snprintf(sql, sizeof sql, old_schema, "BIGSERIAL", "BYTEA", "'\\x56585250'::bytea", "'\\x56585250'::bytea");
+        pqxx::connection c(where_);
+        pqxx::work t(c);
+        t.exec(sql);
+        t.commit();
+    } else {
+        std::snprintf(sql, sizeof sql, old_schema, "INTEGER", "BLOB", "X'56585250'", "X'56585250'");
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(where_.c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+        sqlite3_close(db);
+    }
+    store_ = open_store(where_, 8);
+    const std::vector<ScoreRow> rows = store_->table(640, 480, 10);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].name, "Old");
+    EXPECT_EQ(rows[0].daily_day, NOT_DAILY_GAME) << "a row from before daily games is an ordinary game's";
+    EXPECT_EQ(store_->recording(rows[1].id), "VXRP");
+    NewScore same_numbers = score("New", 50);  // the old rows' size, ticks and score: another game all the same
+    same_numbers.ticks = 900;
+    const Stored stored = store_->store(same_numbers, 3);
+    EXPECT_FALSE(stored.duplicate);
+    EXPECT_EQ(stored.rank, 3);
+    EXPECT_TRUE(store_->store(same_numbers, 4).duplicate) << "the new row is keyed by its world";
+    store_.reset();
+    store_ = open_store(where_, 8);  // opened again: nothing left to migrate
+    EXPECT_EQ(store_->table(640, 480, 10).size(), 3u);
+}
+
+// A daily game's score is ranked in its date's table at its size, and in no all-time table; the all-time
+// tables and their sizes know nothing of daily games.
+TEST_F(ScoreStoreTest, DailyGamesAreRankedInTheirDatesTableOnly)
+{
+    constexpr int DAY = 21243;  // 2028-02-29
+    const auto daily = [](const std::string& name, std::int64_t points, int day, int width = 640, int height = 480) {
+        NewScore s = score(name, points, width, height);
+        s.daily_day = day;
+        return s;
+    };
+    EXPECT_EQ(store_->store(score("Ordinary", 50), 1).rank, 1);
+    EXPECT_EQ(store_->store(daily("Leap", 40, DAY), 2).rank, 1) << "first in its own table, not behind 50";
+    EXPECT_EQ(store_->store(daily("Leap best", 90, DAY), 3).rank, 1);
+    EXPECT_EQ(store_->store(daily("Leap low", -200, DAY), 4).rank, 3);
+    const Stored wide = store_->store(daily("Leap wide", 10, DAY, 800, 600), 5);
+    EXPECT_EQ(wide.rank, 1);
+    EXPECT_EQ(wide.row.daily_day, DAY);
+    EXPECT_EQ(store_->store(daily("Day before", 500, DAY - 1), 6).rank, 1);
+    EXPECT_EQ(store_->store(score("Ordinary low", 5), 7).rank, 2) << "the daily 500 is not ahead of it";
+
+    std::vector<std::string> names;
+    for (const ScoreRow& r : store_->daily_table(DAY, 640, 480, 100)) {
+        names.push_back(r.name);
+        EXPECT_EQ(r.daily_day, DAY) << r.name;
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"Leap best", "Leap", "Leap low"}));
+    EXPECT_EQ(store_->daily_table(DAY, 640, 480, 2).size(), 2u);
+    ASSERT_EQ(store_->daily_table(DAY, 800, 600, 100).size(), 1u);
+    ASSERT_EQ(store_->daily_table(DAY - 1, 640, 480, 100).size(), 1u);
+    EXPECT_EQ(store_->daily_table(DAY - 1, 640, 480, 100)[0].name, "Day before");
+    EXPECT_TRUE(store_->daily_table(DAY + 1, 640, 480, 100).empty());
+    EXPECT_TRUE(store_->daily_table(NOT_DAILY_GAME + 1, 640, 480, 100).empty());
+
+    names.clear();
+    for (const ScoreRow& r : store_->table(640, 480, 100)) {
+        names.push_back(r.name);
+        EXPECT_EQ(r.daily_day, NOT_DAILY_GAME) << r.name;
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"Ordinary", "Ordinary low"}));
+    EXPECT_TRUE(store_->table(800, 600, 100).empty());
+    const std::vector<ScreenSize> sizes = store_->sizes();
+    ASSERT_EQ(sizes.size(), 1u) << "800 x 600 has only a daily game";
+    EXPECT_EQ(sizes[0].width, 640);
+    EXPECT_EQ(store_->recording(wide.row.id), "VXRP-Leap wide");
 }
 
 TEST_F(ScoreStoreTest, KeepsRecordingsByteForByteAndNamesAsTyped)

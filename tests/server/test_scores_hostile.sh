@@ -1,18 +1,20 @@
 # test_scores_hostile.sh -- the score server under hostile input, on the database SCORES_BACKEND names:
 # damaged recordings (the reader's fuzz corpus when one is at hand, and damaged copies of the golden
 # runs), crafted files (sizes the game cannot play, huge effects-step counts, a file of no tick that
-# claims a score), oversized and damaged requests and slow clients (tests/server/hostile_client.py), and
-# names with markup and SQL quotes. The server answers every one and keeps serving; nothing it should
-# refuse is stored; the names come back as typed and the page shows them as text.
+# claims a score), oversized and damaged requests, slow clients and more connections at once than the
+# server takes (tests/server/hostile_client.py), and names with markup and SQL quotes. The server answers
+# every one and keeps serving; nothing it should refuse is stored; the names come back as typed and the
+# page shows them as text.
 source "$(dirname "$0")/../e2e/lib/harness.sh"
 e2e_setup "$@"
 scores_database
-golden="$E2E_REPO/tests/replay/golden"
+golden="$E2E_REPO/tests/replay/golden/format3"
 work="$E2E_WORK"
-BODY_SECONDS=3
+REQUEST_SECONDS=3
+PER_PREFIX=8
 READ_TIMEOUT=2
 
-start_scores --rate 100000 --verify-cpu 4 --verify-wall 30 --body-seconds $BODY_SECONDS --read-timeout $READ_TIMEOUT
+start_scores --rate 100000 --rate-all 100000 --verify-cpu 4 --verify-wall 30 --request-seconds $REQUEST_SECONDS --read-timeout $READ_TIMEOUT --per-prefix $PER_PREFIX
 
 # Two names that would break a page or a query built by pasting text; they are stored as typed.
 markup="<b>x</b><script>"
@@ -49,8 +51,14 @@ head -c 3000000 /dev/urandom >"$work/large.vxr"
 expect_refusal 413 "too large" Hoarder "$work/large.vxr"
 
 # Requests no browser sends, and slow clients.
-/usr/bin/python3 "$E2E_REPO/tests/server/hostile_client.py" "${SCORES_URL##*:}" $BODY_SECONDS $READ_TIMEOUT ||
+/usr/bin/python3 "$E2E_REPO/tests/server/hostile_client.py" "${SCORES_URL##*:}" $REQUEST_SECONDS $READ_TIMEOUT $PER_PREFIX "$SCORES_PID" ||
     fail "the server did not stand the hostile requests (above)"
+
+# Connections in all: with a cap of 16, the 17th is told 503 at once.
+stop_scores
+start_scores --max-connections 16 --rate-all 100000
+/usr/bin/python3 "$E2E_REPO/tests/server/hostile_client.py" "${SCORES_URL##*:}" --total-cap 16 ||
+    fail "the server did not hold its cap on connections (above)"
 
 # Nothing refused was stored: the two tables hold the two names, as typed, and no other size has a table.
 list 640 480
@@ -58,7 +66,8 @@ list 640 480
 list 800 600
 [ "$(json "$work/list.json" '[.scores[].name] | join("|")')" = "$quotes" ] || fail "800 x 600 holds $(cat "$work/list.json")"
 curl -sS -f --max-time 60 -o "$work/page.html" "$SCORES_URL/" || fail "the page is not served"
-[ "$(grep -c '&times;' "$work/page.html")" = 2 ] || fail "the page has other tables than 640 x 480 and 800 x 600"
+# (Besides the daily table of today, which no game here entered.)
+[ "$(grep '&times;' "$work/page.html" | grep -vc 'Daily game of')" = 2 ] || fail "the page has other tables than 640 x 480 and 800 x 600"
 grep -q '&lt;b&gt;x&lt;/b&gt;&lt;script&gt;' "$work/page.html" || fail "the name with markup is not shown as text"
 grep -q '<b>x</b>' "$work/page.html" && fail "the name with markup became markup on the page"
 grep -q '&#39;); DROP TABLE x;--' "$work/page.html" || fail "the name with quotes is not shown as typed"

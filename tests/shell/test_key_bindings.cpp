@@ -34,6 +34,12 @@ TEST(KeyBindings, RefusedKeysSayWhyAndChangeNothing)
         {BIND_NUKE, KEY_P, "already pauses"},
         {BIND_RIGHT, KEY_UP, "already accelerates"},
         {BIND_ACCELERATE, KEY_LEFT, "already steers left"},
+        {BIND_FIRE, KEY_LWIN, "belongs to the desktop"},
+        {BIND_FIRE, KEY_RWIN, "belongs to the desktop"},
+        {BIND_NUKE, KEY_MENU, "belongs to the desktop"},
+        {BIND_FIRE, KEY_CAPSLOCK, "is a lock key"},
+        {BIND_FIRE, KEY_NUMLOCK, "is a lock key"},
+        {BIND_FIRE, KEY_SCRLOCK, "is a lock key"},
     };
     for (const Case& c : cases) {
         Settings s;
@@ -53,6 +59,37 @@ TEST(KeyBindings, AFreeKeyOrTheControlsOwnIsTaken)
     EXPECT_EQ(bind_key(&s, BIND_FIRE, KEY_SPACE), nullptr) << "the key it has already";
     EXPECT_EQ(bind_key(&s, BIND_RIGHT, KEY_LEFT), nullptr) << "Left is free once Left steers by A";
     EXPECT_EQ(s.keys[BIND_RIGHT], KEY_LEFT);
+}
+
+// Ctrl as fire is the classic shooter key; every modifier is bound like a letter and shown by its keycap.
+TEST(KeyBindings, CtrlShiftAndAltAreBoundAndNamedAsOnTheirKeycaps)
+{
+    struct Case {
+        BoundControl control;
+        int scancode;
+        const char* name;
+    } cases[] = {
+        {BIND_FIRE, KEY_LCONTROL, "Left Ctrl"}, {BIND_FIRE, KEY_RCONTROL, "Right Ctrl"},
+        {BIND_NUKE, KEY_LSHIFT, "Left Shift"},  {BIND_NUKE, KEY_RSHIFT, "Right Shift"},
+        {BIND_ACCELERATE, KEY_ALT, "Alt"},      {BIND_PAUSE, KEY_ALTGR, "AltGr"},
+    };
+    for (const Case& c : cases) {
+        Settings s;
+        EXPECT_EQ(bind_key(&s, c.control, c.scancode), nullptr) << c.name;
+        EXPECT_EQ(s.keys[c.control], c.scancode) << c.name;
+        char name[KEY_LABEL_SIZE];
+        key_name(c.scancode, name, sizeof name);
+        EXPECT_STREQ(name, c.name);
+    }
+    Settings s;
+    ASSERT_EQ(bind_key(&s, BIND_FIRE, KEY_LCONTROL), nullptr);
+    ASSERT_NE(bind_key(&s, BIND_NUKE, KEY_LCONTROL), nullptr) << "Ctrl fires already";
+    EXPECT_STREQ(bind_key(&s, BIND_NUKE, KEY_LCONTROL), "already fires");
+    char name[KEY_LABEL_SIZE];
+    key_name(KEY_LWIN, name, sizeof name);
+    EXPECT_STREQ(name, "Left Super") << "named, though refused";
+    key_name(KEY_SPACE, name, sizeof name);
+    EXPECT_STREQ(name, "Space") << "other keys keep the library's names";
 }
 
 TEST(KeyBindings, DefaultsBringBackKeysAndButtonsOnly)

@@ -1,5 +1,5 @@
 // test_timers.cpp -- the timer callbacks only count, and the one-second callback hands the frame count
-// over to fps and counts a point for the game to take.
+// over to fps (the world's points keep the world's own clock).
 // Built on GoogleTest.
 #include <gtest/gtest.h>
 
@@ -11,48 +11,36 @@
 namespace vexmoor {
 namespace {
 
-TEST(TimerCallbacks, SecondTimerMovesFramesToFpsAndCountsAPoint)
+TEST(TimerCallbacks, SecondTimerMovesFramesToFps)
 {
     frame_count = 57;
     fps = 3;
-    second_points = 0;
     second_timer_proc();
     EXPECT_EQ(fps, 57);
     EXPECT_EQ(frame_count, 0);
     second_timer_proc();
     EXPECT_EQ(fps, 0);  // the second call found no frames
-    EXPECT_EQ(second_points, 2);
-    second_points = 0;
 }
 
 TEST(TimerCallbacks, CountersLoseNoTickWhenBothSidesChangeThem)
 {
     // The callbacks add from the timer context while the main thread takes away; neither may lose a step.
-    effects_ticks = 0;
     game_ticks = 0;
     anim_ticks = 0;
-    second_points = 0;
     constexpr int STEPS = 200000;
     std::thread timer([] {
         for (int i = 0; i < STEPS; i++) {
-            effects_timer_proc();
             game_timer_proc();
             anim_timer_proc();
-            second_timer_proc();
         }
     });
-    int points_taken = 0;  // as the game takes them, a world tick at a time
     for (int i = 0; i < STEPS; i++) {
-        --effects_ticks;
         game_ticks -= 1;
         anim_ticks.fetch_sub(1);
-        points_taken += second_points.exchange(0);
     }
     timer.join();
-    EXPECT_EQ(effects_ticks, 0);
     EXPECT_EQ(game_ticks, 0);
     EXPECT_EQ(anim_ticks, 0);
-    EXPECT_EQ(points_taken + second_points.exchange(0), STEPS);
 }
 
 }  // namespace

@@ -287,6 +287,48 @@ TEST_F(CreditsScanner, WalkEndsOnALinkToAnAncestorAndStaysInsideTheTree)
     EXPECT_EQ(files_of("Ann Bee"), (std::vector<std::string>{"alias/b.c", "real/b.c", "sub/deep/a.c"}));
 }
 
+// The tree's root: the folder above the executable's, or the folder of what its "docs" links to (the
+// packaged game's data), and never a root that does not fit the buffers.
+TEST_F(CreditsScanner, TheTreeIsWhereTheContributorsFileIs)
+{
+    char root[PATH_BUFFER_SIZE];
+    const std::string own = root_ + "/own";
+    fs::create_directories(own + "/docs/src");
+    ASSERT_TRUE(credits_tree_root(own.c_str(), root));
+    EXPECT_EQ(std::string(root), own);
+
+    const std::string shared = root_ + "/share/games/vexmoor";
+    const std::string packaged = root_ + "/lib/games/vexmoor";
+    fs::create_directories(shared + "/docs/src");
+    fs::create_directories(packaged + "/bin");
+    ASSERT_EQ(symlink("../../../share/games/vexmoor/docs", (packaged + "/docs").c_str()), 0);
+    ASSERT_TRUE(credits_tree_root(packaged.c_str(), root));
+    EXPECT_EQ(std::string(root), fs::canonical(shared).string());
+
+    const std::string dangling = root_ + "/dangling";
+    fs::create_directories(dangling);
+    ASSERT_EQ(symlink("nowhere", (dangling + "/docs").c_str()), 0);
+    ASSERT_TRUE(credits_tree_root(dangling.c_str(), root));
+    EXPECT_EQ(std::string(root), dangling);
+
+    const std::string too_long(PATH_BUFFER_SIZE, 'x');
+    EXPECT_FALSE(credits_tree_root(too_long.c_str(), root));
+}
+
+// A packaged tree: the walk from the executable's tree finds the sources beside the linked contributors
+// file, with their paths relative to that folder.
+TEST_F(CreditsScanner, APackagedTreeIsWalkedWhereItsDocsLinkLeads)
+{
+    write(root_ + "/share/docs/src/thanks._tx", "Ann Bee (<email>a</a>)\n");
+    write(root_ + "/share/title/show.cpp", "// Ann Bee\n");
+    write(tree_ + "/bin/stray.cpp", "// Ann Bee\n");
+    ASSERT_EQ(symlink("../share/docs", (tree_ + "/docs").c_str()), 0);
+    char root[PATH_BUFFER_SIZE];
+    ASSERT_TRUE(credits_tree_root(tree_.c_str(), root));
+    scan_credits_in(root, (tree_ + "/docs/src/thanks._tx").c_str());
+    EXPECT_EQ(files_of("Ann Bee"), (std::vector<std::string>{"title/show.cpp"}));
+}
+
 // A directory named so that its full path has exactly the given length.
 std::string directory_of_length(const std::string& base, std::size_t length)
 {

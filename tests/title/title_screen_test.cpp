@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -250,36 +251,90 @@ struct LeavingCase {
     const char* what;
     std::vector<int> keys;  // (scancode << 8) | ascii
     bool button;
+    bool daily_switch;  // -daily was given
     bool leaves;
-    bool plays;
+    TitleChoice choice;
     bool keys_left;  // keys typed after the ESC stay in the buffer
 };
 
-TEST_F(TitleScreenTest, EscapeAmongThePendingKeysQuitsAnythingElsePlays)
+TEST_F(TitleScreenTest, EscapeAmongThePendingKeysQuitsDStartsTheDailyGameAnythingElsePlays)
 {
     const int esc = (KEY_ESC << 8) | 27;
     const int a = (KEY_A << 8) | 'a';
     const int space = (KEY_SPACE << 8) | ' ';
+    const int d = (KEY_D << 8) | 'd';
+    const int shift_d = (KEY_D << 8) | 'D';
+    const int ctrl_d = (KEY_D << 8) | 4;
+    using enum TitleChoice;
     const LeavingCase cases[] = {
-        {"nothing", {}, false, false, true, false},
-        {"a key", {a}, false, true, true, false},
-        {"keys without ESC", {a, space, a}, false, true, true, false},
-        {"ESC alone", {esc}, false, true, false, false},
-        {"ESC among other keys", {a, esc, space}, false, true, false, true},
-        {"a joystick button", {}, true, true, true, false},
+        {"nothing", {}, false, false, false, PLAY, false},
+        {"a key", {a}, false, false, true, PLAY, false},
+        {"keys without ESC", {a, space, a}, false, false, true, PLAY, false},
+        {"ESC alone", {esc}, false, false, true, QUIT, false},
+        {"ESC among other keys", {a, esc, space}, false, false, true, QUIT, true},
+        {"a joystick button", {}, true, false, true, PLAY, false},
+        {"D", {d}, false, false, true, PLAY_DAILY, false},
+        {"D with Shift", {shift_d}, false, false, true, PLAY_DAILY, false},
+        {"D with Ctrl", {ctrl_d}, false, false, true, PLAY_DAILY, false},
+        {"D after another key", {a, d}, false, false, true, PLAY_DAILY, false},
+        {"D, then ESC", {d, esc}, false, false, true, QUIT, false},
+        {"ESC, then D", {esc, d}, false, false, true, QUIT, true},
+        {"-daily: a key", {a}, false, true, true, PLAY_DAILY, false},
+        {"-daily: a joystick button", {}, true, true, true, PLAY_DAILY, false},
+        {"-daily: ESC", {esc}, false, true, true, QUIT, false},
     };
     for (const LeavingCase& c : cases) {
         SCOPED_TRACE(c.what);
         clear_keybuf();
         for (int key : c.keys) simulate_keypress(key);
         joy[0].button[0].b = c.button;
+        daily_flag = c.daily_switch;
         EXPECT_EQ(title_leave_requested(), c.leaves);
-        EXPECT_EQ(read_leaving_keys(), c.plays);
+        EXPECT_EQ(read_leaving_keys(), c.choice);
         EXPECT_EQ(keypressed() != 0, c.keys_left);
     }
+    clear_keybuf();
+    daily_flag = 0;
     joy[0].button[0].b = 0;
     joy[0].button[1].b = 1;
     EXPECT_TRUE(title_leave_requested());
+    joy[0].button[1].b = 0;
+}
+
+// "F2 settings" and "D daily game" stand side by side above the scroller, the pair centred, each recorded
+// where its text is drawn and nothing of them drawn anywhere else.
+TEST_F(TitleScreenTest, TheHintsStandSideBySideCentredAboveTheScroller)
+{
+    BITMAP* target = create_bitmap(SCREEN_W, SCREEN_H);
+    ASSERT_NE(target, nullptr);
+    clear_to_color(target, 0);
+    clear_dirty_list(&dirty_list);
+    force_dirty_tracking = -1;
+    draw_title_hints(target);
+    force_dirty_tracking = 0;
+
+    ASSERT_EQ(dirty_list.count, 2);
+    const DirtyRect settings = dirty_list.rects[0];
+    const DirtyRect daily = dirty_list.rects[1];
+    EXPECT_EQ(settings.w, text_length(font, "F2 settings"));
+    EXPECT_EQ(daily.w, text_length(font, "D daily game"));
+    EXPECT_EQ(settings.y, SCREEN_H - 36);
+    EXPECT_EQ(daily.y, settings.y);
+    EXPECT_GT(daily.x, settings.x + settings.w) << "side by side, apart";
+    const int left_margin = settings.x, right_margin = SCREEN_W - (daily.x + daily.w);
+    EXPECT_LE(std::abs(left_margin - right_margin), 2) << "the pair is centred";
+    const auto lit_in = [&](int x0, int x1) {
+        int lit = 0;
+        for (int y = 0; y < SCREEN_H; y++)
+            for (int x = x0; x < x1; x++) lit += getpixel(target, x, y) != 0;
+        return lit;
+    };
+    EXPECT_GT(lit_in(settings.x, settings.x + settings.w), 0);
+    EXPECT_GT(lit_in(daily.x, daily.x + daily.w), 0);
+    const int all = lit_in(0, SCREEN_W);
+    EXPECT_EQ(all, lit_in(settings.x, settings.x + settings.w) + lit_in(daily.x, daily.x + daily.w));
+    clear_dirty_list(&dirty_list);
+    destroy_bitmap(target);
 }
 
 class TitleFrameTest : public TitleScreenTest {
@@ -442,7 +497,7 @@ TEST(TitleVisit, ButtonDownPlaysAfterOneFrameAndLeavesNothingBehind)
         retrace_timing = retrace;
         const int variant = title.palette_variant;
         joy[0].button[0].b = 1;
-        EXPECT_TRUE(title_screen());
+        EXPECT_EQ(title_screen(), TitleChoice::PLAY);
         EXPECT_EQ(title.palette_variant, (variant + 1) % 4);
         EXPECT_EQ(title.buffer, nullptr);
         EXPECT_EQ(title.scroller_strip, nullptr);
@@ -498,7 +553,7 @@ TEST(TitleVisit, EachVisitRedrawsTheLogoInItsTint)
     std::vector<int> bright_pixel;  // one chrome pixel of the lettering, visit by visit
     for (int visit = 0; visit < 4; visit++) {
         SCOPED_TRACE(visit);
-        EXPECT_TRUE(title_screen());
+        EXPECT_EQ(title_screen(), TitleChoice::PLAY);
         int wrong = 0;
         for (int y = 0; y < indexed->h; y++) {
             for (int x = 0; x < indexed->w; x++) {

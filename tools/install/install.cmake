@@ -23,7 +23,8 @@ install(PROGRAMS ${CMAKE_BINARY_DIR}/launcher/vexmoor DESTINATION ${CMAKE_INSTAL
 
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/vexmoor.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/vexmoor.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
-install(FILES ${CMAKE_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The licence goes with every copy; the README names the parts under other licences.
+install(FILES ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
 foreach(size 16 32 48 64 128 256)
   install(FILES ${CMAKE_BINARY_DIR}/icons/vexmoor-${size}.png DESTINATION
           ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps RENAME vexmoor.png OPTIONAL)

@@ -4,14 +4,16 @@
 #
 #   /usr/games/vexmoor                       launcher: runs the game in the per-user folder
 #   /usr/lib/games/vexmoor/bin/vexmoor       the executable; demo.dat and patches.dat beside it are links
-#   /usr/lib/games/vexmoor/<subsystem>/      the sources the credits show searches (it follows no link
-#                                            out of its tree, so they lie in the tree itself)
-#   /usr/lib/games/vexmoor/docs              link to the contributors file's folder
-#   /usr/share/games/vexmoor/                data file, instrument set, contributors file
+#   /usr/lib/games/vexmoor/docs              link to the contributors file's folder, which makes the folder
+#                                            it lies in the tree the credits show searches
+#   /usr/share/games/vexmoor/                data file, instrument set, contributors file, and the sources
+#                                            the credits show searches (<subsystem>/), all of them
+#                                            architecture-independent
 #   /usr/share/{applications,icons,man,metainfo,doc}
 #
 # A second package, vexmoor-scores (the component "scores"), carries the score server: the program in
-# /usr/bin, its systemd unit (the service runs as its own user, made by the postinst), its man page.
+# /usr/bin, its systemd unit (the service runs as its own user, made by the postinst, in systemd's sandbox),
+# its settings in /etc/default/vexmoor-scores (a conffile), its man page.
 set(DEB_STAGE ${CMAKE_BINARY_DIR}/debian-files)
 set(DEB_GAME_ROOT lib/games/vexmoor)
 set(DEB_DATA_ROOT share/games/vexmoor)
@@ -26,6 +28,13 @@ file(RELATIVE_PATH LAUNCHER_TO_GAME /usr/games /usr/${DEB_GAME_ROOT}/bin/vexmoor
 configure_file(${CMAKE_SOURCE_DIR}/tools/install/vexmoor.in ${DEB_STAGE}/vexmoor @ONLY)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/org.example.vexmoor.metainfo.xml ${DEB_STAGE}/org.example.vexmoor.metainfo.xml @ONLY)
 
+# The copyright files name the typefaces this build drew the data file's fonts and the server's logo from.
+include(${CMAKE_CURRENT_LIST_DIR}/copyright.cmake)
+copyright_for_fonts(DEMO_FONTS ${VEXMOOR_TITLE_FONT_FILE} ${VEXMOOR_GAME_OVER_FONT_FILE})
+copyright_for_fonts(LOGO_FONTS ${VEXMOOR_TITLE_FONT_FILE})
+configure_file(${CMAKE_CURRENT_LIST_DIR}/copyright.in ${DEB_STAGE}/copyright @ONLY)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/scores/copyright.in ${DEB_STAGE}/scores-copyright @ONLY)
+
 # Debian keeps man pages and changelogs compressed, without a time stamp in the gzip header.
 add_custom_command(OUTPUT ${DEB_STAGE}/vexmoor.6.gz ${DEB_STAGE}/changelog.gz
                    COMMAND gzip -9n -c ${CMAKE_SOURCE_DIR}/tools/install/vexmoor.6 > ${DEB_STAGE}/vexmoor.6.gz
@@ -33,15 +42,25 @@ add_custom_command(OUTPUT ${DEB_STAGE}/vexmoor.6.gz ${DEB_STAGE}/changelog.gz
                    DEPENDS ${CMAKE_SOURCE_DIR}/tools/install/vexmoor.6 ${CMAKE_CURRENT_LIST_DIR}/changelog)
 add_custom_target(debian_files ALL DEPENDS ${DEB_STAGE}/vexmoor.6.gz ${DEB_STAGE}/changelog.gz)
 
+# strip_notes(FILE COMPONENT): after CPack's strip, the compiler's notes go too (.comment and .note, as
+# Debian's own packaging tools strip them), for FILE under the install prefix.
+function(strip_notes file component)
+  install(CODE "if(CMAKE_INSTALL_DO_STRIP)
+    execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment --remove-section=.note
+                            \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${file}\" COMMAND_ERROR_IS_FATAL ANY)
+  endif()" COMPONENT ${component} EXCLUDE_FROM_ALL)
+endfunction()
+
 set(DEB COMPONENT debian EXCLUDE_FROM_ALL)
 install(PROGRAMS ${DEB_STAGE}/vexmoor DESTINATION games ${DEB})
 install(TARGETS vexmoor RUNTIME DESTINATION ${DEB_GAME_ROOT}/bin ${DEB})
+strip_notes(${DEB_GAME_ROOT}/bin/vexmoor debian)
 install(FILES ${DEB_STAGE}/demo.dat ${DEB_STAGE}/patches.dat DESTINATION ${DEB_GAME_ROOT}/bin ${DEB})
 install(FILES ${DEB_STAGE}/docs DESTINATION ${DEB_GAME_ROOT} ${DEB})
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/shell ${CMAKE_SOURCE_DIR}/present ${CMAKE_SOURCE_DIR}/game
                   ${CMAKE_SOURCE_DIR}/effects ${CMAKE_SOURCE_DIR}/title ${CMAKE_SOURCE_DIR}/hiscore
                   ${CMAKE_SOURCE_DIR}/data ${CMAKE_SOURCE_DIR}/program
-        DESTINATION ${DEB_GAME_ROOT} ${DEB}
+        DESTINATION ${DEB_DATA_ROOT} ${DEB}
         FILES_MATCHING PATTERN "*.cpp" PATTERN "*.h")
 install(FILES ${CMAKE_BINARY_DIR}/demo.dat ${CMAKE_BINARY_DIR}/patches.dat DESTINATION ${DEB_DATA_ROOT} ${DEB})
 install(FILES ${CMAKE_SOURCE_DIR}/docs/src/thanks._tx DESTINATION ${DEB_DATA_ROOT}/docs/src ${DEB})
@@ -52,7 +71,9 @@ foreach(size 16 32 48 64 128 256)
 endforeach()
 install(FILES ${DEB_STAGE}/vexmoor.6.gz DESTINATION share/man/man6 ${DEB})
 install(FILES ${DEB_STAGE}/org.example.vexmoor.metainfo.xml DESTINATION share/metainfo ${DEB})
-install(FILES ${CMAKE_CURRENT_LIST_DIR}/copyright ${DEB_STAGE}/changelog.gz ${CMAKE_SOURCE_DIR}/README.md
+# The lintian tags the package is meant to have, each with its reason.
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/lintian-overrides DESTINATION share/lintian/overrides RENAME vexmoor ${DEB})
+install(FILES ${DEB_STAGE}/copyright ${DEB_STAGE}/changelog.gz ${CMAKE_SOURCE_DIR}/README.md
         DESTINATION share/doc/vexmoor ${DEB})
 
 if(VEXMOOR_SCORES)
@@ -64,9 +85,13 @@ if(VEXMOOR_SCORES)
   add_custom_target(scores_debian_files ALL DEPENDS ${DEB_STAGE}/vexmoor-scores.1.gz ${DEB_STAGE}/scores-changelog.gz)
   set(SCORES COMPONENT scores EXCLUDE_FROM_ALL)
   install(TARGETS vexmoor-scores RUNTIME DESTINATION bin ${SCORES})
+  strip_notes(bin/vexmoor-scores scores)
   install(FILES ${SCORES_FILES}/vexmoor-scores.service DESTINATION lib/systemd/system ${SCORES})
+  # The service's settings, a conffile (the package's conffiles list): an upgrade keeps the operator's.
+  install(FILES ${SCORES_FILES}/default DESTINATION /etc/default RENAME vexmoor-scores ${SCORES})
   install(FILES ${DEB_STAGE}/vexmoor-scores.1.gz DESTINATION share/man/man1 ${SCORES})
-  install(FILES ${SCORES_FILES}/copyright DESTINATION share/doc/vexmoor-scores ${SCORES})
+  install(FILES ${SCORES_FILES}/lintian-overrides DESTINATION share/lintian/overrides RENAME vexmoor-scores ${SCORES})
+  install(FILES ${DEB_STAGE}/scores-copyright DESTINATION share/doc/vexmoor-scores RENAME copyright ${SCORES})
   install(FILES ${DEB_STAGE}/scores-changelog.gz DESTINATION share/doc/vexmoor-scores RENAME changelog.gz ${SCORES})
 endif()
 
@@ -111,7 +136,7 @@ set(CPACK_DEBIAN_SCORES_PACKAGE_NAME vexmoor-scores)
 set(CPACK_DEBIAN_SCORES_PACKAGE_SECTION net)  # a server, not a game
 set(CPACK_DEBIAN_SCORES_PACKAGE_DEPENDS "vexmoor (= ${PROJECT_VERSION}), adduser")
 set(CPACK_DEBIAN_SCORES_PACKAGE_CONTROL_EXTRA
-    "${CMAKE_CURRENT_LIST_DIR}/scores/postinst;${CMAKE_CURRENT_LIST_DIR}/scores/prerm;${CMAKE_CURRENT_LIST_DIR}/scores/postrm")
+    "${CMAKE_CURRENT_LIST_DIR}/scores/postinst;${CMAKE_CURRENT_LIST_DIR}/scores/prerm;${CMAKE_CURRENT_LIST_DIR}/scores/postrm;${CMAKE_CURRENT_LIST_DIR}/scores/conffiles")
 set(CPACK_DEBIAN_SCORES_DESCRIPTION "hall of fame server for Vexmoor II
 vexmoor-scores keeps one table of Vexmoor II scores per screen size, on a
 web page and as JSON over HTTP. Players submit the recording of a finished

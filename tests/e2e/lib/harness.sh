@@ -15,6 +15,7 @@
 #   picture.sh   where the game's picture lies on the screen, text and areas in it, the tap probe
 #   startup.sh   through the start-up dialogs into the title and into play
 #   hiscore.sh   the high-score file and the name entry
+#   game_over.sh the GAME OVER box as a screenshot shows it
 #   effects.sh   the effects probe (wipes, fire, falling clusters)
 #   hostile.sh   a small copy of the game's tree that each hostile case damages
 #   disk.sh      small mounted folders for a full disk and a read-only folder, the kill driver
@@ -204,6 +205,7 @@ source "$E2E_LIB/screen.sh"
 source "$E2E_LIB/picture.sh"
 source "$E2E_LIB/startup.sh"
 source "$E2E_LIB/hiscore.sh"
+source "$E2E_LIB/game_over.sh"
 source "$E2E_LIB/effects.sh"
 source "$E2E_LIB/hostile.sh"
 source "$E2E_LIB/disk.sh"

@@ -81,9 +81,9 @@ picture_area() {
     fi
 }
 
-# picture_shows TEXT X Y left|right [opaque]: 0 when the game's picture now has TEXT in the library's font at
-# (X, Y) (its left or right end), in white (on black when opaque); 1 when it has not, 2 when there was no
-# picture to look at.
+# picture_shows TEXT X Y left|right [opaque|R,G,B]: 0 when the game's picture now has TEXT in the library's
+# font at (X, Y) (its left or right end), in white (on black when opaque; or in the colour R,G,B); 1 when it
+# has not, 2 when there was no picture to look at.
 picture_shows() {
     local shot region probe
     region=$(game_picture_region) || return 2

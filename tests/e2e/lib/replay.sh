@@ -57,6 +57,9 @@ quit_game() {
 # (little-endian, at bytes 20 and 24).
 recorded_ticks() { od -An -t u4 --endian=little -j 20 -N 4 "$1" | tr -d ' '; }
 recorded_score() { od -An -t d4 --endian=little -j 24 -N 4 "$1" | tr -d ' '; }
+# recorded_daily_day FILE: the daily game's date a format 3 recording keeps (days since 1970-01-01, at byte
+# 30), 0 for an ordinary game.
+recorded_daily_day() { od -An -t u2 --endian=little -j 30 -N 2 "$1" | tr -d ' '; }
 
 # verify_without_display FILE: the game's quick check of FILE (relative to the work folder) with no X
 # display; what it printed is in $E2E_WORK/verify.out. Returns its exit code.
