@@ -86,10 +86,12 @@ void show_dirty_frame(BITMAP* bitmap)
 {
     flush_dirty_rects(bitmap);
     if (!picture_scaled()) return;
-    if (rects_unknown())
+    // The flush's bands, scaled: the display gets the same few updates as the picture did.
+    const DirtyList* bands = last_flush_bands();
+    if (rects_unknown() || bands == nullptr)
         show_picture_on(display_bitmap());
     else
-        show_picture_rects(last_dirty_list);
+        show_picture_rects(*bands);
 }
 
 BITMAP* shown_bitmap()

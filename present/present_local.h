@@ -23,6 +23,9 @@ struct FlushCount {
     int updates;
 };
 extern FlushCount last_flush;
+// The bands the last flush copied to the screen, or nullptr when it copied the whole bitmap: what a scaled
+// picture brings over to the display after the flush.
+const DirtyList* last_flush_bands();
 
 // ---- The note's lines ----
 

@@ -36,6 +36,9 @@ ScaledDisplay scaled;
 
 std::atomic<bool> follower_stop{false};
 std::atomic<bool> followed_since_frame{false};  // the follower brought the picture over since the last frame
+// A frame was shown since the follower last looked: the display no longer shows the follower's copy, so a
+// picture drawn again just as the copy was (a dialog opened a second time) must still be brought over.
+std::atomic<bool> frame_since_look{true};
 std::atomic<long long> last_frame_ms{0};          // when the main thread last showed a frame
 std::atomic<BITMAP*> shown_surface{nullptr};      // the display, or the video page shown now
 
@@ -110,9 +113,12 @@ void follow_picture()
     while (!follower_stop.load()) {
         std::this_thread::sleep_for(std::chrono::milliseconds(FOLLOW_POLL_MS));
         acquire_bitmap(scaled.display);
-        if (now_ms() - last_frame_ms.load() >= FRAME_QUIET_MS && picture_changed()) {
-            copy_scaled(scaled.followed, shown_surface.load(), 0, 0, scaled.followed->w, scaled.followed->h);
-            followed_since_frame.store(true);
+        if (now_ms() - last_frame_ms.load() >= FRAME_QUIET_MS) {
+            const bool changed = picture_changed();  // brings the copy up to date in any case
+            if (frame_since_look.exchange(false) || changed) {
+                copy_scaled(scaled.followed, shown_surface.load(), 0, 0, scaled.followed->w, scaled.followed->h);
+                followed_since_frame.store(true);
+            }
         }
         release_bitmap(scaled.display);
     }
@@ -201,6 +207,7 @@ bool begin_scaled_picture(int w, int h, PictureFit fit)
         ends_at_exit = true;
     }
     follower_stop.store(false);
+    frame_since_look.store(true);
     last_frame_ms.store(0);
     scaled.follower = std::thread(follow_picture);
     return true;
@@ -235,6 +242,7 @@ void refit_picture(PictureFit fit)
     copy_scaled(scaled.picture, surface, 0, 0, scaled.picture->w, scaled.picture->h);
     release_bitmap(scaled.display);
     last_frame_ms.store(now_ms());
+    frame_since_look.store(true);
 }
 
 void centre_dialog_in_picture(DIALOG* dialog)
@@ -273,6 +281,7 @@ void show_picture_on(BITMAP* surface)
 {
     if (!scaled.picture) return;
     last_frame_ms.store(now_ms());
+    frame_since_look.store(true);
     followed_since_frame.store(false);
     shown_surface.store(surface);
     copy_whole_scaled(scaled.picture, surface);
@@ -286,6 +295,7 @@ void show_picture_rects(const DirtyList& list)
         return;
     }
     last_frame_ms.store(now_ms());
+    frame_since_look.store(true);
     BITMAP* surface = shown_surface.load();
     // At a scale that is not a whole number a picture pixel covers a part of a display pixel at a
     // rectangle's edge, which the next rectangle there may not bring over again: one pixel more all round.

@@ -121,6 +121,17 @@ Picture read_ppm(const char* path)
     return picture;
 }
 
+// The step between the pixels counted in an area "WxH+X+Y@S" of a picture shown at the whole scale S: every
+// S x S block counts as its top-left pixel, so that counts of the picture hold at any scale; 1 otherwise.
+int step_of(const char* geometry)
+{
+    const char* at = geometry ? std::strchr(geometry, '@') : nullptr;
+    if (!at) return 1;
+    const int s = std::atoi(at + 1);
+    if (s < 1) fail(std::string("not a scale: ") + geometry);
+    return s;
+}
+
 // "WxH+X+Y", clipped to the picture; the whole picture without one.
 Region region_of(const Picture& picture, const char* geometry)
 {
@@ -151,9 +162,10 @@ long count_differing(const Picture& a, const Picture& b, const char* geometry, b
 {
     if (a.w != b.w || a.h != b.h) fail("the two pictures differ in size");
     const Region r = region_of(a, geometry);
+    const int step = step_of(geometry);
     long count = 0;
-    for (int y = r.y; y < r.y + r.h; y++)
-        for (int x = r.x; x < r.x + r.w; x++) {
+    for (int y = r.y; y < r.y + r.h; y += step)
+        for (int x = r.x; x < r.x + r.w; x += step) {
             const uint8_t* pa = pixel_at(a, x, y);
             const uint8_t* pb = pixel_at(b, x, y);
             if (as_16_bit ? !same_16_bit_colour(pa, pb) : std::memcmp(pa, pb, 3) != 0) count++;
@@ -164,9 +176,10 @@ long count_differing(const Picture& a, const Picture& b, const char* geometry, b
 long count_lit(const Picture& picture, const char* geometry)
 {
     const Region r = region_of(picture, geometry);
+    const int step = step_of(geometry);
     long count = 0;
-    for (int y = r.y; y < r.y + r.h; y++)
-        for (int x = r.x; x < r.x + r.w; x++) {
+    for (int y = r.y; y < r.y + r.h; y += step)
+        for (int x = r.x; x < r.x + r.w; x += step) {
             const uint8_t* p = pixel_at(picture, x, y);
             if (p[0] | p[1] | p[2]) count++;
         }
@@ -272,8 +285,8 @@ int main(int argc, char** argv)
     }
     if (command == "extent" && argc == 3) return extent(read_ppm(argv[2]));
     if (command == "scale" && argc == 3) return scale(grab(argv[2]));
-    std::fprintf(stderr, "usage: e2e_screen_probe shot FILE [WxH+X+Y] | compare REF NEW | differ A B [WxH+X+Y] | "
-                         "differ16 A B [WxH+X+Y] | lit FILE [WxH+X+Y] | shrunk FILE WxH+X+Y S | extent FILE | "
+    std::fprintf(stderr, "usage: e2e_screen_probe shot FILE [WxH+X+Y] | compare REF NEW | differ A B [WxH+X+Y[@S]] | "
+                         "differ16 A B [WxH+X+Y[@S]] | lit FILE [WxH+X+Y[@S]] | shrunk FILE WxH+X+Y S | extent FILE | "
                          "scale WxH+X+Y\n");
     return 2;
 }
