@@ -3,6 +3,9 @@
 // shown scaled: its size stands for the screen's, its dialogs are centred in it, and a frame reaches the
 // display scaled.
 // Built on GoogleTest.
+#include <chrono>
+#include <thread>
+
 #include <gtest/gtest.h>
 
 #include "present/present.h"
@@ -132,6 +135,41 @@ TEST_F(ScaledPicture, ADoubleBufferedFrameReachesTheDisplayScaled)
         for (int dx = 0; dx < 2; dx++) EXPECT_EQ(getpixel(display, 20 + dx, 40 + dy), white) << dx << ", " << dy;
     EXPECT_EQ(getpixel(display, 22, 40), 0);
     EXPECT_EQ(getpixel(display, 19, 41), 0);
+    destroy_bitmap(back_buffer);
+    back_buffer = saved_back_buffer;
+}
+
+// Waits up to five seconds for the display pixel (x, y) to take colour c, as the follower brings the picture
+// over between frames.
+bool display_turns(BITMAP* display, int x, int y, int c)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (std::chrono::steady_clock::now() < deadline) {
+        acquire_bitmap(display);
+        const bool there = getpixel(display, x, y) == c;
+        release_bitmap(display);
+        if (there) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+}
+
+// What a screen draws straight on the picture (a dialog) reaches the display between frames, and so it does
+// when it is drawn again exactly as before after frames covered it (the settings screen opened twice).
+TEST_F(ScaledPicture, DrawingStraightOnThePictureReachesTheDisplayEachTime)
+{
+    animation_method = METHOD_DOUBLE_BUFFERED;
+    BITMAP* const saved_back_buffer = back_buffer;
+    back_buffer = create_bitmap(320, 240);
+    ASSERT_NE(back_buffer, nullptr);
+    const int white = makecol(255, 255, 255);
+    for (int visit = 0; visit < 2; visit++) {
+        clear_bitmap(back_buffer);
+        show_frame(begin_frame());  // the screen below: a black frame
+        EXPECT_EQ(getpixel(display, 100, 60), 0) << "visit " << visit;
+        rectfill(screen, 50, 30, 60, 40, white);  // the dialog, straight on the picture
+        EXPECT_TRUE(display_turns(display, 100, 60, white)) << "visit " << visit;
+    }
     destroy_bitmap(back_buffer);
     back_buffer = saved_back_buffer;
 }
