@@ -10,9 +10,17 @@ GAME_H=480
 # the X screen's own size, or a window of a whole number of pictures) and no window of the picture's size
 # is up, it is the picture's place in that display, "WxH+X+Y@S": S is the whole scale the picture is shown
 # at and WxH its size on the display; screenshot and tap_probe take such areas. Fails while there is none.
+# _window_at_size WxH: "+X+Y" of the first shown window of that size. A window that is not shown is passed
+# over: under the fullscreen driver the library's own window (320 x 200) stays unmapped beside the picture,
+# and at a mode of that size it would otherwise be taken for the picture.
 _window_at_size() {
-    xwininfo -root -tree 2>/dev/null |
-        awk -v size="$1" '{ for (i = 1; i < NF; i++) if (index($i, size "+") == 1) { print $(i + 1); exit } }'
+    local id position
+    while read -r id position; do
+        xwininfo -id "$id" 2>/dev/null | grep -q 'Map State: IsViewable' || continue
+        echo "$position"
+        return 0
+    done < <(xwininfo -root -tree 2>/dev/null |
+        awk -v size="$1" '{ for (i = 1; i < NF; i++) if (index($i, size "+") == 1) { print $1, $(i + 1); break } }')
 }
 _windows_at_size() {
     xwininfo -root -tree 2>/dev/null | awk -v size="$1" '{ for (i = 1; i < NF; i++) if (index($i, size "+") == 1) n++ } END { print n + 0 }'
