@@ -321,4 +321,6 @@ void flush_dirty_rects(BITMAP* bitmap)
     release_screen();
 }
 
+const DirtyList* last_flush_bands() { return whole_mode.last_copy_whole ? nullptr : &bands; }
+
 }  // namespace vexmoor

@@ -29,6 +29,14 @@ BITMAP* prepare_dirty_back_buffer()
     return back_buffer;
 }
 
+// While the picture is scaled the paging strategies draw the frame on the picture, and show_frame brings it
+// onto their next page, of the display's size.
+BITMAP* paged_target(BITMAP* page) { return picture_scaled() ? screen : page; }
+
+// True when the rectangles the flush copied may not hold everything that changed: the frame recorded
+// nothing, or its list overflowed.
+bool rects_unknown() { return unrecorded_frame || last_dirty_list.overflowed || dirty_list.overflowed; }
+
 }  // namespace
 
 BITMAP* begin_frame()
@@ -37,8 +45,8 @@ BITMAP* begin_frame()
     switch (animation_method) {
     case METHOD_DOUBLE_BUFFERED: target = back_buffer; break;
     case METHOD_PAGE_FLIPPING:
-    case METHOD_SYNCED_FLIPPING: target = next_flip_page(); break;
-    case METHOD_TRIPLE_BUFFERED: target = next_triple_page(); break;
+    case METHOD_SYNCED_FLIPPING: target = paged_target(next_flip_page()); break;
+    case METHOD_TRIPLE_BUFFERED: target = paged_target(next_triple_page()); break;
     case METHOD_DIRTY_RECTANGLES: return prepare_dirty_back_buffer();
     }
     clear_bitmap(target);
@@ -52,20 +60,44 @@ void record_frame_rect(int x, int y, int w, int h)
 
 void show_frame(BITMAP* target)
 {
+    BITMAP* const page = video_page[current_page];
     switch (animation_method) {
-    case METHOD_DOUBLE_BUFFERED: blit(back_buffer, screen, 0, 0, 0, 0, SCREEN_W, SCREEN_H); break;
+    case METHOD_DOUBLE_BUFFERED:
+        blit(back_buffer, screen, 0, 0, 0, 0, SCREEN_W, SCREEN_H);
+        show_picture_on(display_bitmap());
+        break;
     case METHOD_PAGE_FLIPPING:
-    case METHOD_SYNCED_FLIPPING: show_video_bitmap(target); break;
+    case METHOD_SYNCED_FLIPPING:
+        show_picture_on(page);
+        show_page(picture_scaled() ? page : target);
+        break;
     case METHOD_TRIPLE_BUFFERED:
+        show_picture_on(page);
         while (poll_scroll()) {
             // the previous flip request is still pending
         }
-        request_video_bitmap(target);
+        show_page(picture_scaled() ? page : target, true);
         break;
-    case METHOD_DIRTY_RECTANGLES: flush_dirty_rects(back_buffer); break;
+    case METHOD_DIRTY_RECTANGLES: show_dirty_frame(back_buffer); break;
     }
 }
 
-BITMAP* shown_bitmap() { return video_pages_for(animation_method) > 0 ? video_page[current_page] : screen; }
+void show_dirty_frame(BITMAP* bitmap)
+{
+    flush_dirty_rects(bitmap);
+    if (!picture_scaled()) return;
+    // The flush's bands, scaled: the display gets the same few updates as the picture did.
+    const DirtyList* bands = last_flush_bands();
+    if (rects_unknown() || bands == nullptr)
+        show_picture_on(display_bitmap());
+    else
+        show_picture_rects(*bands);
+}
+
+BITMAP* shown_bitmap()
+{
+    if (picture_scaled()) return screen;
+    return video_pages_for(animation_method) > 0 ? video_page[current_page] : screen;
+}
 
 }  // namespace vexmoor

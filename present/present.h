@@ -102,8 +102,8 @@ void draw_settings_hint(BITMAP* target, int x, int y);
 
 extern int current_page;  // video page holding the frame presented last
 
-// The bitmap the player sees now: the current video page for the paging strategies, else the screen. A
-// dialog over the game draws there.
+// The bitmap the player sees now: the current video page for the paging strategies, else the screen (the
+// picture while it is scaled, for every strategy). A dialog over the game draws there.
 BITMAP* shown_bitmap();
 
 // Begins a frame: picks the bitmap the strategy draws it on and blanks it. Double buffering and dirty
@@ -117,6 +117,52 @@ BITMAP* begin_frame();
 void record_frame_rect(int x, int y, int w, int h);
 // Shows the frame begun by begin_frame and drawn on target by the strategy: the back buffer copied whole
 // (double buffering) or rectangle by rectangle (dirty rectangles, see flush_dirty_rects), or the page shown.
+// While the picture is scaled (below) the frame lands in the picture first, which is then brought to the
+// display scaled: whole, by its changed rectangles, or onto the next page of the display's size.
 void show_frame(BITMAP* target);
+// The dirty-rectangle strategy's showing of a frame drawn on bitmap (of the picture's size): flush_dirty_rects,
+// then, while the picture is scaled, the rectangles it copied brought to the display scaled (the whole
+// picture when the list cannot tell what changed). The title screen shows its frames so.
+void show_dirty_frame(BITMAP* bitmap);
+
+// ---- The picture on the display ----
+
+// How the picture fills a display larger than itself ("Picture" on the settings screen): the largest
+// whole-number scale that fits, the largest scale that fits keeping the shape, or 1:1; centred, the rest
+// black.
+enum PictureFit : int { FIT_WHOLE_SCALE = 0, FIT_FILL = 1, FIT_ONE_TO_ONE = 2 };
+constexpr int PICTURE_FITS = 3;
+
+struct PicturePlace {
+    int x, y, w, h;  // where the picture lands on the display, in display pixels
+};
+// Where a picture of picture_w x picture_h lands on a display of display_w x display_h (a display smaller
+// than the picture shows it 1:1, centred and cut).
+PicturePlace place_picture(int picture_w, int picture_h, int display_w, int display_h, PictureFit fit);
+// Window scales: the largest whose window fits the desktop (at least 1), and the one a window opens at
+// when the player chose none: the largest whole scale whose window fits in 80 % of the desktop.
+int largest_window_scale(int picture_w, int picture_h, int desktop_w, int desktop_h);
+int default_window_scale(int picture_w, int picture_h, int desktop_w, int desktop_h);
+
+// On the mode just set, of the display's size: makes the picture of w x h that every screen draws on from
+// now on (the library's `screen` points at it, SCREEN_W and SCREEN_H are its size), places it by fit,
+// blanks the display, maps the GUI's mouse into the picture and starts the thread that brings over what is
+// drawn straight on the picture between frames. False when there is no memory for it (nothing changes).
+// The strategy's video pages must be made with create_display_page.
+bool begin_scaled_picture(int w, int h, PictureFit fit);
+// Ends the scaled picture: the library's screen is the screen again. Called before every mode is set,
+// before text mode and at shutdown. Nothing when the picture is not scaled.
+void end_scaled_picture();
+bool picture_scaled();
+PicturePlace picture_place();  // while scaled; all zero otherwise
+// Places the picture anew by fit and shows it so (the display blanked around it).
+void refit_picture(PictureFit fit);
+// Centres a dialog in the picture (the library's centre_dialog centres it on its own screen, the display).
+void centre_dialog_in_picture(DIALOG* dialog);
+// Shows a video page (show_video_bitmap; request_video_bitmap when request is set) and returns what the
+// library did, also while the picture is scaled (the library measures pages against its own screen).
+int show_page(BITMAP* page, bool request = false);
+// A video page of the display's size (the screen's while the picture is not scaled), or null.
+BITMAP* create_display_page();
 
 }  // namespace vexmoor

@@ -23,6 +23,9 @@ struct FlushCount {
     int updates;
 };
 extern FlushCount last_flush;
+// The bands the last flush copied to the screen, or nullptr when it copied the whole bitmap: what a scaled
+// picture brings over to the display after the flush.
+const DirtyList* last_flush_bands();
 
 // ---- The note's lines ----
 
@@ -36,5 +39,10 @@ struct NoteLines {
 // the middle of a word (a long file path) where none does; what does not fit in NOTE_LINES lines is cut
 // off and the last line ends in "...". A text that fits is one line, as it is.
 void lay_out_note(const char* text, FONT* f, int width, NoteLines* out);
+
+// While the picture is scaled: the whole picture brought to surface (the display, or the page of the
+// display's size to be shown), or the rectangles of list onto the surface shown now. Nothing otherwise.
+void show_picture_on(BITMAP* surface);
+void show_picture_rects(const DirtyList& list);
 
 }  // namespace vexmoor

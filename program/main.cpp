@@ -49,7 +49,8 @@ int main(int argc, char** argv)
         return 1;
     }
     install_quit_signal_handlers();
-    if (set_gfx_mode(GFX_AUTODETECT, 320, 240, 0, 0) != 0) {
+    const bool dialogs_windowed = remembered_window() && set_gfx_mode(GFX_AUTODETECT_WINDOWED, 320, 240, 0, 0) == 0;
+    if (!dialogs_windowed && set_gfx_mode(GFX_AUTODETECT, 320, 240, 0, 0) != 0) {
         set_gfx_mode(GFX_TEXT, 0, 0, 0, 0);
         allegro_message("Unable to set any graphic mode\n%s\n", allegro_error);
         return 1;

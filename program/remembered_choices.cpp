@@ -310,6 +310,14 @@ StartChoices recall_choices()
     return PRESET_CHOICES;
 }
 
+bool remembered_window()
+{
+    char path[PATH_MAX];
+    StartChoices choices;
+    if (reset_flag || !choices_file_path(path, sizeof path) || !load_choices(path, &choices)) return false;
+    return choices.card == GFX_AUTODETECT_WINDOWED || choices.card == GFX_XWINDOWS;
+}
+
 void recall_start_choices(int* card, int* width, int* height, int* depth)
 {
     const StartChoices choices = recall_choices();

@@ -63,6 +63,10 @@ StartChoices recall_choices();
 // Start-up, before the mode selector: stores the recalled mode in the selector's four values and moves
 // the strategy dialog's selection to the recalled strategy.
 void recall_start_choices(int* card, int* width, int* height, int* depth);
+// Before the start-up dialogs: whether the remembered start ran in a window (false without one, or under
+// "-reset"), so that the dialogs open in a window too and a player who plays in one never has the desktop
+// taken over.
+bool remembered_window();
 // Start-up, once the game has started with these choices: keeps them for the next start (silently does
 // nothing when they cannot be written).
 void remember_start_choices(int card, int width, int height, int depth, AnimationMethod method);

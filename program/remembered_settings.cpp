@@ -37,6 +37,38 @@ bool parse_muted(std::string_view text, Settings* s)
 
 std::string format_muted(const Settings& s) { return s.muted ? "yes" : "no"; }
 
+// How the picture fills a fullscreen display, in the order of PictureFit: "scale" (whole-number scale),
+// "fill" (keeping its shape) or "1:1".
+constexpr const char* PICTURE_WORDS[] = {"scale", "fill", "1:1"};
+
+bool parse_picture(std::string_view text, Settings* s)
+{
+    for (int fit = 0; fit < static_cast<int>(std::size(PICTURE_WORDS)); fit++) {
+        if (text == PICTURE_WORDS[fit]) {
+            s->picture_fit = fit;
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string format_picture(const Settings& s) { return PICTURE_WORDS[s.picture_fit]; }
+
+// "default" (the largest whole scale whose window fits in 80 % of the desktop) or 1 .. WINDOW_SCALE_MAX.
+bool parse_window_scale(std::string_view text, Settings* s)
+{
+    if (text == "default") {
+        s->window_scale = 0;
+        return true;
+    }
+    return read_whole_number(text, 1, WINDOW_SCALE_MAX, &s->window_scale);
+}
+
+std::string format_window_scale(const Settings& s)
+{
+    return s.window_scale > 0 ? std::to_string(s.window_scale) : "default";
+}
+
 // "none" (as fast as possible), "display" (its refresh rate) or frames a second.
 bool parse_frame_limit(std::string_view text, Settings* s)
 {
@@ -93,6 +125,8 @@ constexpr SettingKey SETTING_KEYS[] = {
     {"effects_volume", parse_volume<&Settings::effects_volume>, format_number<&Settings::effects_volume>},
     {"muted", parse_muted, format_muted},
     {"frame_limit", parse_frame_limit, format_frame_limit},
+    {"picture", parse_picture, format_picture},
+    {"window_scale", parse_window_scale, format_window_scale},
     {"key_left", parse_key<BIND_LEFT>, format_key<BIND_LEFT>},
     {"key_right", parse_key<BIND_RIGHT>, format_key<BIND_RIGHT>},
     {"key_accelerate", parse_key<BIND_ACCELERATE>, format_key<BIND_ACCELERATE>},

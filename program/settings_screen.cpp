@@ -21,7 +21,7 @@ namespace {
 enum Row : int {
     ROW_MUSIC, ROW_EFFECTS, ROW_SOUND, ROW_WINDOW, ROW_FRAME_LIMIT,
     ROW_FIRST_KEY, ROW_LAST_KEY = ROW_FIRST_KEY + BIND_COUNT - 1,
-    ROW_JOYSTICK_FIRE, ROW_JOYSTICK_NUKE, ROW_COUNT
+    ROW_JOYSTICK_FIRE, ROW_JOYSTICK_NUKE, ROW_PICTURE, ROW_WINDOW_SCALE, ROW_COUNT
 };
 
 constexpr int VOLUME_STEP = 10;
@@ -50,11 +50,11 @@ int defaults_proc(int msg, DIALOG* d, int c);
 // The library's DIALOG keeps non-const text pointers; the texts are never written through them.
 DIALOG settings_dialog[] = {
     // proc             x    y    w    h  fg bg key flags   d1 d2 dp                                 dp2 dp3
-    {d_shadow_box_proc, 0,   0, 316, 192, 0, 0, 0,  0,      0, 0, nullptr,                           nullptr, nullptr},
+    {d_shadow_box_proc, 0,   0, 316, 212, 0, 0, 0,  0,      0, 0, nullptr,                           nullptr, nullptr},
     {d_ctext_proc,    158,   6,   1,   1, 0, 0, 0,  0,      0, 0, const_cast<char*>("Settings"),     nullptr, nullptr},
     {rows_proc,         8,  ROWS_TOP, 300, ROW_COUNT * ROW_HEIGHT + 14, 0, 0, 0, 0, 0, 0, nullptr,  nullptr, nullptr},
-    {defaults_proc,    68, 168,  80,  16, 0, 0, 0,  D_EXIT, 0, 0, const_cast<char*>("Defaults"),     nullptr, nullptr},
-    {d_button_proc,   168, 168,  80,  16, 0, 0, 0,  D_EXIT, 0, 0, const_cast<char*>("Done"),         nullptr, nullptr},
+    {defaults_proc,    68, 188,  80,  16, 0, 0, 0,  D_EXIT, 0, 0, const_cast<char*>("Defaults"),     nullptr, nullptr},
+    {d_button_proc,   168, 188,  80,  16, 0, 0, 0,  D_EXIT, 0, 0, const_cast<char*>("Done"),         nullptr, nullptr},
     {d_yield_proc,      0,   0,   0,   0, 0, 0, 0,  0,      0, 0, nullptr,                           nullptr, nullptr},
     {nullptr,           0,   0,   0,   0, 0, 0, 0,  0,      0, 0, nullptr,                           nullptr, nullptr},
 };
@@ -72,12 +72,40 @@ void frame_limit_text(char* out, std::size_t size)
 }
 
 constexpr const char* SETTING_NAMES[ROW_FIRST_KEY] = {"Music volume", "Effects volume", "Sound", "Screen", "Frame limit"};
+constexpr const char* PICTURE_FIT_NAMES[PICTURE_FITS] = {"Whole scale", "Fill", "1:1"};
+
+// The desktop's size, or the picture's where the library cannot tell.
+void desktop_size(int* w, int* h)
+{
+    if (get_desktop_resolution(w, h) != 0 || *w < SCREEN_W || *h < SCREEN_H) *w = SCREEN_W, *h = SCREEN_H;
+}
+
+// The window scale a window opens at now: the chosen one, cut to the desktop, or the default.
+int window_scale_now()
+{
+    int w = 0, h = 0;
+    desktop_size(&w, &h);
+    if (settings.window_scale > 0) return std::min(settings.window_scale, largest_window_scale(SCREEN_W, SCREEN_H, w, h));
+    return default_window_scale(SCREEN_W, SCREEN_H, w, h);
+}
+
+void window_scale_text(char* out, std::size_t size)
+{
+    const int scale = window_scale_now();
+    std::snprintf(out, size, "%s%d (%d x %d)", settings.window_scale > 0 ? "" : "Default, ", scale, SCREEN_W * scale,
+                  SCREEN_H * scale);
+}
 
 const char* row_name(int row)
 {
     if (row < ROW_FIRST_KEY) return SETTING_NAMES[row];
     if (row <= ROW_LAST_KEY) return control_name(static_cast<BoundControl>(row - ROW_FIRST_KEY));
-    return row == ROW_JOYSTICK_FIRE ? "Joystick fire" : "Joystick nuke";
+    switch (row) {
+    case ROW_JOYSTICK_FIRE: return "Joystick fire";
+    case ROW_JOYSTICK_NUKE: return "Joystick nuke";
+    case ROW_PICTURE: return "Picture";
+    default: return "Window scale";
+    }
 }
 
 void row_value(int row, char* out, std::size_t size)
@@ -87,6 +115,8 @@ void row_value(int row, char* out, std::size_t size)
     case ROW_EFFECTS: std::snprintf(out, size, "%d %%", settings.effects_volume); return;
     case ROW_SOUND: std::snprintf(out, size, "%s", settings.muted ? "Muted" : "On"); return;
     case ROW_WINDOW: std::snprintf(out, size, "%s", fullscreen_now() ? "Fullscreen" : "Window"); return;
+    case ROW_PICTURE: std::snprintf(out, size, "%s", PICTURE_FIT_NAMES[settings.picture_fit]); return;
+    case ROW_WINDOW_SCALE: window_scale_text(out, size); return;
     case ROW_FRAME_LIMIT: frame_limit_text(out, size); return;
     case ROW_JOYSTICK_FIRE: std::snprintf(out, size, "Button %d", settings.joystick_fire + 1); return;
     case ROW_JOYSTICK_NUKE: std::snprintf(out, size, "Button %d", settings.joystick_nuke + 1); return;
@@ -128,6 +158,24 @@ void switch_window_kind()
     clear_bitmap(gui_get_screen());
 }
 
+void step_picture_fit(int direction)
+{
+    settings.picture_fit = (settings.picture_fit + direction + PICTURE_FITS) % PICTURE_FITS;
+    if (fullscreen_now()) refit_picture(static_cast<PictureFit>(settings.picture_fit));
+}
+
+// 1 up to the largest scale whose window fits the desktop, round; the window is set anew at once.
+void step_window_scale(int direction)
+{
+    int w = 0, h = 0;
+    desktop_size(&w, &h);
+    const int largest = largest_window_scale(SCREEN_W, SCREEN_H, w, h);
+    const int scale = (window_scale_now() - 1 + direction + largest) % largest + 1;
+    if (!set_window_scale(scale)) say("The window could not be resized");
+    gui_set_screen(shown_bitmap());
+    clear_bitmap(gui_get_screen());
+}
+
 // Left (-1) or Right (+1) on a row; Enter is +1.
 void change_row(int row, int direction)
 {
@@ -137,6 +185,8 @@ void change_row(int row, int direction)
     case ROW_EFFECTS: settings.effects_volume = step_volume(settings.effects_volume, direction); break;
     case ROW_SOUND: settings.muted = !settings.muted; break;
     case ROW_WINDOW: switch_window_kind(); break;
+    case ROW_PICTURE: step_picture_fit(direction); break;
+    case ROW_WINDOW_SCALE: step_window_scale(direction); break;
     case ROW_FRAME_LIMIT: step_frame_limit(direction); break;
     case ROW_JOYSTICK_FIRE: step_button(&settings.joystick_fire, settings.joystick_nuke, direction); break;
     case ROW_JOYSTICK_NUKE: step_button(&settings.joystick_nuke, settings.joystick_fire, direction); break;
@@ -298,7 +348,7 @@ void draw_whole_dialog()
 {
     gui_set_screen(shown_bitmap());
     colour_dialog();
-    centre_dialog(settings_dialog);
+    centre_dialog_in_picture(settings_dialog);
     clear_bitmap(gui_get_screen());
     for (DIALOG* d = settings_dialog; d->proc; d++) object_message(d, MSG_DRAW, 0);
 }

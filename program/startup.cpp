@@ -3,6 +3,7 @@
 // Built on the Allegro 4 game library.
 #include "program/startup.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
@@ -27,6 +28,7 @@ void fail_startup(const char* format, ...)
     va_start(args, format);
     std::vsnprintf(message, sizeof message, format, args);
     va_end(args);
+    end_scaled_picture();
     set_gfx_mode(GFX_TEXT, 0, 0, 0, 0);
     allegro_message("%s", message);
     std::exit(1);
@@ -53,13 +55,51 @@ void startup_pause()
 
 namespace {
 
-// Creates count video pages of screen size; all are attempted, then all tested.
+// Creates count video pages of the display's size; all are attempted, then all tested.
 bool create_video_pages(int count)
 {
-    for (int i = 0; i < count; i++) video_page[i] = create_video_bitmap(SCREEN_W, SCREEN_H);
+    for (int i = 0; i < count; i++) video_page[i] = create_display_page();
     for (int i = 0; i < count; i++) {
         if (!video_page[i]) return false;
     }
+    return true;
+}
+
+// Sets a mode of width x height with room for the strategy's pages where it needs them.
+bool set_sized_mode(int card, int width, int height, int pages)
+{
+    if (pages > 0 && set_gfx_mode(card, width, height, width, height * pages) == 0) return true;
+    return set_gfx_mode(card, width, height, 0, 0) == 0;
+}
+
+bool windowed_card(int card) { return card == GFX_AUTODETECT_WINDOWED || card == GFX_XWINDOWS; }
+
+// The display the picture of width x height is shown on: the desktop's own size fullscreen, the picture
+// times the window scale in a window (never smaller than the picture).
+void display_size(bool windowed, int width, int height, int* display_w, int* display_h)
+{
+    *display_w = width;
+    *display_h = height;
+    int desktop_w = 0, desktop_h = 0;
+    if (get_desktop_resolution(&desktop_w, &desktop_h) != 0 || desktop_w < width || desktop_h < height) return;
+    if (!windowed) {
+        *display_w = desktop_w;
+        *display_h = desktop_h;
+        return;
+    }
+    const int largest = largest_window_scale(width, height, desktop_w, desktop_h);
+    const int scale = settings.window_scale > 0 ? std::min(settings.window_scale, largest)
+                                                : default_window_scale(width, height, desktop_w, desktop_h);
+    *display_w = width * scale;
+    *display_h = height * scale;
+}
+
+bool set_display_mode(int card, bool windowed, int width, int height, int pages)
+{
+    int display_w = 0, display_h = 0;
+    display_size(windowed, width, height, &display_w, &display_h);
+    if (display_w == width && display_h == height) return set_sized_mode(card, width, height, pages);
+    if (!set_sized_mode(card, display_w, display_h, pages)) return set_sized_mode(card, width, height, pages);
     return true;
 }
 
@@ -67,10 +107,17 @@ bool create_video_pages(int count)
 
 bool set_game_mode(int card, int width, int height, int depth, AnimationMethod method)
 {
+    end_scaled_picture();
     set_color_depth(depth);
     const int pages = video_pages_for(method);
-    if (pages > 0 && set_gfx_mode(card, width, height, width, height * pages) == 0) return true;
-    return set_gfx_mode(card, width, height, 0, 0) == 0;
+    if (!set_display_mode(card, windowed_card(card), width, height, pages)) return false;
+    // A driver chosen by the library may come up windowed where fullscreen was asked for.
+    if (!windowed_card(card) && is_windowed_mode() && (SCREEN_W != width || SCREEN_H != height) &&
+        !set_display_mode(gfx_driver->id, true, width, height, pages))
+        return false;
+    if (SCREEN_W == width && SCREEN_H == height) return true;
+    if (begin_scaled_picture(width, height, static_cast<PictureFit>(settings.picture_fit))) return true;
+    return set_sized_mode(card, width, height, pages);  // no memory for the picture: shown as it is
 }
 
 namespace {
@@ -209,6 +256,7 @@ void collect_credits()
 void shutdown_program()
 {
     finish_screenshot();  // a screenshot being written goes into its file whole
+    end_scaled_picture();
     destroy_bitmap(back_buffer);
     back_buffer = nullptr;
     const int pages = video_pages_for(animation_method);

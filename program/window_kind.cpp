@@ -60,9 +60,11 @@ void restore_after_switch(const PALETTE palette, int focus_lost_before)
 
 bool fullscreen_now() { return is_windowed_mode() == FALSE; }
 
-bool set_fullscreen(bool fullscreen)
+namespace {
+
+// Sets the mode anew in the kind asked for (the same kind again sets it at the window scale of now).
+bool set_kind(bool fullscreen)
 {
-    if (!gfx_driver || fullscreen == fullscreen_now()) return true;
     const RunningMode before = running_mode();
     PALETTE palette;
     get_palette(palette);
@@ -84,6 +86,21 @@ bool set_fullscreen(bool fullscreen)
                   problem);
     show_screen_note(note, NOTE_MS);
     return false;
+}
+
+}  // namespace
+
+bool set_fullscreen(bool fullscreen)
+{
+    if (!gfx_driver || fullscreen == fullscreen_now()) return true;
+    return set_kind(fullscreen);
+}
+
+bool set_window_scale(int scale)
+{
+    settings.window_scale = scale;
+    if (!gfx_driver || fullscreen_now()) return true;
+    return set_kind(false);
 }
 
 bool toggle_fullscreen()

@@ -12,6 +12,10 @@ bool fullscreen_now();
 // A mode that was set anew is remembered for the next start. When neither mode can be set again the
 // process ends with a message, as at start-up.
 bool set_fullscreen(bool fullscreen);
+// The window's size in pictures, 1 .. WINDOW_SCALE_MAX (0: the default for the desktop), kept in settings;
+// in a window the mode is set anew at that size (cut to the largest that fits the desktop), as
+// set_fullscreen does. True unless the mode could not be set (the game then stays as it was, with a note).
+bool set_window_scale(int scale);
 // Alt+Enter and F11: the other kind, or a note on the screen saying why not. True: the mode was set anew
 // (the old one again after a failure), so the screen must be drawn whole.
 bool toggle_fullscreen();

@@ -13,7 +13,33 @@
 
 #include "data/demo_objects.h"
 
+// ---- The game's picture and the display ----
+
 namespace vexmoor {
+// The size of the game's picture in pixels: the size the player chose, which is the size of the world and
+// of every screen. It is the screen's own size, unless the presenter shows the picture scaled on a display
+// of another size (see set_scaled_picture); 0 without a graphics mode.
+int picture_w();
+int picture_h();
+}  // namespace vexmoor
+
+// Everything the game draws and lays out is measured in the picture, never in the display it is shown on:
+// the library's screen size stands for the picture's in every file of the game.
+#undef SCREEN_W
+#undef SCREEN_H
+#define SCREEN_W (::vexmoor::picture_w())
+#define SCREEN_H (::vexmoor::picture_h())
+
+namespace vexmoor {
+
+// While the picture is shown scaled, the library's `screen` points at a memory bitmap of the picture's size
+// that every screen of the game draws on, and `display` is the library's own screen, of the display's size,
+// which the presenter alone draws on. picture null: the picture is the screen itself again (display null).
+// Set only by the presenter, on the main thread, between two frames.
+void set_scaled_picture(BITMAP* picture, BITMAP* display);
+// The library's own screen: the display while the picture is scaled, else screen. The display lock is
+// taken on it.
+BITMAP* display_bitmap();
 
 // ---- The screen-update strategy ----
 
@@ -165,7 +191,10 @@ struct Settings {
     int keys[BIND_COUNT] = {KEY_LEFT, KEY_RIGHT, KEY_UP, KEY_SPACE, KEY_Z, KEY_P};  // the library's scancodes
     int joystick_fire = 0;  // the first joystick's buttons
     int joystick_nuke = 1;
+    int picture_fit = 0;    // fullscreen, how the picture fills the display: PictureFit of present/present.h
+    int window_scale = 0;   // a window's size in pictures, 1 .. WINDOW_SCALE_MAX; 0: the default for the desktop
 };
+constexpr int WINDOW_SCALE_MAX = 16;
 extern Settings settings;
 
 // Binding the controls to keys (key_bindings.cpp). Escape, F2, F11, F12, M, Enter and Pause are kept by the

@@ -124,7 +124,7 @@ void draw_title_hints(BITMAP* target)
     draw_key_hint(target, DAILY_HINT, left + settings_width + HINTS_GAP + daily_width / 2, y);
 }
 
-void present_title_frame() { flush_dirty_rects(title.buffer); }
+void present_title_frame() { show_dirty_frame(title.buffer); }
 
 void redraw_title()
 {

@@ -17,12 +17,22 @@
 //                                               screenshot of the game's own holds; both stand for the
 //                                               same colour
 //   e2e_screen_probe lit FILE [WxH+X+Y]         how many pixels are not black
+//   e2e_screen_probe shrunk FILE WxH+X+Y S      that part of the root window, every S x S block of it
+//                                               taken as its top-left pixel: a picture shown at a whole
+//                                               scale S, back at its own size
+//   e2e_screen_probe extent FILE                "X Y W H", the smallest rectangle holding every pixel that
+//                                               is not black (exit code 1 when all are black)
+//   e2e_screen_probe scale WxH+X+Y              "SX SY": the largest whole numbers that divide the length
+//                                               of every run of one colour along the rows (SX) and the
+//                                               columns (SY) within the area, runs cut by its edges left
+//                                               out; a picture scaled by a whole number S gives S S
 // Prints the counts; exit code 2 with a message on any error (no display, unreadable or foreign file).
 #include <X11/Xlib.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -111,6 +121,17 @@ Picture read_ppm(const char* path)
     return picture;
 }
 
+// The step between the pixels counted in an area "WxH+X+Y@S" of a picture shown at the whole scale S: every
+// S x S block counts as its top-left pixel, so that counts of the picture hold at any scale; 1 otherwise.
+int step_of(const char* geometry)
+{
+    const char* at = geometry ? std::strchr(geometry, '@') : nullptr;
+    if (!at) return 1;
+    const int s = std::atoi(at + 1);
+    if (s < 1) fail(std::string("not a scale: ") + geometry);
+    return s;
+}
+
 // "WxH+X+Y", clipped to the picture; the whole picture without one.
 Region region_of(const Picture& picture, const char* geometry)
 {
@@ -141,9 +162,10 @@ long count_differing(const Picture& a, const Picture& b, const char* geometry, b
 {
     if (a.w != b.w || a.h != b.h) fail("the two pictures differ in size");
     const Region r = region_of(a, geometry);
+    const int step = step_of(geometry);
     long count = 0;
-    for (int y = r.y; y < r.y + r.h; y++)
-        for (int x = r.x; x < r.x + r.w; x++) {
+    for (int y = r.y; y < r.y + r.h; y += step)
+        for (int x = r.x; x < r.x + r.w; x += step) {
             const uint8_t* pa = pixel_at(a, x, y);
             const uint8_t* pb = pixel_at(b, x, y);
             if (as_16_bit ? !same_16_bit_colour(pa, pb) : std::memcmp(pa, pb, 3) != 0) count++;
@@ -154,9 +176,10 @@ long count_differing(const Picture& a, const Picture& b, const char* geometry, b
 long count_lit(const Picture& picture, const char* geometry)
 {
     const Region r = region_of(picture, geometry);
+    const int step = step_of(geometry);
     long count = 0;
-    for (int y = r.y; y < r.y + r.h; y++)
-        for (int x = r.x; x < r.x + r.w; x++) {
+    for (int y = r.y; y < r.y + r.h; y += step)
+        for (int x = r.x; x < r.x + r.w; x += step) {
             const uint8_t* p = pixel_at(picture, x, y);
             if (p[0] | p[1] | p[2]) count++;
         }
@@ -171,6 +194,64 @@ int compare(const char* ref, const char* new_path)
     const long differing = no_reference ? long(now.w) * now.h : count_differing(read_ppm(ref), now, nullptr);
     if (differing > 0 && std::strcmp(new_path, "-") != 0) write_ppm(now, new_path);
     std::printf("%ld %ld\n", differing, count_lit(now, nullptr));
+    return 0;
+}
+
+// Every s x s block of the picture taken as its top-left pixel.
+Picture shrink(const Picture& big, int s)
+{
+    Picture small;
+    small.w = big.w / s;
+    small.h = big.h / s;
+    small.rgb.resize(static_cast<std::size_t>(small.w) * small.h * 3);
+    for (int y = 0; y < small.h; y++)
+        for (int x = 0; x < small.w; x++)
+            std::memcpy(&small.rgb[(static_cast<std::size_t>(y) * small.w + x) * 3],
+                        &big.rgb[(static_cast<std::size_t>(y) * s * big.w + static_cast<std::size_t>(x) * s) * 3], 3);
+    return small;
+}
+
+bool lit_at(const Picture& p, int x, int y)
+{
+    const std::uint8_t* c = pixel_at(p, x, y);
+    return c[0] || c[1] || c[2];
+}
+
+int extent(const Picture& p)
+{
+    int x0 = p.w, y0 = p.h, x1 = -1, y1 = -1;
+    for (int y = 0; y < p.h; y++)
+        for (int x = 0; x < p.w; x++)
+            if (lit_at(p, x, y)) {
+                x0 = std::min(x0, x), x1 = std::max(x1, x);
+                y0 = std::min(y0, y), y1 = std::max(y1, y);
+            }
+    if (x1 < 0) return 1;
+    std::printf("%d %d %d %d\n", x0, y0, x1 - x0 + 1, y1 - y0 + 1);
+    return 0;
+}
+
+int gcd(int a, int b) { return b == 0 ? a : gcd(b, a % b); }
+
+// The gcd of the lengths of the runs of one colour along one line of n pixels (at(i) the pixel's colour),
+// the runs at the ends left out.
+template <typename At> int runs_gcd(int n, At at, int g)
+{
+    int start = 0;
+    for (int i = 1; i <= n; i++) {
+        if (i < n && std::memcmp(at(i), at(start), 3) == 0) continue;
+        if (start > 0 && i < n) g = gcd(g, i - start);
+        start = i;
+    }
+    return g;
+}
+
+int scale(const Picture& p)
+{
+    int sx = 0, sy = 0;
+    for (int y = 0; y < p.h; y++) sx = runs_gcd(p.w, [&](int x) { return pixel_at(p, x, y); }, sx);
+    for (int x = 0; x < p.w; x++) sy = runs_gcd(p.h, [&](int y) { return pixel_at(p, x, y); }, sy);
+    std::printf("%d %d\n", sx, sy);
     return 0;
 }
 
@@ -196,7 +277,16 @@ int main(int argc, char** argv)
         std::printf("%ld\n", count_lit(read_ppm(argv[2]), argc == 4 ? argv[3] : nullptr));
         return 0;
     }
-    std::fprintf(stderr, "usage: e2e_screen_probe shot FILE [WxH+X+Y] | compare REF NEW | differ A B [WxH+X+Y] | "
-                         "differ16 A B [WxH+X+Y] | lit FILE [WxH+X+Y]\n");
+    if (command == "shrunk" && argc == 5) {
+        const int s = std::atoi(argv[4]);
+        if (s < 1) fail(std::string("not a scale: ") + argv[4]);
+        write_ppm(shrink(grab(argv[3]), s), argv[2]);
+        return 0;
+    }
+    if (command == "extent" && argc == 3) return extent(read_ppm(argv[2]));
+    if (command == "scale" && argc == 3) return scale(grab(argv[2]));
+    std::fprintf(stderr, "usage: e2e_screen_probe shot FILE [WxH+X+Y] | compare REF NEW | differ A B [WxH+X+Y[@S]] | "
+                         "differ16 A B [WxH+X+Y[@S]] | lit FILE [WxH+X+Y[@S]] | shrunk FILE WxH+X+Y S | extent FILE | "
+                         "scale WxH+X+Y\n");
     return 2;
 }

@@ -6,10 +6,10 @@ e2e_setup "$@"
 
 KEY_LCONTROL=117  # the library's scancode, as the file keeps it
 
-# Where the 316 x 192 settings dialog puts its text when centred in the picture (give or take the rounding
+# Where the 316 x 212 settings dialog puts its text when centred in the picture (give or take the rounding
 # of the centring, found once from the line under the rows): a row's value, and that line.
 DIALOG_X=$(((GAME_W - 316) / 2))
-DIALOG_Y=$(((GAME_H - 192) / 2))
+DIALOG_Y=$(((GAME_H - 212) / 2))
 DX=0
 DY=0
 # dialog_shows TEXT X Y dark|light: TEXT in the library's font at (X, Y), dark on the dialog's grey or light
@@ -23,7 +23,7 @@ dialog_shows() {
         "$(tool e2e_hiscore_probe)" shows "$1" $(($2 + DX)) $(($3 + DY)) left >/dev/null
 }
 fire_shows() { dialog_shows "$1" $((DIALOG_X + 8 + 124)) $((DIALOG_Y + 20 + 8 * 10 + 1)) light; }
-line_says() { dialog_shows "$1" $((DIALOG_X + 8 + 150 - 4 * ${#1})) $((DIALOG_Y + 20 + 13 * 10 + 4)) dark; }
+line_says() { dialog_shows "$1" $((DIALOG_X + 8 + 150 - 4 * ${#1})) $((DIALOG_Y + 20 + 15 * 10 + 4)) dark; }
 refused_and_waiting() { line_says "$1" && fire_shows "Press a key..."; }
 # find_line TEXT: the rounding of the centring, from where TEXT stands under the rows.
 find_line() {

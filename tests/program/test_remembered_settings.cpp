@@ -8,6 +8,7 @@
 #include <string>
 
 #include "program/remembered_settings.h"
+#include "present/present.h"
 #include "shell/shell.h"
 
 namespace vexmoor {
@@ -18,7 +19,8 @@ bool operator==(const Settings& a, const Settings& b)
         if (a.keys[k] != b.keys[k]) return false;
     }
     return a.music_volume == b.music_volume && a.effects_volume == b.effects_volume && a.muted == b.muted &&
-           a.frame_limit == b.frame_limit && a.joystick_fire == b.joystick_fire && a.joystick_nuke == b.joystick_nuke;
+           a.frame_limit == b.frame_limit && a.joystick_fire == b.joystick_fire && a.joystick_nuke == b.joystick_nuke &&
+           a.picture_fit == b.picture_fit && a.window_scale == b.window_scale;
 }
 
 void PrintTo(const Settings& s, std::ostream* out)
@@ -43,6 +45,8 @@ Settings changed_settings()
     for (int k = 0; k < BIND_COUNT; k++) s.keys[k] = keys[k];
     s.joystick_fire = 2;
     s.joystick_nuke = 3;
+    s.picture_fit = FIT_FILL;
+    s.window_scale = 3;
     return s;
 }
 
@@ -66,7 +70,12 @@ TEST(SettingsText, ReadsBackAsWritten)
     Settings display = changed_settings();
     display.frame_limit = FRAME_LIMIT_DISPLAY;
     display.muted = false;
-    for (const Settings& s : {Settings{}, changed_settings(), display}) EXPECT_EQ(parse_settings(text_of(s).c_str()), s) << text_of(s);
+    Settings one_to_one = changed_settings();
+    one_to_one.picture_fit = FIT_ONE_TO_ONE;
+    one_to_one.window_scale = WINDOW_SCALE_MAX;
+    EXPECT_NE(text_of(one_to_one).find("\npicture = 1:1\n"), std::string::npos) << text_of(one_to_one);
+    EXPECT_NE(text_of(Settings{}).find("\nwindow_scale = default\n"), std::string::npos) << text_of(Settings{});
+    for (const Settings& s : {Settings{}, changed_settings(), display, one_to_one}) EXPECT_EQ(parse_settings(text_of(s).c_str()), s) << text_of(s);
 }
 
 TEST(SettingsText, ADamagedLineFallsBackToItsDefaultAloneWhileTheOthersKeepTheirs)
@@ -97,6 +106,11 @@ TEST(SettingsText, ADamagedLineFallsBackToItsDefaultAloneWhileTheOthersKeepTheir
         {"joystick_fire", "joystick_fire = 0\n", [](Settings* s) { s->joystick_fire = 0; }},
         {"joystick_nuke", "joystick_nuke = 9\n", [](Settings* s) { s->joystick_nuke = 1; }},
         {"joystick_nuke", "joystick_nuke = 3\n", [](Settings* s) { s->joystick_nuke = 1; }},
+        {"picture", "picture = stretch\n", [](Settings* s) { s->picture_fit = FIT_WHOLE_SCALE; }},
+        {"picture", "picture = 1\n", [](Settings* s) { s->picture_fit = FIT_WHOLE_SCALE; }},
+        {"window_scale", "window_scale = 0\n", [](Settings* s) { s->window_scale = 0; }},
+        {"window_scale", "window_scale = 17\n", [](Settings* s) { s->window_scale = 0; }},
+        {"window_scale", "window_scale = 2x\n", [](Settings* s) { s->window_scale = 0; }},
     };
     const std::string good = "driver = XWIN\n" + text_of(changed_settings());
     for (const Case& c : cases) {

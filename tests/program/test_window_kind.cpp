@@ -42,8 +42,9 @@ protected:
         std::system(("rm -rf '" + folder + "'").c_str());
     }
 
-    // The mode is 640 x 480 at 16 bits, the strategy has its pages, each a distinct video bitmap of the
-    // screen's size that can be drawn on and shown, and page 0 is the one on the screen.
+    // The picture is 640 x 480 at 16 bits, the strategy has its pages, each a distinct video bitmap of the
+    // display's size (the X screen's in fullscreen, where the picture is shown scaled) that can be drawn on
+    // and shown, and page 0 is the one on the screen.
     static void expect_strategy_ready(const char* when)
     {
         SCOPED_TRACE(when);
@@ -59,15 +60,15 @@ protected:
             }
             ASSERT_NE(video_page[i], nullptr) << "page " << i;
             EXPECT_TRUE(is_video_bitmap(video_page[i])) << "page " << i;
-            EXPECT_EQ(video_page[i]->w, SCREEN_W);
-            EXPECT_EQ(video_page[i]->h, SCREEN_H);
+            EXPECT_EQ(video_page[i]->w, gfx_driver->w);
+            EXPECT_EQ(video_page[i]->h, gfx_driver->h);
             for (int j = 0; j < i; j++) EXPECT_NE(video_page[i], video_page[j]) << "pages " << j << " and " << i;
             const int colour = makecol(255, 255, 0);
             putpixel(video_page[i], 10, 10, colour);
             EXPECT_EQ(getpixel(video_page[i], 10, 10), colour) << "page " << i;
-            EXPECT_EQ(show_video_bitmap(video_page[i]), 0) << "page " << i;
+            EXPECT_EQ(show_page(video_page[i]), 0) << "page " << i;
         }
-        if (pages > 0) show_video_bitmap(video_page[0]);
+        if (pages > 0) show_page(video_page[0]);
     }
 
     std::string folder;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "present/present.h"
 #include "shell/shell.h"
 #include "tests/support/test_support.h"
 
@@ -40,6 +41,7 @@ private:
 
 bool set_test_mode(int w, int h, int depth)
 {
+    end_scaled_picture();  // a test that set a game mode may have left the picture scaled
     set_color_depth(depth);
     return set_gfx_mode(GFX_AUTODETECT_WINDOWED, w, h, 0, 0) == 0;
 }

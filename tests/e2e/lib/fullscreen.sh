@@ -17,16 +17,18 @@ _window_facts() {
 }
 
 # window_kind: "fullscreen" while a shown override-redirect window of the X screen's size holds the game's
-# picture (GAME_W x GAME_H) centred in it; "window" while the game's own window (class "allegro") is shown
-# at the picture's size and no such fullscreen window is; fails while neither holds (during a switch).
+# picture (GAME_W x GAME_H centred in it, or the picture shown scaled in a child of its size); "window" while
+# the game's own window (class "allegro") is shown at a whole number of pictures and no such fullscreen
+# window is; fails while neither holds (during a switch).
 window_kind() {
     local root top facts size shown override picture child
     root=$(root_size)
     for top in $(xwininfo -root -children 2>/dev/null | awk '/^     0x/ { print $1 }'); do
         read -r size shown override <<<"$(_window_facts "$top")"
         [ "$size" = "$root" ] && [ "$shown" = yes ] && [ "$override" = yes ] || continue
+        # the picture's own size, or the X screen's when the picture is shown scaled in it
         picture=$(xwininfo -id "$top" -children 2>/dev/null |
-            awk -v size="${GAME_W}x${GAME_H}" '/^     0x/ && index($0, " " size "+") { print $1; exit }')
+            awk -v size="${GAME_W}x${GAME_H}" -v root="$root" '/^     0x/ && (index($0, " " size "+") || index($0, " " root "+")) { print $1; exit }')
         [ -n "$picture" ] || continue
         echo fullscreen
         return 0
@@ -34,7 +36,11 @@ window_kind() {
     child=$(game_window) || return 1
     [ -n "$child" ] || return 1
     read -r size shown override <<<"$(_window_facts "$child")"
-    [ "$size" = "${GAME_W}x${GAME_H}" ] && [ "$shown" = yes ] && [ "$override" = no ] || return 1
+    [ "$shown" = yes ] && [ "$override" = no ] || return 1
+    local w h
+    IFS=x read -r w h <<<"$size"
+    # a whole number of pictures
+    [ $((w % GAME_W)) = 0 ] && [ $((h % GAME_H)) = 0 ] && [ $((w / GAME_W)) = $((h / GAME_H)) ] || return 1
     echo window
 }
 kind_is() { [ "$(window_kind)" = "$1" ]; }

@@ -25,6 +25,7 @@
 #   screenshots.sh  the game's own screenshots (F12): their folder, files and pictures, and their note
 #   settings.sh  the settings screen, the settings file, and how loud the captured sound is
 #   fullscreen.sh  the game's display kind (fullscreen or a window), Alt+Enter/F11, the mode shim
+#   scaled.sh  the picture shown scaled on a larger display, measured from its pixels
 #   postgres.sh  a PostgreSQL server of the test's own (sourced by scores.sh when a test asks for one)
 # The helper programs (tap probe, close button, high-score probe, ...) are CMake targets in tests/; the
 # harness takes them from the "tests" folder beside the game binary.
@@ -214,3 +215,4 @@ source "$E2E_LIB/scores.sh"
 source "$E2E_LIB/screenshots.sh"
 source "$E2E_LIB/settings.sh"
 source "$E2E_LIB/fullscreen.sh"
+source "$E2E_LIB/scaled.sh"

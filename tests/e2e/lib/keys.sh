@@ -13,11 +13,33 @@ wait_window() { wait_until "${1:-$E2E_TIMEOUT}" "the game window" window_exists;
 _focus_window() {
     local focused
     focused=$(xdotool getwindowfocus 2>/dev/null)
-    [ -z "$focused" ] && return 0
+    [ -z "$focused" ] && { _pointer_onto_picture; return 0; }
     [ "$((focused))" = "$(($1))" ] && return 0
     [ "$(xwininfo -id "$focused" -children 2>/dev/null | awk '/Parent window id:/ { print $4 }')" = "$(printf '0x%x' "$1")" ] &&
         return 0
     xdotool windowfocus --sync "$1" 2>/dev/null
+}
+# _pointer_onto_picture: where the keys follow the pointer, puts the pointer in the middle of the game's
+# picture (or of its shown window, while the start-up dialogs have no picture) when it stands outside it,
+# as a player's hand would: the library's fullscreen driver warps it, and a window that follows (smaller
+# than the X screen) can leave it outside.
+_pointer_onto_picture() {
+    local region X Y w h x y
+    region=$(game_picture_region 2>/dev/null) || region=$(_shown_game_window_area) || return 0
+    IFS='x+' read -r w h x y <<<"${region%@*}"
+    eval "$(xdotool getmouselocation --shell 2>/dev/null)" || return 0
+    [ "$X" -ge "$x" ] && [ "$X" -lt $((x + w)) ] && [ "$Y" -ge "$y" ] && [ "$Y" -lt $((y + h)) ] && return 0
+    xdotool mousemove --sync $((x + w / 2)) $((y + h / 2)) 2>/dev/null
+}
+# _shown_game_window_area: "WxH+X+Y" of the game's own window while it is shown; fails otherwise.
+_shown_game_window_area() {
+    local w
+    w=$(game_window)
+    [ -n "$w" ] || return 1
+    xwininfo -id "$w" 2>/dev/null | awk '
+        /Absolute upper-left X:/ { x = $4 } /Absolute upper-left Y:/ { y = $4 }
+        /^  Width:/ { w = $2 } /^  Height:/ { h = $2 } /Map State:/ { shown = ($3 == "IsViewable") }
+        END { if (shown && w) print w "x" h "+" x "+" y; else exit 1 }'
 }
 # Keys go to the focused game window.
 focus_game() {

@@ -6,13 +6,63 @@ GAME_H=480
 
 # game_picture_region [W H]: "WxH+X+Y" of the game's picture on the root window: the window of the mode's
 # size (default GAME_W x GAME_H; the windowed driver's own window, or the child that the full-screen driver
-# centres on the root), at its absolute position. Fails while there is none.
+# centres on the root), at its absolute position. Where the game shows its picture scaled (fullscreen at
+# the X screen's own size, or a window of a whole number of pictures) and no window of the picture's size
+# is up, it is the picture's place in that display, "WxH+X+Y@S": S is the whole scale the picture is shown
+# at and WxH its size on the display; screenshot and tap_probe take such areas. Fails while there is none.
+# _window_at_size WxH: "+X+Y" of the first shown window of that size. A window that is not shown is passed
+# over: under the fullscreen driver the library's own window (320 x 200) stays unmapped beside the picture,
+# and at a mode of that size it would otherwise be taken for the picture.
+_window_at_size() {
+    local id position
+    while read -r id position; do
+        xwininfo -id "$id" 2>/dev/null | grep -q 'Map State: IsViewable' || continue
+        echo "$position"
+        return 0
+    done < <(xwininfo -root -tree 2>/dev/null |
+        awk -v size="$1" '{ for (i = 1; i < NF; i++) if (index($i, size "+") == 1) { print $1, $(i + 1); break } }')
+}
+_windows_at_size() {
+    xwininfo -root -tree 2>/dev/null | awk -v size="$1" '{ for (i = 1; i < NF; i++) if (index($i, size "+") == 1) n++ } END { print n + 0 }'
+}
 game_picture_region() {
-    local size="${1:-$GAME_W}x${2:-$GAME_H}" position
-    position=$(xwininfo -root -tree 2>/dev/null |
-        awk -v size="$size" '{ for (i = 1; i < NF; i++) if (index($i, size "+") == 1) { print $(i + 1); exit } }')
-    [ -n "$position" ] || return 1
-    echo "$size$position"
+    local size="${1:-$GAME_W}x${2:-$GAME_H}" position root rw rh s x y
+    root=$(root_size)
+    IFS=x read -r rw rh <<<"$root"
+    # The fullscreen driver's window of the X screen's size holding a mode of that size (not the start-up
+    # dialogs' smaller one): the picture centred at the largest whole scale (the game's own window, of
+    # another size, may still be listed beside it).
+    if [ $# -eq 0 ] && [ "$size" != "$root" ] && [ "$(_windows_at_size "$root")" -ge 2 ] && [ "$(game_window_size)" != "$root" ]; then
+        s=$((rw / GAME_W < rh / GAME_H ? rw / GAME_W : rh / GAME_H))
+        [ "$s" -ge 1 ] || return 1
+        _scaled_region "$s" $(((rw - GAME_W * s) / 2)) $(((rh - GAME_H * s) / 2))
+        return 0
+    fi
+    position=$(_window_at_size "$size")
+    if [ -n "$position" ]; then
+        echo "$size$position"
+        return 0
+    fi
+    [ $# -eq 0 ] || return 1
+    # A window of a whole number of pictures.
+    for s in 2 3 4 5 6; do
+        position=$(_window_at_size "$((GAME_W * s))x$((GAME_H * s))")
+        [ -n "$position" ] || continue
+        IFS=+ read -r _ x y <<<"$position"
+        _scaled_region "$s" "$x" "$y"
+        return 0
+    done
+    return 1
+}
+# _scaled_region S X Y: the picture at scale S with its top-left corner at (X, Y) on the root window.
+_scaled_region() {
+    if [ "$1" = 1 ]; then echo "${GAME_W}x${GAME_H}+$2+$3"; else echo "$((GAME_W * $1))x$((GAME_H * $1))+$2+$3@$1"; fi
+}
+# game_window_size: "WxH" of the game's own window (class allegro), or nothing.
+game_window_size() {
+    local id
+    id=$(xdotool search --class allegro 2>/dev/null | head -n 1)
+    [ -n "$id" ] && xwininfo -id "$id" 2>/dev/null | awk '/^  Width:/ { w = $2 } /^  Height:/ { h = $2 } END { if (w) print w "x" h }'
 }
 # picture_shown [W H]: whether the game's picture of that size is up (the game's mode is set).
 picture_shown() { game_picture_region "$@" >/dev/null; }
@@ -29,8 +79,14 @@ picture_area() {
         sleep 0.1
     done
     [ -n "$picture" ] || return 1
-    IFS='x+' read -r _ _ x y <<<"$picture"
-    echo "${1}x${2}+$((x + $3))+$((y + $4))"
+    local scale=1
+    [[ "$picture" == *@* ]] && scale=${picture##*@}
+    IFS='x+' read -r _ _ x y <<<"${picture%@*}"
+    if [ "$scale" = 1 ]; then
+        echo "${1}x${2}+$((x + $3))+$((y + $4))"
+    else
+        echo "$(($1 * scale))x$(($2 * scale))+$((x + $3 * scale))+$((y + $4 * scale))@$scale"
+    fi
 }
 
 # picture_shows TEXT X Y left|right [opaque|R,G,B]: 0 when the game's picture now has TEXT in the library's
@@ -84,9 +140,10 @@ STATUS_RIGHT="240 10 200 0"   # the status line's strategy and frame rate, which
 # The tap probe: quick taps timed to the game's reaction, and waits that look at the picture every 2 ms.
 # tap_probe ARGS...: runs it.
 tap_probe() {
-    local probe
+    local probe arg args=()
     probe=$(tool e2e_tap_probe) || exit 1
-    "$probe" "$@"
+    for arg in "$@"; do args+=("${arg%@*}"); done  # a scaled picture's area, in the display's pixels
+    "$probe" "${args[@]}"
 }
 
 # lit W H X Y [TIMEOUT_MS]: waits until something is drawn in that area of the picture.

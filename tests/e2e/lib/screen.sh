@@ -5,9 +5,15 @@
 # times as much, and waits poll the screen several times a second while other tests run.
 # screenshot NAME [GEOMETRY]: the whole X screen (or its WxH+X+Y part) as $E2E_WORK/NAME.ppm; prints the
 # path.
+# An area "WxH+X+Y@S" of a picture shown at the whole scale S is shot at the picture's own size (every S x
+# S block taken as one pixel), so that the checks of the picture hold at any scale.
 screenshot() {
     local file="$E2E_WORK/$1.ppm"
-    "$(tool e2e_screen_probe)" shot "$file" ${2:+"$2"} || fail "screenshot $1 failed"
+    if [[ "${2:-}" == *@* ]]; then
+        "$(tool e2e_screen_probe)" shrunk "$file" "${2%@*}" "${2##*@}" || fail "screenshot $1 failed"
+    else
+        "$(tool e2e_screen_probe)" shot "$file" ${2:+"$2"} || fail "screenshot $1 failed"
+    fi
     echo "$file"
 }
 
@@ -27,11 +33,17 @@ colours_differing() { "$(tool e2e_screen_probe)" differ16 "$@"; }
 # non_black_pixels FILE [GEOMETRY]: how many pixels are not black.
 non_black_pixels() { "$(tool e2e_screen_probe)" lit "$@"; }
 
-# count_colour FILE COLOUR [GEOMETRY] [FUZZ%]: how many pixels have that colour (e.g. "#ff0000").
+# count_colour FILE COLOUR [GEOMETRY] [FUZZ%]: how many pixels have that colour (e.g. "#ff0000"). In an area
+# "WxH+X+Y@S" of a picture shown at the whole scale S every S x S block counts as one pixel.
 count_colour() {
     local file=$1 colour=$2 region=${3:-} fuzz=${4:-0}
-    local crop=()
-    [ -n "$region" ] && crop=(-crop "$region" +repage)
+    local crop=() w h
+    if [[ "$region" == *@* ]]; then
+        IFS='x+' read -r w h _ _ <<<"${region%@*}"
+        crop=(-crop "${region%@*}" +repage -sample "$((w / ${region##*@}))x$((h / ${region##*@}))!")
+    elif [ -n "$region" ]; then
+        crop=(-crop "$region" +repage)
+    fi
     convert "$file" "${crop[@]}" -alpha off -fuzz "$fuzz%" -fill white -opaque "$colour" -fill black +opaque white \
         -format '%[fx:round(mean*w*h)]' info:
 }

@@ -1,0 +1,178 @@
+// test_scaled_display.cpp -- where the picture lands on a larger display (whole-number scale, fill keeping
+// the shape, 1:1), the window scales a desktop allows, and the picture drawn on by every screen while it is
+// shown scaled: its size stands for the screen's, its dialogs are centred in it, and a frame reaches the
+// display scaled.
+// Built on GoogleTest.
+#include <chrono>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "present/present.h"
+#include "present/present_local.h"
+#include "shell/shell.h"
+#include "tests/support/test_support.h"
+
+namespace vexmoor {
+namespace {
+
+struct PlaceCase {
+    const char* what;
+    int pw, ph, dw, dh;
+    PictureFit fit;
+    PicturePlace place;
+};
+
+TEST(PlacePicture, CentresThePictureAtTheScaleItsFitAllows)
+{
+    const PlaceCase cases[] = {
+        {"whole scale on 1920 x 1080", 640, 480, 1920, 1080, FIT_WHOLE_SCALE, {320, 60, 1280, 960}},
+        {"whole scale on 3840 x 2160", 640, 480, 3840, 2160, FIT_WHOLE_SCALE, {640, 120, 2560, 1920}},
+        {"whole scale on 1024 x 768: 1:1", 640, 480, 1024, 768, FIT_WHOLE_SCALE, {192, 144, 640, 480}},
+        {"whole scale filling the height", 800, 600, 1920, 1200, FIT_WHOLE_SCALE, {160, 0, 1600, 1200}},
+        {"whole scale, the height decides", 800, 600, 1920, 1199, FIT_WHOLE_SCALE, {560, 299, 800, 600}},
+        {"whole scale on the picture's own size", 640, 480, 640, 480, FIT_WHOLE_SCALE, {0, 0, 640, 480}},
+        {"fill on 16:9: bars at the sides", 640, 480, 1920, 1080, FIT_FILL, {240, 0, 1440, 1080}},
+        {"fill on a tall display: bars above and below", 640, 480, 1080, 1920, FIT_FILL, {0, 555, 1080, 810}},
+        {"fill on the same shape: the whole display", 640, 480, 2048, 1536, FIT_FILL, {0, 0, 2048, 1536}},
+        {"1:1 on 1920 x 1080", 640, 480, 1920, 1080, FIT_ONE_TO_ONE, {640, 300, 640, 480}},
+        {"a display smaller than the picture: 1:1, cut", 640, 480, 600, 400, FIT_WHOLE_SCALE, {-20, -40, 640, 480}},
+        {"no picture", 0, 0, 1920, 1080, FIT_FILL, {0, 0, 0, 0}},
+    };
+    for (const PlaceCase& c : cases) {
+        const PicturePlace p = place_picture(c.pw, c.ph, c.dw, c.dh, c.fit);
+        EXPECT_EQ(p.x, c.place.x) << c.what;
+        EXPECT_EQ(p.y, c.place.y) << c.what;
+        EXPECT_EQ(p.w, c.place.w) << c.what;
+        EXPECT_EQ(p.h, c.place.h) << c.what;
+    }
+}
+
+TEST(WindowScale, TheLargestFitsTheDesktopAndTheDefaultFitsEightyPercent)
+{
+    struct Case {
+        int pw, ph, desktop_w, desktop_h;
+        int largest, by_default;
+    };
+    const Case cases[] = {
+        {640, 480, 1920, 1080, 2, 1},   // 1280 x 960 fits the desktop, not 1536 x 864
+        {640, 480, 3840, 2160, 4, 3},   // 1920 x 1440 fits 3072 x 1728
+        {640, 480, 1920, 1200, 2, 2},   // 1280 x 960 fits 1536 x 960 exactly
+        {640, 480, 1024, 768, 1, 1},
+        {640, 480, 600, 400, 1, 1},     // never below 1
+        {320, 240, 2560, 1440, 6, 4},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(largest_window_scale(c.pw, c.ph, c.desktop_w, c.desktop_h), c.largest) << c.desktop_w << " x " << c.desktop_h;
+        EXPECT_EQ(default_window_scale(c.pw, c.ph, c.desktop_w, c.desktop_h), c.by_default) << c.desktop_w << " x " << c.desktop_h;
+    }
+}
+
+// The test binary's window (640 x 480) stands for a display; a picture of 320 x 240 is shown on it at 2.
+class ScaledPicture : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        display = screen;
+        ASSERT_TRUE(begin_scaled_picture(320, 240, FIT_WHOLE_SCALE));
+    }
+    void TearDown() override
+    {
+        end_scaled_picture();
+        animation_method = METHOD_DIRTY_RECTANGLES;
+    }
+    BITMAP* display = nullptr;
+};
+
+TEST_F(ScaledPicture, ThePictureStandsForTheScreenUntilItEnds)
+{
+    EXPECT_TRUE(picture_scaled());
+    EXPECT_NE(screen, display);
+    EXPECT_EQ(SCREEN_W, 320);
+    EXPECT_EQ(SCREEN_H, 240);
+    EXPECT_EQ(screen->w, 320);
+    EXPECT_EQ(display_bitmap(), display);
+    EXPECT_EQ(shown_bitmap(), screen) << "dialogs draw on the picture";
+    const PicturePlace p = picture_place();
+    EXPECT_EQ(p.w, 640);
+    EXPECT_EQ(p.h, 480);
+    end_scaled_picture();
+    EXPECT_FALSE(picture_scaled());
+    EXPECT_EQ(screen, display);
+    EXPECT_EQ(SCREEN_W, 640);
+    EXPECT_EQ(display_bitmap(), display);
+}
+
+TEST_F(ScaledPicture, ADialogIsCentredInThePicture)
+{
+    DIALOG dialog[] = {
+        {d_box_proc, 500, 500, 100, 60, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr},
+        {d_box_proc, 510, 520, 20, 10, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr},
+        {nullptr, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr},
+    };
+    centre_dialog_in_picture(dialog);
+    EXPECT_EQ(dialog[0].x, (320 - 100) / 2);
+    EXPECT_EQ(dialog[0].y, (240 - 60) / 2);
+    EXPECT_EQ(dialog[1].x, dialog[0].x + 10) << "the objects keep their places in the dialog";
+    EXPECT_EQ(dialog[1].y, dialog[0].y + 20);
+}
+
+// A double-buffered frame lands in the picture and on the display at twice its size; the display around
+// the picture stays black.
+TEST_F(ScaledPicture, ADoubleBufferedFrameReachesTheDisplayScaled)
+{
+    animation_method = METHOD_DOUBLE_BUFFERED;
+    BITMAP* const saved_back_buffer = back_buffer;
+    back_buffer = create_bitmap(320, 240);
+    ASSERT_NE(back_buffer, nullptr);
+    BITMAP* frame = begin_frame();
+    ASSERT_EQ(frame, back_buffer);
+    const int white = makecol(255, 255, 255);
+    putpixel(frame, 10, 20, white);
+    show_frame(frame);
+    EXPECT_EQ(getpixel(screen, 10, 20), white) << "the picture holds the frame";
+    for (int dy = 0; dy < 2; dy++)
+        for (int dx = 0; dx < 2; dx++) EXPECT_EQ(getpixel(display, 20 + dx, 40 + dy), white) << dx << ", " << dy;
+    EXPECT_EQ(getpixel(display, 22, 40), 0);
+    EXPECT_EQ(getpixel(display, 19, 41), 0);
+    destroy_bitmap(back_buffer);
+    back_buffer = saved_back_buffer;
+}
+
+// Waits up to five seconds for the display pixel (x, y) to take colour c, as the follower brings the picture
+// over between frames.
+bool display_turns(BITMAP* display, int x, int y, int c)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (std::chrono::steady_clock::now() < deadline) {
+        acquire_bitmap(display);
+        const bool there = getpixel(display, x, y) == c;
+        release_bitmap(display);
+        if (there) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+}
+
+// What a screen draws straight on the picture (a dialog) reaches the display between frames, and so it does
+// when it is drawn again exactly as before after frames covered it (the settings screen opened twice).
+TEST_F(ScaledPicture, DrawingStraightOnThePictureReachesTheDisplayEachTime)
+{
+    animation_method = METHOD_DOUBLE_BUFFERED;
+    BITMAP* const saved_back_buffer = back_buffer;
+    back_buffer = create_bitmap(320, 240);
+    ASSERT_NE(back_buffer, nullptr);
+    const int white = makecol(255, 255, 255);
+    for (int visit = 0; visit < 2; visit++) {
+        clear_bitmap(back_buffer);
+        show_frame(begin_frame());  // the screen below: a black frame
+        EXPECT_EQ(getpixel(display, 100, 60), 0) << "visit " << visit;
+        rectfill(screen, 50, 30, 60, 40, white);  // the dialog, straight on the picture
+        EXPECT_TRUE(display_turns(display, 100, 60, white)) << "visit " << visit;
+    }
+    destroy_bitmap(back_buffer);
+    back_buffer = saved_back_buffer;
+}
+
+}  // namespace
+}  // namespace vexmoor
