@@ -198,21 +198,6 @@ TEST(ReplayFile, PointsAfterTheLastTickAreReadFromFormatTwoOn)
     }
 }
 
-TEST(ReplayFile, EveryCutAndEveryChangedByteIsRefused)
-{
-    const std::vector<std::uint8_t> good = bytes_of(sample_recording(70));
-    ASSERT_EQ(refusal(good), "accepted");
-    for (std::size_t length = 0; length < good.size(); length++) {
-        const std::vector<std::uint8_t> cut(good.begin(), good.begin() + static_cast<long>(length));
-        EXPECT_NE(refusal(cut), "accepted") << "cut to " << length;
-    }
-    for (std::size_t i = 0; i < good.size(); i++) {
-        std::vector<std::uint8_t> damaged = good;
-        damaged[i] ^= 0x10;
-        EXPECT_NE(refusal(damaged), "accepted") << "byte " << i;
-    }
-}
-
 // ---- Format 3: runs of controls ----
 
 // A format 3 recording of `ticks` ticks whose controls change every `hold` ticks.
@@ -227,6 +212,25 @@ Recording sample_runs(std::uint32_t ticks, std::uint32_t hold, int switches = SW
     r.checkpoints.assign(ticks / CHECKPOINT_INTERVAL, 0xC0DEu);
     r.end_hash = 0x0123456789ABCDEFull;
     return r;
+}
+
+// A recording of the old format and one of format 3 (its controls in runs): no cut and no changed byte reads.
+TEST(ReplayFile, EveryCutAndEveryChangedByteIsRefused)
+{
+    for (const Recording& recording : {sample_recording(70), sample_runs(70, 9)}) {
+        const std::vector<std::uint8_t> good = bytes_of(recording);
+        const int version = recording.header.version;
+        ASSERT_EQ(refusal(good), "accepted") << "format " << version;
+        for (std::size_t length = 0; length < good.size(); length++) {
+            const std::vector<std::uint8_t> cut(good.begin(), good.begin() + static_cast<long>(length));
+            EXPECT_NE(refusal(cut), "accepted") << "format " << version << " cut to " << length;
+        }
+        for (std::size_t i = 0; i < good.size(); i++) {
+            std::vector<std::uint8_t> damaged = good;
+            damaged[i] ^= 0x10;
+            EXPECT_NE(refusal(damaged), "accepted") << "format " << version << " byte " << i;
+        }
+    }
 }
 
 TEST(ReplayRuns, EveryRunReadsBackAsWrittenInAsFewBytesAsItNeeds)
@@ -350,21 +354,6 @@ TEST(ReplayFile, AFormatOneFileWithItsReservedBytesSetIsRefused)
     bytes[30] = 3;
     reseal(&bytes);
     EXPECT_EQ(refusal(bytes), "is damaged (its reserved bytes are not zero)");
-}
-
-TEST(ReplayFile, EveryCutAndEveryChangedByteOfAFormatThreeFileIsRefused)
-{
-    const std::vector<std::uint8_t> good = bytes_of(sample_runs(70, 9));
-    ASSERT_EQ(refusal(good), "accepted");
-    for (std::size_t length = 0; length < good.size(); length++) {
-        const std::vector<std::uint8_t> cut(good.begin(), good.begin() + static_cast<long>(length));
-        EXPECT_NE(refusal(cut), "accepted") << "cut to " << length;
-    }
-    for (std::size_t i = 0; i < good.size(); i++) {
-        std::vector<std::uint8_t> damaged = good;
-        damaged[i] ^= 0x10;
-        EXPECT_NE(refusal(damaged), "accepted") << "byte " << i;
-    }
 }
 
 // The facts the score server reads come from the same reader and the same checks as the game's playback.
