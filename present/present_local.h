@@ -45,4 +45,20 @@ void lay_out_note(const char* text, FONT* f, int width, NoteLines* out);
 void show_picture_on(BITMAP* surface);
 void show_picture_rects(const DirtyList& list);
 
+// ---- The picture's pixels onto a 32-bit display (display_copy.cpp) ----
+
+// Makes the table that turns every pixel value of a picture of picture_depth (15 or 16) into the 32-bit
+// display's format, as the library's own conversion for the X server does, and a 32-bit bitmap of the
+// display's size where the converted pixels are made; false for another depth or without memory. Once per
+// mode: it allocates.
+bool begin_display_conversion(int picture_depth, int display_w, int display_h);
+void end_display_conversion();
+// True when copy_converted can bring source onto surface: the table is made for source's depth and
+// surface is of 32 bits.
+bool display_conversion_for(const BITMAP* source, const BITMAP* surface);
+// Brings the w x h pixels at (sx, sy) of source onto surface at (dx, dy), each pixel turned into the
+// display's format and enlarged to scale x scale display pixels, in one pass, then copied onto surface
+// (one image update of the X server); clipped to both bitmaps. The caller holds the display lock.
+void copy_converted(BITMAP* source, BITMAP* surface, int sx, int sy, int w, int h, int dx, int dy, int scale);
+
 }  // namespace vexmoor

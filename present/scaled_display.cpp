@@ -29,6 +29,9 @@ struct ScaledDisplay {
     BITMAP* display = nullptr;  // the library's screen, of the display's size
     BITMAP* picture = nullptr;  // the game's picture, which `screen` points at
     BITMAP* followed = nullptr; // the follower's copy of what it last brought over
+    // On a display of 32 bits: the picture stretched to where it lands, at the picture's depth, for the
+    // scales that are not whole numbers (the library stretches, the game converts); display-sized.
+    BITMAP* stretched = nullptr;
     PicturePlace place = {0, 0, 0, 0};
     std::thread follower;
 };
@@ -75,6 +78,16 @@ void copy_scaled(BITMAP* source, BITMAP* surface, int x, int y, int w, int h)
     const int x0 = p.x + x * p.w / pw, x1 = p.x + (x + w) * p.w / pw;
     const int y0 = p.y + y * p.h / ph, y1 = p.y + (y + h) * p.h / ph;
     if (x1 <= x0 || y1 <= y0) return;
+    if (display_conversion_for(source, surface)) {
+        const int scale = p.w / pw;
+        if (p.w == pw * scale && p.h == ph * scale) {
+            copy_converted(source, surface, x, y, w, h, x0, y0, scale);
+        } else {
+            stretch_blit(source, scaled.stretched, x, y, w, h, x0, y0, x1 - x0, y1 - y0);
+            copy_converted(scaled.stretched, surface, x0, y0, x1 - x0, y1 - y0, x0, y0, 1);
+        }
+        return;
+    }
     if (x1 - x0 == w && y1 - y0 == h)
         blit(source, surface, x, y, x0, y0, w, h);
     else
@@ -179,11 +192,19 @@ bool begin_scaled_picture(int w, int h, PictureFit fit)
     end_scaled_picture();
     if (!screen || !gfx_driver) return false;
     BITMAP* display = screen;
-    BITMAP* picture = create_bitmap_ex(bitmap_color_depth(display), w, h);
-    BITMAP* followed = create_bitmap_ex(bitmap_color_depth(display), w, h);
-    if (!picture || !followed) {
+    // The picture has the game's depth; the display may have the desktop's 32 bits, onto which the game
+    // converts the picture itself.
+    const int depth = get_color_depth();
+    const bool converts = bitmap_color_depth(display) != depth;
+    if (converts && (bitmap_color_depth(display) != 32 || !begin_display_conversion(depth, gfx_driver->w, gfx_driver->h))) return false;
+    BITMAP* picture = create_bitmap_ex(depth, w, h);
+    BITMAP* followed = create_bitmap_ex(depth, w, h);
+    BITMAP* stretched = converts ? create_bitmap_ex(depth, gfx_driver->w, gfx_driver->h) : nullptr;
+    if (!picture || !followed || (converts && !stretched)) {
         if (picture) destroy_bitmap(picture);
         if (followed) destroy_bitmap(followed);
+        if (stretched) destroy_bitmap(stretched);
+        end_display_conversion();
         return false;
     }
     clear_bitmap(picture);
@@ -191,6 +212,7 @@ bool begin_scaled_picture(int w, int h, PictureFit fit)
     scaled.display = display;
     scaled.picture = picture;
     scaled.followed = followed;
+    scaled.stretched = stretched;
     scaled.place = place_picture(w, h, gfx_driver->w, gfx_driver->h, fit);  // the visible part, not the pages
     set_scaled_picture(picture, display);
     screen = picture;
@@ -224,6 +246,8 @@ void end_scaled_picture()
     set_scaled_picture(nullptr, nullptr);
     destroy_bitmap(scaled.picture);
     destroy_bitmap(scaled.followed);
+    if (scaled.stretched) destroy_bitmap(scaled.stretched);
+    end_display_conversion();
     scaled = ScaledDisplay{};
     shown_surface.store(nullptr);
 }

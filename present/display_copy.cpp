@@ -1,0 +1,125 @@
+// display_copy.cpp -- the picture's 15- or 16-bit pixels brought onto a 32-bit display in one pass: each
+// pixel turned into the display's format and enlarged to a whole number of display pixels, row by row,
+// instead of the library's stretch onto a display of the picture's depth and its conversion of the whole
+// stretched area for the X server afterwards. The converted pixels are made in a memory bitmap of the
+// display's size and copied from there, since the library brings to the X server only what its own copies
+// and drawing put on the display.
+// Built on the Allegro 4 game library.
+#include <allegro.h>
+#include <allegro/internal/aintern.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "present/present_local.h"
+
+namespace vexmoor {
+
+namespace {
+
+// Every pixel value of the picture's depth in the display's 32-bit format, as the library's own
+// conversion for the X server makes it (its green steps are not makecol's). Made once per mode.
+std::vector<std::uint32_t> display_colour;
+int converted_depth = 0;
+BITMAP* converted = nullptr;  // 32 bits, the display's size: where the converted pixels are made
+
+// One row of w picture pixels onto a display row, each pixel scale times; a template per common scale, so
+// that the inner loop knows how many it writes.
+template <int SCALE>
+void enlarge_row(const std::uint16_t* from, std::uint32_t* to, int w, const std::uint32_t* colour)
+{
+    for (int i = 0; i < w; i++) {
+        const std::uint32_t c = colour[from[i]];
+        for (int k = 0; k < SCALE; k++) to[i * SCALE + k] = c;
+    }
+}
+
+void enlarge_row_by(const std::uint16_t* from, std::uint32_t* to, int w, int scale, const std::uint32_t* colour)
+{
+    switch (scale) {
+    case 1: enlarge_row<1>(from, to, w, colour); return;
+    case 2: enlarge_row<2>(from, to, w, colour); return;
+    case 3: enlarge_row<3>(from, to, w, colour); return;
+    case 4: enlarge_row<4>(from, to, w, colour); return;
+    default:
+        for (int i = 0; i < w; i++) {
+            const std::uint32_t c = colour[from[i]];
+            for (int k = 0; k < scale; k++) to[i * scale + k] = c;
+        }
+    }
+}
+
+}  // namespace
+
+bool begin_display_conversion(int picture_depth, int display_w, int display_h)
+{
+    end_display_conversion();
+    if (picture_depth != 15 && picture_depth != 16) return false;
+    COLORCONV_BLITTER_FUNC* convert = _get_colorconv_blitter(picture_depth, 32);
+    if (!convert) return false;
+    converted = create_bitmap_ex(32, display_w, display_h);
+    if (!converted) {
+        _release_colorconv_blitter(convert);
+        return false;
+    }
+    // Every value once, as a picture of 256 x 256 pixels, through the library's conversion.
+    std::vector<std::uint16_t> values(65536);
+    for (std::size_t i = 0; i < values.size(); i++) values[i] = static_cast<std::uint16_t>(i);
+    display_colour.assign(65536, 0);
+    GRAPHICS_RECT from = {256, 256, 256 * 2, values.data()};
+    GRAPHICS_RECT to = {256, 256, 256 * 4, display_colour.data()};
+    convert(&from, &to);
+    _release_colorconv_blitter(convert);
+    converted_depth = picture_depth;
+    return true;
+}
+
+void end_display_conversion()
+{
+    if (converted) destroy_bitmap(converted);
+    converted = nullptr;
+    display_colour.clear();
+    display_colour.shrink_to_fit();
+    converted_depth = 0;
+}
+
+bool display_conversion_for(const BITMAP* source, const BITMAP* surface)
+{
+    return converted && bitmap_color_depth(const_cast<BITMAP*>(source)) == converted_depth &&
+           bitmap_color_depth(const_cast<BITMAP*>(surface)) == 32;
+}
+
+void copy_converted(BITMAP* source, BITMAP* surface, int sx, int sy, int w, int h, int dx, int dy, int scale)
+{
+    // Clip to both bitmaps: the source in its own pixels, the surface in whole enlarged pixels.
+    if (sx < 0) w += sx, dx -= sx * scale, sx = 0;
+    if (sy < 0) h += sy, dy -= sy * scale, sy = 0;
+    if (dx < 0) {
+        const int cut = (-dx + scale - 1) / scale;
+        w -= cut, sx += cut, dx += cut * scale;
+    }
+    if (dy < 0) {
+        const int cut = (-dy + scale - 1) / scale;
+        h -= cut, sy += cut, dy += cut * scale;
+    }
+    w = std::min({w, source->w - sx, (std::min(surface->w, converted->w) - dx) / scale});
+    h = std::min({h, source->h - sy, (std::min(surface->h, converted->h) - dy) / scale});
+    if (w <= 0 || h <= 0) return;
+    const std::uint32_t* colour = display_colour.data();
+    const std::size_t row_bytes = static_cast<std::size_t>(w) * scale * sizeof(std::uint32_t);
+    for (int y = 0; y < h; y++) {
+        const auto* from = reinterpret_cast<const std::uint16_t*>(source->line[sy + y]) + sx;
+        const int top = dy + y * scale;
+        auto* to = reinterpret_cast<std::uint32_t*>(converted->line[top]) + dx;
+        enlarge_row_by(from, to, w, scale, colour);
+        for (int k = 1; k < scale; k++)
+            std::memcpy(reinterpret_cast<std::uint32_t*>(converted->line[top + k]) + dx, to, row_bytes);
+    }
+    // One copy of the same format onto the display: the library brings it to the X server as one image
+    // update for the whole area.
+    blit(converted, surface, dx, dy, dx, dy, w * scale, h * scale);
+}
+
+}  // namespace vexmoor
