@@ -64,14 +64,18 @@ bool begin_display_conversion(int picture_depth, int display_w, int display_h)
         _release_colorconv_blitter(convert);
         return false;
     }
-    // Every value once, as a picture of 256 x 256 pixels, through the library's conversion.
+    // Every value of the depth once, as a picture 256 pixels wide, through the library's conversion. A
+    // 15-bit pixel has no top bit: the values with it set (never drawn) take those without it.
+    const int rows = picture_depth == 15 ? 128 : 256;
     std::vector<std::uint16_t> values(65536);
     for (std::size_t i = 0; i < values.size(); i++) values[i] = static_cast<std::uint16_t>(i);
     display_colour.assign(65536, 0);
-    GRAPHICS_RECT from = {256, 256, 256 * 2, values.data()};
-    GRAPHICS_RECT to = {256, 256, 256 * 4, display_colour.data()};
+    GRAPHICS_RECT from = {256, rows, 256 * 2, values.data()};
+    GRAPHICS_RECT to = {256, rows, 256 * 4, display_colour.data()};
     convert(&from, &to);
     _release_colorconv_blitter(convert);
+    for (std::size_t i = static_cast<std::size_t>(rows) * 256; i < display_colour.size(); i++)
+        display_colour[i] = display_colour[i & 0x7fff];
     converted_depth = picture_depth;
     return true;
 }
