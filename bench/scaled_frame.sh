@@ -30,7 +30,7 @@ case_setups=(case_window case_fullscreen)
 results="$E2E_WORK/results"
 : >"$results"
 echo "$MEASURE_SECONDS s of busy play a row, $rounds rounds, $(nproc) cores, load average at the start: $(cut -d' ' -f1-3 /proc/loadavg)"
-for i in "${!games[@]}"; do echo "build $i: ${games[$i]} ($(git -C "$(dirname "${games[$i]}")" rev-parse --short HEAD 2>/dev/null || echo '?'))"; done
+for i in "${!games[@]}"; do echo "build $i: ${games[$i]} (built $(date -u -r "${games[$i]}" "+%F %T") UTC)"; done
 echo "| round | build | case | game | X server | together | threads (%) | frames/s | within 16.7 ± 2 ms | 1st % ms | 99th % ms |"
 echo "|---|---|---|---|---|---|---|---|---|---|---|"
 runs=()

@@ -1,8 +1,8 @@
 // display_copy.cpp -- the picture's 15- or 16-bit pixels brought onto a 32-bit display in one pass: each
 // pixel turned into the display's format and enlarged to a whole number of display pixels, row by row,
 // instead of the library's stretch onto a display of the picture's depth and its conversion of the whole
-// stretched area for the X server afterwards. The converted pixels are made in a memory bitmap of the
-// display's size and copied from there, since the library brings to the X server only what its own copies
+// stretched area for the X server afterwards. The converted pixels are made a band of rows at a time in a
+// memory bitmap and copied from there, since the library brings to the X server only what its own copies
 // and drawing put on the display.
 // Built on the Allegro 4 game library.
 #include <allegro.h>
@@ -23,7 +23,10 @@ namespace {
 // conversion for the X server makes it (its green steps are not makecol's). Made once per mode.
 std::vector<std::uint32_t> display_colour;
 int converted_depth = 0;
-BITMAP* converted = nullptr;  // 32 bits, the display's size: where the converted pixels are made
+// Where the converted pixels are made before they are copied onto the display: 32 bits, a band of rows of
+// the display's width.
+constexpr int BAND_ROWS = 32;
+BITMAP* converted = nullptr;
 
 // One row of w picture pixels onto a display row, each pixel scale times; a template per common scale, so
 // that the inner loop knows how many it writes.
@@ -59,7 +62,7 @@ bool begin_display_conversion(int picture_depth, int display_w, int display_h)
     if (picture_depth != 15 && picture_depth != 16) return false;
     COLORCONV_BLITTER_FUNC* convert = _get_colorconv_blitter(picture_depth, 32);
     if (!convert) return false;
-    converted = create_bitmap_ex(32, display_w, display_h);
+    converted = create_bitmap_ex(32, display_w, std::min(BAND_ROWS, std::max(display_h, 1)));
     if (!converted) {
         _release_colorconv_blitter(convert);
         return false;
@@ -109,21 +112,24 @@ void copy_converted(BITMAP* source, BITMAP* surface, int sx, int sy, int w, int 
         h -= cut, sy += cut, dy += cut * scale;
     }
     w = std::min({w, source->w - sx, (std::min(surface->w, converted->w) - dx) / scale});
-    h = std::min({h, source->h - sy, (std::min(surface->h, converted->h) - dy) / scale});
-    if (w <= 0 || h <= 0) return;
+    h = std::min(h, std::min(source->h - sy, (surface->h - dy) / scale));
+    if (w <= 0 || h <= 0 || scale > converted->h) return;
     const std::uint32_t* colour = display_colour.data();
     const std::size_t row_bytes = static_cast<std::size_t>(w) * scale * sizeof(std::uint32_t);
-    for (int y = 0; y < h; y++) {
-        const auto* from = reinterpret_cast<const std::uint16_t*>(source->line[sy + y]) + sx;
-        const int top = dy + y * scale;
-        auto* to = reinterpret_cast<std::uint32_t*>(converted->line[top]) + dx;
-        enlarge_row_by(from, to, w, scale, colour);
-        for (int k = 1; k < scale; k++)
-            std::memcpy(reinterpret_cast<std::uint32_t*>(converted->line[top + k]) + dx, to, row_bytes);
+    // A band of rows at a time: made in the band, which stays in the processor's cache, and copied onto
+    // the surface from there, one image update of the X server a band.
+    const int band_rows = converted->h / scale;
+    for (int first = 0; first < h; first += band_rows) {
+        const int rows = std::min(band_rows, h - first);
+        for (int y = 0; y < rows; y++) {
+            const auto* from = reinterpret_cast<const std::uint16_t*>(source->line[sy + first + y]) + sx;
+            auto* to = reinterpret_cast<std::uint32_t*>(converted->line[y * scale]) + dx;
+            enlarge_row_by(from, to, w, scale, colour);
+            for (int k = 1; k < scale; k++)
+                std::memcpy(reinterpret_cast<std::uint32_t*>(converted->line[y * scale + k]) + dx, to, row_bytes);
+        }
+        blit(converted, surface, dx, 0, dx, dy + first * scale, w * scale, rows * scale);
     }
-    // One copy of the same format onto the display: the library brings it to the X server as one image
-    // update for the whole area.
-    blit(converted, surface, dx, dy, dx, dy, w * scale, h * scale);
 }
 
 }  // namespace vexmoor
