@@ -19,8 +19,8 @@
 #include <filesystem>
 #include <string_view>
 
-#include "shell/shell.h"
-#include "shell/shell_local.h"
+#include "base/base.h"
+#include "base/replace_file.h"
 
 namespace vexmoor {
 

@@ -1,7 +1,7 @@
 // state_hash.cpp -- the state hash kept at the checkpoints of recorded games: a fast 64-bit mix of bytes, eight at a time.
 #include <cstring>
 
-#include "shell/shell.h"
+#include "base/base.h"
 
 namespace vexmoor {
 

@@ -2,6 +2,7 @@
 // scrambled file, why a read failed, the replace-by-rename that keeps the previous file whole when a save
 // fails half-way, and moving a file that does not load out of the way of the next save.
 // Built on the Allegro 4 game library.
+#include "base/base.h"
 #include "hiscore/hiscore_file.h"
 
 #include <fcntl.h>

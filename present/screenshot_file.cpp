@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/base.h"
 #include "present/screenshot_local.h"
 #include "shell/shell.h"
 

@@ -2,6 +2,7 @@
 // Built on the Allegro 4 game library.
 #include <cstdio>
 
+#include "base/base.h"
 #include "game/game.h"
 #include "present/present.h"
 #include "program/kept_folders.h"

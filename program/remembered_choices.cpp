@@ -1,6 +1,7 @@
 // remembered_choices.cpp -- reads, checks and atomically rewrites the file of the player's last accepted
 // start-up choices, and opens the mode selector and the strategy dialog on them.
 // Built on the Allegro 4 game library.
+#include "base/base.h"
 #include "program/remembered_choices.h"
 
 #include <fcntl.h>

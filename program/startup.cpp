@@ -1,6 +1,7 @@
 // startup.cpp -- start-up and shutdown steps: devices, the game mode, the data file, the strategy's pages,
 // the credits scan and the orderly release of everything at the end.
 // Built on the Allegro 4 game library.
+#include "base/base.h"
 #include "program/startup.h"
 
 #include <algorithm>

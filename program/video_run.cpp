@@ -2,6 +2,7 @@
 // the renderer drives (no display, no sound card), 60 frames a second of play time, from the first tick
 // of play to three seconds of the GAME OVER box; written in one step, and only for a recording that
 // matches.
+#include "base/base.h"
 #include "program/video_run.h"
 
 #include <strings.h>

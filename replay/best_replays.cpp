@@ -12,6 +12,7 @@
 #include <string_view>
 #include <utility>
 
+#include "base/base.h"
 #include "hiscore/hiscore.h"
 #include "replay/replay_local.h"
 #include "shell/shell.h"

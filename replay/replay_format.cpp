@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "base/base.h"
 #include "replay/replay_local.h"
 #include "shell/shell.h"  // the screen sizes a game is played at
 

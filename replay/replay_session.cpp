@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "base/base.h"
 #include "replay/replay_local.h"
 #include "shell/shell.h"
 

@@ -1,6 +1,5 @@
 // shell_local.h -- what the shell's own files share: the display lock the library's input thread takes too,
-// the way out that the close button and the quit signals both take, the save a second quit signal must
-// not leave half done, and the frame pacer's steps.
+// the way out that the close button and the quit signals both take, and the frame pacer's steps.
 #pragma once
 
 #include <allegro.h>
@@ -36,19 +35,6 @@ inline bool keymap_has(const char* keymap, int code) { return (keymap[code / 8] 
 // What the close button does: sets close_requested and queues an Escape, which ends whatever dialog is
 // up. Safe in the library's input and timer contexts, not in a signal handler.
 void request_close();
-
-// The system calls that sync a replacement's files and rename it into place: the system's own, replaced by
-// tests to watch their order or make them fail. Both return 0 or -1 with errno, as the system's do.
-struct ReplaceFileCalls {
-    int (*fsync)(int fd);
-    int (*rename)(const char* from, const char* to);
-};
-extern ReplaceFileCalls replace_file_calls;
-extern const ReplaceFileCalls SYSTEM_REPLACE_FILE_CALLS;
-
-// Removes the temporary file of a replacement under way, if there is one, leaving the file it was to
-// replace as it was. Only calls that are safe in a signal handler: it is for a process ended at once.
-void remove_unfinished_replacement();
 
 // The frame pacer's due times, in nanoseconds of the monotonic clock.
 struct FrameSteps {

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/base.h"
 #include "shell/shell.h"
 #include "title/credits_scanner.h"
 #include "title/credits_show.h"

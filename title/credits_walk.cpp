@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/base.h"
 #include "shell/shell.h"
 #include "title/credits_scanner.h"
 

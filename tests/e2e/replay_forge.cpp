@@ -11,6 +11,7 @@
 #include <cstring>
 #include <vector>
 
+#include "base/base.h"
 #include "replay/replay_local.h"
 #include "shell/shell.h"
 

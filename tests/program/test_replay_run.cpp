@@ -9,7 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "game/game_local.h"
+#include "game/game.h"
+#include "game/game_loop.h"
 #include "program/replay_run.h"
 #include "tests/replay/replay_fixture.h"
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "base/base.h"
 #include "replay/replay_local.h"
 #include "shell/shell.h"
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "game/game_loop.h"
 #include "replay/replay_local.h"
 #include "tests/forge/forgery.h"
 #include "tests/game/test_world_fixture.h"

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "base/base.h"
 #include "game/game.h"
 #include "hiscore/hiscore_file.h"
 #include "hiscore/hiscore_table.h"

@@ -9,6 +9,7 @@
 #include <climits>
 #include <cstring>
 
+#include "base/base.h"
 #include "replay/replay_local.h"
 #include "tests/replay/recording_bytes.h"
 #include "shell/shell.h"

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "base/base.h"
 #include "replay/replay_local.h"
 #include "tests/replay/replay_fixture.h"
 

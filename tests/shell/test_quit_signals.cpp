@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "base/base.h"
 #include "shell/shell.h"
 #include "shell/shell_local.h"
 

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/base.h"
 #include "shell/shell.h"
 #include "title/credits_scanner.h"
 

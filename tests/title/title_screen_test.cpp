@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "base/base.h"
 #include "hiscore/hiscore.h"
 #include "hiscore/hiscore_table.h"
 #include "present/present.h"
