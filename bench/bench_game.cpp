@@ -11,8 +11,8 @@
 #include "game/game_loop.h"
 #include "game/world_update.h"
 #include "game/metaball_pool.h"
+#include "present/dirty_list.h"
 #include "present/present.h"
-#include "present/present_local.h"
 #include "program/startup.h"
 #include "shell/shell.h"
 

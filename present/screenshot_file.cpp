@@ -13,7 +13,8 @@
 #include <cstring>
 
 #include "base/base.h"
-#include "present/screenshot_local.h"
+#include "present/screenshot_file.h"
+#include "present/screenshot_folder.h"
 #include "shell/shell.h"
 
 namespace vexmoor {
