@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "base/base.h"
-#include "replay/replay_local.h"
+#include "replay/replay_format.h"
 #include "shell/shell.h"
 
 namespace {

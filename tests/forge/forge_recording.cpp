@@ -21,6 +21,8 @@
 #include "effects/effects.h"
 #include "game/game.h"
 #include "game/world_update.h"
+#include "replay/replay_files.h"
+#include "replay/replay_format.h"
 #include "shell/shell.h"
 #include "tests/forge/forgery.h"
 

@@ -2,6 +2,8 @@
 // playback path, their checkpoints and end taken from the world reached.
 // Built on the Allegro 4 game library.
 #include "base/base.h"
+#include "replay/replay_format.h"
+#include "replay/replay_session.h"
 #include "tests/forge/forgery.h"
 
 #include "game/game.h"

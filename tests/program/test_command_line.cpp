@@ -9,7 +9,7 @@
 
 #include "program/replay_run.h"
 #include "program/startup.h"
-#include "replay/replay_local.h"
+#include "replay/replay_session.h"
 #include "shell/shell.h"
 
 namespace vexmoor {

@@ -19,7 +19,7 @@
 #include "game/game.h"
 #include "game/game_loop.h"
 #include "game/world_update.h"
-#include "replay/replay_local.h"
+#include "replay/replay_session.h"
 #include "shell/shell.h"
 #include "tests/replay/random_player.h"
 

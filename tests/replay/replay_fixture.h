@@ -13,7 +13,8 @@
 #include <vector>
 
 #include "game/game_loop.h"
-#include "replay/replay_local.h"
+#include "replay/replay_format.h"
+#include "replay/replay_session.h"
 #include "tests/forge/forgery.h"
 #include "tests/game/test_world_fixture.h"
 #include "tests/replay/random_player.h"

@@ -10,7 +10,7 @@
 #include <cstring>
 
 #include "base/base.h"
-#include "replay/replay_local.h"
+#include "replay/replay_format.h"
 #include "tests/replay/recording_bytes.h"
 #include "shell/shell.h"
 

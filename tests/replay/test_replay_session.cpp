@@ -12,7 +12,9 @@
 #include <string>
 
 #include "base/base.h"
-#include "replay/replay_local.h"
+#include "replay/replay_files.h"
+#include "replay/replay_format.h"
+#include "replay/replay_session.h"
 #include "tests/replay/replay_fixture.h"
 
 namespace vexmoor::test {
