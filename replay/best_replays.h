@@ -14,6 +14,9 @@
 
 namespace vexmoor {
 
+// "hiscore.dat" names each row's recording by its id. On its way to best-<rank>.vxr a recording is parked as
+// replays/.best-<id>.vxr; last.vxr may hold it too.
+
 // The id of a recording: a hash of its file's bytes, never 0 (which stands for no recording).
 std::uint64_t recording_id(const std::vector<std::uint8_t>& bytes);
 std::string parked_replay_path(std::uint64_t id);

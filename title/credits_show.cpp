@@ -8,6 +8,7 @@
 #include "shell/shell.h"
 #include "title/credits_scanner.h"
 #include "title/credits_show.h"
+#include "title/title_screen.h"
 
 namespace vexmoor {
 

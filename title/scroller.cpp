@@ -3,7 +3,11 @@
 // Built on the Allegro 4 game library.
 #include "base/base.h"
 #include "shell/shell.h"
-#include "title/title_local.h"
+#include "title/credits_show.h"
+#include "title/scroller.h"
+#include "title/scroller_text.h"
+#include "title/title.h"
+#include "title/title_screen.h"
 
 namespace vexmoor {
 
