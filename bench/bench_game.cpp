@@ -13,6 +13,7 @@
 #include "game/metaball_pool.h"
 #include "present/dirty_list.h"
 #include "present/present.h"
+#include "program/glow.h"
 #include "program/startup.h"
 #include "shell/shell.h"
 

@@ -2,6 +2,9 @@
 // the credits scan and the orderly release of everything at the end.
 // Built on the Allegro 4 game library.
 #include "base/base.h"
+#include "program/data_walk.h"
+#include "program/glow.h"
+#include "program/long_lived_objects.h"
 #include "program/startup.h"
 
 #include <algorithm>

@@ -4,8 +4,8 @@
 #include <allegro.h>
 
 #include "base/base.h"
+#include "shell/desktop.h"
 #include "shell/shell.h"
-#include "shell/shell_local.h"
 
 namespace vexmoor {
 

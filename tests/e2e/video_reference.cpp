@@ -11,6 +11,7 @@
 #include "game/game.h"
 #include "game/game_loop.h"
 #include "game/world_update.h"
+#include "program/glow.h"
 #include "program/startup.h"
 #include "replay/replay.h"
 #include "shell/shell.h"

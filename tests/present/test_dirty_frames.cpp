@@ -14,6 +14,7 @@
 #include "game/game.h"
 #include "present/dirty_list.h"
 #include "present/present.h"
+#include "program/glow.h"
 #include "program/startup.h"
 #include "shell/shell.h"
 #include "tests/present/memory_datafile.h"

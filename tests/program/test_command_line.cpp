@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "program/command_line.h"
 #include "program/replay_run.h"
 #include "program/startup.h"
 #include "replay/replay_session.h"

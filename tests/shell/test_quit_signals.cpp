@@ -20,7 +20,6 @@
 
 #include "base/base.h"
 #include "shell/shell.h"
-#include "shell/shell_local.h"
 
 namespace vexmoor::test {
 namespace {
