@@ -3,13 +3,13 @@
 
 namespace vexmoor {
 
-// The steps of a game, in the order play_game runs them.
+// The steps of a game, in the order play_game runs them (run_opening, opening.h, comes between reset_game
+// and begin_play).
 // The game starts: a daily game's generator takes its date's state (daily_day; NOT_DAILY for an ordinary
 // game), the recorder starts (a playback restores the recorded start and its daily game's date), which
 // game.daily_day then holds, reset_game, and the recorder marks where the opening begins.
 void begin_game(int daily_day);
 void reset_game();    // stops the title music and sets the starting state; draws the stars and aliens
-void run_opening();   // pictures and wipes timed to the game music, until play may start
 // Play starts, after the opening however it ended (it draws from the generator as long as it runs): the
 // recorder keeps the opening's draws (a playback makes the recorded ones), then a daily game's generator
 // takes its date's state again.

@@ -6,6 +6,9 @@
 
 namespace vexmoor {
 
+// The opening of a game, after reset_game and before begin_play (game_loop.h): pictures and wipes timed to
+// the game music, until play may start.
+void run_opening();
 // Clears the screen and draws data object `object` stretched and centred at 1/divisor of the screen.
 void show_opening_picture(int object, int divisor);
 
