@@ -65,7 +65,8 @@ inline void put_le64(std::uint8_t* p, std::uint64_t value) { put_le(p, value, 8)
 
 // ---- State hashing ----
 
-// For the checkpoints of recorded games, each part of the world mixes its state into one hash.
+// A 64-bit hash that the parts of a state mix their bytes into, one after another, from HASH_START (the
+// checkpoints of recorded games keep one).
 constexpr std::uint64_t HASH_START = 0xcbf29ce484222325ull;
 // Mixes size bytes into hash h; the same bytes in the same order give the same hash on every run.
 std::uint64_t hash_bytes(std::uint64_t h, const void* data, std::size_t size);

@@ -1,7 +1,7 @@
 // shell.h -- what the program shell shares with the other subsystems: the switches, the chosen strategy,
 // the resources loaded at start-up, the counters bumped by the timer callbacks, the one random generator,
-// the window's flags and the safe use of the key buffer. This is the bottom layer: every folder may use it,
-// and it uses nothing of theirs.
+// the window's flags and the safe use of the key buffer. This is the game's bottom layer, above the base
+// (base/base.h) that knows nothing of the game: every folder may use it, and it uses nothing of theirs.
 #pragma once
 
 #include <allegro.h>

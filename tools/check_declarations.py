@@ -104,10 +104,9 @@ def external_definition(tag):
     text = tag.get("pattern", "")[2:].lstrip()  # the line, after ctags' "/^"
     if re.match(r"(static|inline|template)\b", text) or tag["name"] == "main":
         return False
-    # A variable that is const at namespace scope has internal linkage unless it says extern.
-    if tag["kind"] == "variable" and re.search(r"\bconst(expr)?\b", text) and not text.startswith("extern"):
-        return False
-    return True
+    # A constexpr variable at namespace scope has internal linkage; a const one too, unless a declaration
+    # says extern, which is what the declarations are judged against.
+    return not (tag["kind"] == "variable" and re.search(r"\bconstexpr\b", text))
 
 
 def check(root, skipped):
