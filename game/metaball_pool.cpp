@@ -1,13 +1,13 @@
 // metaball_pool.cpp -- the falling metaball clusters: placing, moving, drawing (metaball_blend.cpp), and
 // destroying them when a shot or a nuke meets them.
 // Built on the Allegro 4 game library.
-#include "game/game.h"
-#include "game/metaball_blend.h"
 #include "game/metaball_pool.h"
 
 #include <cmath>
 
 #include "effects/effects.h"
+#include "game/game.h"
+#include "game/metaball_blend.h"
 #include "game/metaball_field.h"
 #include "shell/shell.h"
 

@@ -2,7 +2,6 @@
 // scrambled file, why a read failed, the replace-by-rename that keeps the previous file whole when a save
 // fails half-way, and moving a file that does not load out of the way of the next save.
 // Built on the Allegro 4 game library.
-#include "base/base.h"
 #include "hiscore/hiscore_file.h"
 
 #include <fcntl.h>
@@ -13,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/base.h"
 #include "shell/shell.h"
 
 namespace vexmoor {

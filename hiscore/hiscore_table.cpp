@@ -1,7 +1,6 @@
 // hiscore_table.cpp -- the ten best scores and their recordings: loaded at start-up, saved whenever a
 // score enters and at shutdown, drawn in fading greys on the title screen.
 // Built on the Allegro 4 game library.
-#include "base/base.h"
 #include "hiscore/hiscore_table.h"
 
 #include <unistd.h>
@@ -13,6 +12,7 @@
 #include <cstring>
 #include <string>
 
+#include "base/base.h"
 #include "hiscore/hiscore.h"
 #include "hiscore/hiscore_file.h"
 #include "shell/shell.h"

@@ -1,6 +1,5 @@
 // kept_folders.cpp -- at start-up, the folders of the settings and of the high-score table tried for
 // writing: a read-only home folder still plays, and the player is told once that nothing will be kept.
-#include "base/base.h"
 #include "program/kept_folders.h"
 
 #include <unistd.h>
@@ -8,6 +7,7 @@
 #include <climits>
 #include <filesystem>
 
+#include "base/base.h"
 #include "present/present.h"
 #include "program/remembered_choices.h"
 #include "shell/shell.h"

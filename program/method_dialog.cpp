@@ -1,9 +1,9 @@
 // method_dialog.cpp -- the dialog in which the player picks one of the five screen-update strategies;
 // the description below the list follows the selection.
 // Built on the Allegro 4 game library.
-#include "base/base.h"
 #include "program/method_dialog.h"
 
+#include "base/base.h"
 #include "shell/shell.h"
 
 namespace vexmoor {

@@ -1,7 +1,6 @@
 // remembered_choices.cpp -- reads, checks and atomically rewrites the file of the player's last accepted
 // start-up choices, and opens the mode selector and the strategy dialog on them.
 // Built on the Allegro 4 game library.
-#include "base/base.h"
 #include "program/remembered_choices.h"
 
 #include <fcntl.h>
@@ -19,6 +18,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/base.h"
 #include "game/game.h"  // the screen sizes a game is played at
 #include "program/method_dialog.h"
 #include "program/remembered_settings.h"

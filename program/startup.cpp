@@ -1,10 +1,6 @@
 // startup.cpp -- start-up and shutdown steps: devices, the game mode, the data file, the strategy's pages,
 // the credits scan and the orderly release of everything at the end.
 // Built on the Allegro 4 game library.
-#include "base/base.h"
-#include "program/data_walk.h"
-#include "program/glow.h"
-#include "program/long_lived_objects.h"
 #include "program/startup.h"
 
 #include <algorithm>
@@ -16,10 +12,14 @@
 #include <string>
 #include <system_error>
 
+#include "base/base.h"
 #include "effects/effects.h"
 #include "game/game.h"
 #include "present/present.h"
 #include "program/data_check.h"
+#include "program/data_walk.h"
+#include "program/glow.h"
+#include "program/long_lived_objects.h"
 #include "shell/shell.h"
 #include "title/title.h"
 

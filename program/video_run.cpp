@@ -2,7 +2,6 @@
 // the renderer drives (no display, no sound card), 60 frames a second of play time, from the first tick
 // of play to three seconds of the GAME OVER box; written in one step, and only for a recording that
 // matches.
-#include "base/base.h"
 #include "program/video_run.h"
 
 #include <strings.h>
@@ -13,6 +12,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "base/base.h"
 #include "game/game.h"
 #include "program/remembered_choices.h"
 #include "program/replay_run.h"

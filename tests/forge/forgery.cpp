@@ -1,13 +1,13 @@
 // forgery.cpp -- recordings made to match whatever they hand the world: played through the game's own
 // playback path, their checkpoints and end taken from the world reached.
 // Built on the Allegro 4 game library.
-#include "base/base.h"
-#include "replay/replay_format.h"
-#include "replay/replay_session.h"
 #include "tests/forge/forgery.h"
 
+#include "base/base.h"
 #include "game/game.h"
 #include "game/game_loop.h"
+#include "replay/replay_format.h"
+#include "replay/replay_session.h"
 #include "shell/shell.h"
 
 namespace vexmoor::forge {
