@@ -13,7 +13,7 @@
 #include <cstring>
 #include <vector>
 
-#include "present/present_local.h"
+#include "present/display_copy.h"
 
 namespace vexmoor {
 

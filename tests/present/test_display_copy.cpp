@@ -14,7 +14,9 @@
 
 #include <gtest/gtest.h>
 
-#include "present/present_local.h"
+#include "present/display_copy.h"
+#include "present/present.h"
+#include "present/scaled_display.h"
 #include "tests/support/test_support.h"
 
 namespace vexmoor {
