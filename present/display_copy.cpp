@@ -27,6 +27,11 @@ int converted_depth = 0;
 // the display's width.
 constexpr int BAND_ROWS = 32;
 BITMAP* converted = nullptr;
+// What the display shows of the picture, at the picture's depth and size, kept by the copies onto the
+// display itself at a whole scale: a row the picture still holds as the display shows it is not brought
+// over again (a busy frame leaves about a third of its rows as they were).
+BITMAP* shown = nullptr;
+bool shown_whole = false;  // every row of `shown` is what the display shows
 
 // One row of w picture pixels onto a display row, each pixel scale times; a template per common scale, so
 // that the inner loop knows how many it writes.
@@ -56,15 +61,17 @@ void enlarge_row_by(const std::uint16_t* from, std::uint32_t* to, int w, int sca
 
 }  // namespace
 
-bool begin_display_conversion(int picture_depth, int display_w, int display_h)
+bool begin_display_conversion(int picture_depth, int display_w, int display_h, int picture_w, int picture_h)
 {
     end_display_conversion();
     if (picture_depth != 15 && picture_depth != 16) return false;
     COLORCONV_BLITTER_FUNC* convert = _get_colorconv_blitter(picture_depth, 32);
     if (!convert) return false;
     converted = create_bitmap_ex(32, display_w, std::min(BAND_ROWS, std::max(display_h, 1)));
-    if (!converted) {
+    shown = create_bitmap_ex(picture_depth, picture_w, picture_h);
+    if (!converted || !shown) {
         _release_colorconv_blitter(convert);
+        end_display_conversion();
         return false;
     }
     // Every value of the depth once, as a picture 256 pixels wide, through the library's conversion. A
@@ -87,10 +94,15 @@ void end_display_conversion()
 {
     if (converted) destroy_bitmap(converted);
     converted = nullptr;
+    if (shown) destroy_bitmap(shown);
+    shown = nullptr;
+    shown_whole = false;
     display_colour.clear();
     display_colour.shrink_to_fit();
     converted_depth = 0;
 }
+
+void forget_shown_picture() { shown_whole = false; }
 
 bool display_conversion_for(const BITMAP* source, const BITMAP* surface)
 {
@@ -98,7 +110,18 @@ bool display_conversion_for(const BITMAP* source, const BITMAP* surface)
            bitmap_color_depth(const_cast<BITMAP*>(surface)) == 32;
 }
 
-void copy_converted(BITMAP* source, BITMAP* surface, int sx, int sy, int w, int h, int dx, int dy, int scale)
+namespace {
+
+// The converted rows of a run of changed picture rows, made in the band from its top.
+struct BandRun {
+    int first = 0;  // the run's first picture row, counted from the copy's first
+    int rows = 0;
+};
+
+}  // namespace
+
+void copy_converted(BITMAP* source, BITMAP* surface, int sx, int sy, int w, int h, int dx, int dy, int scale,
+                    bool onto_display)
 {
     // Clip to both bitmaps: the source in its own pixels, the surface in whole enlarged pixels.
     if (sx < 0) w += sx, dx -= sx * scale, sx = 0;
@@ -114,22 +137,40 @@ void copy_converted(BITMAP* source, BITMAP* surface, int sx, int sy, int w, int 
     w = std::min({w, source->w - sx, (std::min(surface->w, converted->w) - dx) / scale});
     h = std::min(h, std::min(source->h - sy, (surface->h - dy) / scale));
     if (w <= 0 || h <= 0 || scale > converted->h) return;
+    const bool keeps = onto_display && source->w == shown->w && source->h == shown->h;
+    if (!keeps) shown_whole = false;  // the display is no longer known, or another surface is drawn on
+    const bool compares = keeps && shown_whole;
     const std::uint32_t* colour = display_colour.data();
     const std::size_t row_bytes = static_cast<std::size_t>(w) * scale * sizeof(std::uint32_t);
-    // A band of rows at a time: made in the band, which stays in the processor's cache, and copied onto
-    // the surface from there, one image update of the X server a band.
+    const std::size_t source_bytes = static_cast<std::size_t>(w) * sizeof(std::uint16_t);
+    // The changed rows are made in the band, which stays in the processor's cache, and each run of them
+    // is copied onto the surface from there when it ends or fills the band: one image update of the X
+    // server a run.
     const int band_rows = converted->h / scale;
-    for (int first = 0; first < h; first += band_rows) {
-        const int rows = std::min(band_rows, h - first);
-        for (int y = 0; y < rows; y++) {
-            const auto* from = reinterpret_cast<const std::uint16_t*>(source->line[sy + first + y]) + sx;
-            auto* to = reinterpret_cast<std::uint32_t*>(converted->line[y * scale]) + dx;
-            enlarge_row_by(from, to, w, scale, colour);
-            for (int k = 1; k < scale; k++)
-                std::memcpy(reinterpret_cast<std::uint32_t*>(converted->line[y * scale + k]) + dx, to, row_bytes);
+    BandRun run;
+    auto copy_run = [&] {
+        if (run.rows > 0) blit(converted, surface, dx, 0, dx, dy + run.first * scale, w * scale, run.rows * scale);
+        run.rows = 0;
+    };
+    for (int y = 0; y < h; y++) {
+        const auto* from = reinterpret_cast<const std::uint16_t*>(source->line[sy + y]) + sx;
+        auto* kept = keeps ? reinterpret_cast<std::uint16_t*>(shown->line[sy + y]) + sx : nullptr;
+        if (compares && std::memcmp(kept, from, source_bytes) == 0) {
+            copy_run();
+            continue;
         }
-        blit(converted, surface, dx, 0, dx, dy + first * scale, w * scale, rows * scale);
+        if (kept) std::memcpy(kept, from, source_bytes);
+        if (run.rows == band_rows) copy_run();
+        if (run.rows == 0) run.first = y;
+        const int top = run.rows * scale;
+        auto* to = reinterpret_cast<std::uint32_t*>(converted->line[top]) + dx;
+        enlarge_row_by(from, to, w, scale, colour);
+        for (int k = 1; k < scale; k++)
+            std::memcpy(reinterpret_cast<std::uint32_t*>(converted->line[top + k]) + dx, to, row_bytes);
+        run.rows++;
     }
+    copy_run();
+    if (keeps && sx == 0 && sy == 0 && w == source->w && h == source->h) shown_whole = true;
 }
 
 }  // namespace vexmoor

@@ -82,7 +82,7 @@ void copy_scaled(BITMAP* source, BITMAP* surface, int x, int y, int w, int h)
     if (display_conversion_for(source, surface)) {
         const int scale = p.w / pw;
         if (p.w == pw * scale && p.h == ph * scale) {
-            copy_converted(source, surface, x, y, w, h, x0, y0, scale);
+            copy_converted(source, surface, x, y, w, h, x0, y0, scale, surface == scaled.display);
         } else {
             stretch_blit(source, scaled.stretched, x, y, w, h, x0, y0, x1 - x0, y1 - y0);
             copy_converted(scaled.stretched, surface, x0, y0, x1 - x0, y1 - y0, x0, y0, 1);
@@ -149,6 +149,7 @@ bool frames_resume()
 void clear_surface(BITMAP* surface)
 {
     acquire_bitmap(scaled.display);
+    forget_shown_picture();
     clear_bitmap(surface);
     release_bitmap(scaled.display);
 }
@@ -197,7 +198,7 @@ bool begin_scaled_picture(int w, int h, PictureFit fit)
     // converts the picture itself.
     const int depth = get_color_depth();
     const bool converts = bitmap_color_depth(display) != depth;
-    if (converts && (bitmap_color_depth(display) != 32 || !begin_display_conversion(depth, gfx_driver->w, gfx_driver->h))) return false;
+    if (converts && (bitmap_color_depth(display) != 32 || !begin_display_conversion(depth, gfx_driver->w, gfx_driver->h, w, h))) return false;
     BITMAP* picture = create_bitmap_ex(depth, w, h);
     BITMAP* followed = create_bitmap_ex(depth, w, h);
     BITMAP* stretched = converts ? create_bitmap_ex(depth, gfx_driver->w, gfx_driver->h) : nullptr;
@@ -263,6 +264,7 @@ void refit_picture(PictureFit fit)
     BITMAP* surface = shown_surface.load();
     acquire_bitmap(scaled.display);  // the follower reads the place under the same lock
     scaled.place = place_picture(scaled.picture->w, scaled.picture->h, gfx_driver->w, gfx_driver->h, fit);
+    forget_shown_picture();
     clear_bitmap(surface);
     copy_scaled(scaled.picture, surface, 0, 0, scaled.picture->w, scaled.picture->h);
     release_bitmap(scaled.display);

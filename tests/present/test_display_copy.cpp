@@ -110,7 +110,7 @@ TEST_F(DisplayCopy, TheDisplayGetsWhatTheLibrarysStretchAndConversionGaveIt)
         {"wholly off the display", 160, 120, 0, 0, 20, 20, DISPLAY_W, 0, 2},
     };
     for (const int depth : {15, 16}) {
-        ASSERT_TRUE(begin_display_conversion(depth, DISPLAY_W, DISPLAY_H));
+        ASSERT_TRUE(begin_display_conversion(depth, DISPLAY_W, DISPLAY_H, 256, 256));
         for (const CopyCase& c : cases) {
             SCOPED_TRACE(testing::Message() << depth << " bits: " << c.what);
             BITMAP* picture = noise_picture(depth, c.pw, c.ph, 7);
@@ -144,15 +144,73 @@ TEST_F(DisplayCopy, OnlyAPictureOfTheConvertedDepthGoesOntoA32BitDisplay)
     BITMAP* display32 = create_bitmap_ex(32, 16, 16);
     BITMAP* display16 = create_bitmap_ex(16, 16, 16);
     EXPECT_FALSE(display_conversion_for(picture16, display32)) << "no table made yet";
-    ASSERT_TRUE(begin_display_conversion(16, 16, 16));
+    ASSERT_TRUE(begin_display_conversion(16, 16, 16, 8, 8));
     EXPECT_TRUE(display_conversion_for(picture16, display32));
     EXPECT_FALSE(display_conversion_for(picture15, display32)) << "the table is the 16-bit one";
     EXPECT_FALSE(display_conversion_for(picture16, display16)) << "a display of the picture's depth: the library copies";
     end_display_conversion();
     EXPECT_FALSE(display_conversion_for(picture16, display32));
-    EXPECT_FALSE(begin_display_conversion(32, 16, 16)) << "only 15- and 16-bit pictures are converted";
-    EXPECT_FALSE(begin_display_conversion(8, 16, 16));
+    EXPECT_FALSE(begin_display_conversion(32, 16, 16, 8, 8)) << "only 15- and 16-bit pictures are converted";
+    EXPECT_FALSE(begin_display_conversion(8, 16, 16, 8, 8));
     for (BITMAP* b : {picture16, picture15, display32, display16}) destroy_bitmap(b);
+}
+
+// Copies onto the display itself keep what it shows: a row the picture holds as the display shows it is
+// not brought over again (a mark put on the display there stays), a changed row is, and after the display
+// was drawn on otherwise, or a copy went onto another surface, every row is brought over again.
+TEST_F(DisplayCopy, ARowTheDisplayShowsAlreadyIsBroughtOverOnlyWhenItChanged)
+{
+    constexpr int PW = 160, PH = 120, DX = 40, DY = 30, SCALE = 2;
+    ASSERT_TRUE(begin_display_conversion(16, DISPLAY_W, DISPLAY_H, PW, PH));
+    BITMAP* picture = noise_picture(16, PW, PH, 3);
+    BITMAP* display = create_bitmap_ex(32, DISPLAY_W, DISPLAY_H);
+    BITMAP* page = create_bitmap_ex(32, DISPLAY_W, DISPLAY_H);
+    clear_bitmap(display);
+    constexpr int MARK = 0x00ff00ff;
+    auto mark_row = [&](int row) { hline(display, DX, DY + SCALE * row, DX + SCALE * PW - 1, MARK); };
+    auto marked = [&](int row) { return getpixel(display, DX + 7, DY + SCALE * row) == MARK; };
+    auto expect_shows_picture = [&](const char* when) {
+        BITMAP* black = create_bitmap_ex(32, DISPLAY_W, DISPLAY_H);
+        clear_bitmap(black);
+        BITMAP* expected = library_display(picture, black, 0, 0, PW, PH, DX, DY, PW * SCALE, PH * SCALE);
+        EXPECT_EQ(first_difference(display, expected), "") << when;
+        destroy_bitmap(expected);
+        destroy_bitmap(black);
+    };
+    auto copy_whole = [&] { copy_converted(picture, display, 0, 0, PW, PH, DX, DY, SCALE, true); };
+
+    copy_whole();
+    expect_shows_picture("the first copy");
+    mark_row(20);
+    for (int y = 5; y < 10; y++) putpixel(picture, 3 * y, y, 0x1234);
+    putpixel(picture, 100, 40, 0xffff);
+    copy_whole();
+    EXPECT_TRUE(marked(20)) << "a row the picture holds as shown is left alone";
+    copy_converted(picture, display, 0, 20, PW, 1, DX, DY + SCALE * 20, SCALE, true);
+    EXPECT_TRUE(marked(20)) << "nor by a copy of that row alone";
+    forget_shown_picture();
+    copy_whole();
+    expect_shows_picture("the changed rows brought over, every row after forgetting");
+
+    // An area of the picture: its changed pixels come, the rows it leaves out are not compared.
+    mark_row(70);
+    putpixel(picture, 30, 50, 0x4321);
+    copy_converted(picture, display, 10, 40, 40, 20, DX + SCALE * 10, DY + SCALE * 40, SCALE, true);
+    EXPECT_TRUE(marked(70));
+    mark_row(70);  // brought back below
+    forget_shown_picture();
+    copy_whole();
+    expect_shows_picture("after an area");
+
+    // A copy onto another surface forgets what the display shows.
+    copy_converted(picture, page, 0, 0, PW, PH, DX, DY, SCALE);
+    mark_row(90);
+    copy_whole();
+    EXPECT_FALSE(marked(90));
+    expect_shows_picture("after a copy onto a page");
+
+    for (BITMAP* b : {picture, display, page}) destroy_bitmap(b);
+    end_display_conversion();
 }
 
 // The whole picture shown on the game's 32-bit display, at each fit: a whole scale converted and enlarged in
