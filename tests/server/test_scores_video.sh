@@ -5,6 +5,7 @@
 # there or for no such score; it holds VP9 pictures and Opus sound at the game's size; the page's row gets
 # a "Watch" link to a view that plays it; removing the row removes the video; render-videos renders what
 # is missing (a video lost, as after a restore) and says so; with --renderers 0 the videos are still served.
+# In chromium (tests/server/video_browser_check.py) the Watch link's view plays the video.
 source "$(dirname "$0")/../e2e/lib/harness.sh"
 e2e_setup "$@"
 scores_database
@@ -91,6 +92,15 @@ grep -q "proves only what a recording can prove" "$work/fetched" || fail "the pa
 grep -q "media-src 'self'" "$work/headers.txt" || fail "the page's policy does not let it play its videos"
 fetch "/?watch=999999"
 [ "$FETCH_STATUS" = 404 ] && grep -q "There is no such score." "$work/fetched" || fail "the view of no score: $FETCH_STATUS"
+
+# In a real browser: the Watch link opens the view, whose video plays by itself and shows the game. The
+# screenshots are kept in the build folder (server-screenshots/) to be looked at.
+shots="$(dirname "$GAME")/server-screenshots/${SCORES_BACKEND:-sqlite}"
+mkdir -p "$shots"
+rm -f "$shots"/watch-*.png
+HOME="$work/browser" /usr/bin/python3 "$E2E_REPO/tests/server/video_browser_check.py" "$SCORES_URL/" "$id" "$shots" ||
+    fail "the video in the browser (above)"
+grep -q "GET /api/v1/scores/$id/video 206 " "$work/scores.out" || fail "the browser asked for no range of the video"
 
 # A second table's game gets its own video.
 submit "Wide" "$golden/800x600.vxr"
