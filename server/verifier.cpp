@@ -39,13 +39,17 @@ Verdict failed(std::string reason)
     return v;
 }
 
+// The same for a reason given as a literal, which stays whole in the program's data: built into a string
+// where it is written, the compiler may store it in pieces (which the package's spelling check reads).
+[[gnu::noipa]] Verdict failed_whole(const char* reason) { return failed(reason); }
+
 }  // namespace
 
 Verdict read_verdict(const std::string& path, const std::string& out, const std::string& err, int wait_status)
 {
     if (WIFSIGNALED(wait_status)) {
         const int signal = WTERMSIG(wait_status);
-        if (signal == SIGXCPU || signal == SIGKILL) return failed("it used up the verifier's processor time");
+        if (signal == SIGXCPU || signal == SIGKILL) return failed_whole("it used up the verifier's processor time");
         return failed("it crashed the verifier (" + signal_name(signal) + ")");
     }
     const int code = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : -1;
