@@ -75,8 +75,9 @@ int serve(ServerConfig config)
     config.verifier.work_area = area->path();
     std::unique_ptr<ScoreStore> store;
     try {
-        // A connection for each thread that answers, each verifier and a few submissions being checked.
-        store = open_store(config.database, config.threads + config.verifier.at_once + 4);
+        // A connection for each thread that answers, each verifier, each renderer, the renderers' look at
+        // what is missing, and a few submissions being checked.
+        store = open_store(config.database, config.threads + config.verifier.at_once + config.videos.renderers + 5);
     } catch (const StoreError& e) {
         std::fprintf(stderr, "vexmoor-scores: %s\n", e.what());
         return 1;
