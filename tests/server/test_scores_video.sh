@@ -133,7 +133,8 @@ OPERATOR_CODE=0
 "$SCORES_SERVER" render-videos >/dev/null 2>"$work/operator.err" || OPERATOR_CODE=$?
 [ "$OPERATOR_CODE" = 2 ] && grep -q "render-videos needs --db" "$work/operator.err" ||
     fail "render-videos without --db: exit code $OPERATOR_CODE: $(cat "$work/operator.err")"
-ls -a "$videos" | grep -q '^\.' && ls -a "$videos" | grep -v '^\.\.\?$' | grep -q '^\.' && fail "temporaries left: $(ls -a "$videos")"
+leftovers=$(find "$videos" -mindepth 1 -name '.*')
+[ -z "$leftovers" ] || fail "temporaries left: $leftovers"
 
 # With --renderers 0 nothing is rendered, and what is there is served.
 start_scores --renderers 0
