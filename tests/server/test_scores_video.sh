@@ -5,7 +5,8 @@
 # there or for no such score; it holds VP9 pictures and Opus sound at the game's size; the page's row gets
 # a "Watch" link to a view that plays it; removing the row removes the video; render-videos renders what
 # is missing (a video lost, as after a restore) and says so; with --renderers 0 the videos are still served.
-# In chromium (tests/server/video_browser_check.py) the Watch link's view plays the video.
+# In chromium (tests/server/video_browser_check.py) the Watch link's view plays the video; clients that ask
+# for it and take nothing (tests/server/hostile_client.py --video-readers) hold no descriptor for long.
 source "$(dirname "$0")/../e2e/lib/harness.sh"
 e2e_setup "$@"
 scores_database
@@ -101,6 +102,11 @@ rm -f "$shots"/watch-*.png
 HOME="$work/browser" /usr/bin/python3 "$E2E_REPO/tests/server/video_browser_check.py" "$SCORES_URL/" "$id" "$shots" ||
     fail "the video in the browser (above)"
 grep -q "GET /api/v1/scores/$id/video 206 " "$work/scores.out" || fail "the browser asked for no range of the video"
+
+# Clients that ask for the video (by odd ranges too) and take none of it hold nothing for long.
+port=${SCORES_URL##*:}
+/usr/bin/python3 "$E2E_REPO/tests/server/hostile_client.py" "$port" --video-readers "$id" "$SCORES_PID" 30 ||
+    fail "the video's hostile readers (above)"
 
 # A second table's game gets its own video.
 submit "Wide" "$golden/800x600.vxr"
