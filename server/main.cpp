@@ -84,8 +84,10 @@ int serve(ServerConfig config)
     }
     const VideoLibrary videos(config.videos.folder);
     if (!videos.prepare(&why)) {
-        std::fprintf(stderr, "vexmoor-scores: %s\n", why.c_str());
-        return 1;
+        // Without renders the folder is only read: the videos there are served, the rest answer 404.
+        std::fprintf(stderr, "vexmoor-scores: %s%s\n", why.c_str(),
+                     config.videos.renderers > 0 ? " (give another with --videos, or --renderers 0)" : "");
+        if (config.videos.renderers > 0) return 1;
     }
     // The renders' limits are their own; they run the verifier's program in the same work area.
     VideoRenderer renderer(*store, videos, config.videos, config.verifier, stderr);
