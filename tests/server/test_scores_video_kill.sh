@@ -10,6 +10,7 @@ scores_database
 golden="$E2E_REPO/tests/replay/golden/format3"
 work="$E2E_WORK"
 kills=${VIDEO_KILLS:-1}
+finished_early=
 
 # The packets of a video, hashed (no decoding): the same for two renders of one recording.
 packets() { ffmpeg -v error -i "$1" -map 0 -c copy -f framemd5 - | grep -v '^#'; }
@@ -59,6 +60,7 @@ for round in $(seq 1 "$kills"); do
     if [ "$status" = 200 ]; then
         packets "$work/fetched" | cmp -s - "$work/reference.packets" || fail "round $round: a half video was served"
         echo "round $round: the render had finished just before the kill"
+        finished_early=yes
         break
     fi
     [ "$status" = 404 ] || fail "round $round: the video while it is rendered again: status $status"
@@ -70,6 +72,6 @@ whole_or_none
 stop_scores
 leftovers=$(find "$videos" -name '.*')
 [ -z "$leftovers" ] || fail "temporaries left after the last start: $leftovers"
-grep -q "unfinished videos left by a process that was stopped or killed" "$work/scores.log" ||
+[ -n "$finished_early" ] || grep -q "unfinished videos left by a process that was stopped or killed" "$work/scores.log" ||
     fail "no restart swept a temporary: $(cat "$work/scores.log")"
 pass
