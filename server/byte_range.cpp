@@ -44,11 +44,11 @@ ByteRange read_byte_range(std::string_view header, std::uint64_t size)
     ByteRange whole;
     const std::size_t equals = header.find('=');
     if (equals == std::string_view::npos || !unit_is_bytes(trimmed(header.substr(0, equals)))) return whole;
-    const std::string_view spec = trimmed(header.substr(equals + 1));
-    if (spec.find(',') != std::string_view::npos) return whole;  // several ranges: the whole file
-    const std::size_t dash = spec.find('-');
+    const std::string_view asked = trimmed(header.substr(equals + 1));
+    if (asked.find(',') != std::string_view::npos) return whole;  // several ranges: the whole file
+    const std::size_t dash = asked.find('-');
     if (dash == std::string_view::npos) return whole;
-    const std::string_view from = trimmed(spec.substr(0, dash)), to = trimmed(spec.substr(dash + 1));
+    const std::string_view from = trimmed(asked.substr(0, dash)), to = trimmed(asked.substr(dash + 1));
     ByteRange range;
     range.kind = ByteRange::Kind::PART;
     if (from.empty()) {  // the last n bytes
