@@ -11,7 +11,7 @@
 #include <cstring>
 #include <thread>
 
-#include "present/present_local.h"
+#include "present/scaled_display.h"
 #include "shell/shell.h"
 
 namespace vexmoor {

@@ -10,7 +10,7 @@
 #include <future>
 #include <iterator>
 
-#include "replay/replay_local.h"
+#include "replay/replay_format.h"
 #include "server/hall_of_fame.h"
 
 namespace vexmoor::scores {
