@@ -14,6 +14,7 @@
 #include "server/score_store.h"
 #include "server/server_config.h"
 #include "server/video_library.h"
+#include "server/verifier_location.h"
 #include "server/video_renderer.h"
 #include "server/work_area.h"
 

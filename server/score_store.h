@@ -144,8 +144,4 @@ std::string end_hash_text(std::uint64_t end_hash);
 // Throws StoreError when it cannot.
 std::unique_ptr<ScoreStore> open_store(const std::string& where, int connections);
 
-// The backends, as open_store picks them.
-std::unique_ptr<ScoreStore> open_sqlite_store(const std::string& path, int connections);
-std::unique_ptr<ScoreStore> open_postgres_store(const std::string& connection_string, int connections);
-
 }  // namespace vexmoor::scores

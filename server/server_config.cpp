@@ -6,6 +6,7 @@
 #include <functional>
 #include <string_view>
 
+#include "server/verifier_location.h"
 #include "server/video_library.h"
 
 namespace vexmoor::scores {

@@ -68,11 +68,6 @@ struct ServerConfig {
 // The verifier the server runs unless told otherwise: the installed game's executable, or the game built
 // beside the server.
 constexpr const char DEFAULT_VERIFIER[] = "/usr/lib/games/vexmoor/bin/vexmoor";
-// The verifier when none is given: installed (DEFAULT_VERIFIER) when it can be run, else the game built beside
-// this program (server_executable's folder, then ../vexmoor), else installed, which the server then refuses
-// with its name.
-std::string find_verifier(const std::string& installed, const std::string& server_executable);
-std::string default_verifier();  // find_verifier for DEFAULT_VERIFIER and this program
 
 // Reads the command line into config. False with a message in why (for stderr) when it cannot run as
 // given; "--help" and "--version" give false with their text in why and help set.

@@ -7,6 +7,7 @@
 #include "server/client_address.h"
 #include "server/connection_pool.h"
 #include "server/score_store.h"
+#include "server/store_postgres.h"
 
 namespace vexmoor::scores {
 

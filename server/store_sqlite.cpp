@@ -11,6 +11,7 @@
 #include "server/connection_pool.h"
 #include "server/private_file.h"
 #include "server/score_store.h"
+#include "server/store_sqlite.h"
 
 namespace vexmoor::scores {
 
