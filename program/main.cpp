@@ -4,6 +4,7 @@
 
 #include "game/game.h"
 #include "present/present.h"
+#include "program/dialog_display.h"
 #include "program/kept_folders.h"
 #include "program/remembered_choices.h"
 #include "program/replay_run.h"
@@ -49,8 +50,7 @@ int main(int argc, char** argv)
         return 1;
     }
     install_quit_signal_handlers();
-    const bool dialogs_windowed = remembered_window() && set_gfx_mode(GFX_AUTODETECT_WINDOWED, 320, 240, 0, 0) == 0;
-    if (!dialogs_windowed && set_gfx_mode(GFX_AUTODETECT, 320, 240, 0, 0) != 0) {
+    if (!open_dialog_display()) {
         set_gfx_mode(GFX_TEXT, 0, 0, 0, 0);
         allegro_message("Unable to set any graphic mode\n%s\n", allegro_error);
         return 1;
@@ -81,6 +81,7 @@ int main(int argc, char** argv)
     recall_settings();
     if (!fps_flag) frame_limit = settings.frame_limit;  // "-fps" holds for this run
     apply_sound_volumes();
+    begin_dialog_pointer();  // where the dialogs are scaled; it goes as the game's mode is set
     // A quit signal cancels the dialogs too, but is an ordinary quit.
     if (!gfx_mode_select_ex(&card, &width, &height, &depth)) return start_abandoned();
     if (depth != 15 && depth != 16) fail_startup("Sorry, only 15 and 16 bpp are supported ;)\n");

@@ -3,12 +3,14 @@
 # the strategies that run on X11 (double buffering, page flipping, dirty rectangles) goes through the
 # title, the settings screen, play and the pause, fullscreen and then in a window, each measured on the
 # display's pixels (see lib/scaled.sh); F12's screenshot stays at the game's own size; a click on the
-# settings' "Done" lands where the picture shows it. The start after a game in a window opens its dialogs
-# in a window; a last game goes through the GAME OVER box and the name entry.
+# settings' "Done" lands where the picture shows it. The start-up dialogs are shown at the picture's scale,
+# fullscreen at the first start, and, after a game in a window, in a window of the game's window's size;
+# a last game goes through the GAME OVER box and the name entry.
 E2E_SCREEN=3840x2160x24
 source "$(dirname "$0")/lib/harness.sh"
 e2e_setup "$@"
 
+dialogs_fullscreen
 scaled_run "Up Up Up Up" double-buffered
 scaled_run "Up Up Up" page-flipping
 scaled_run "" dirty-rectangles

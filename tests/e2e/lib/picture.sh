@@ -64,8 +64,19 @@ game_window_size() {
     id=$(xdotool search --class allegro 2>/dev/null | head -n 1)
     [ -n "$id" ] && xwininfo -id "$id" 2>/dev/null | awk '/^  Width:/ { w = $2 } /^  Height:/ { h = $2 } END { if (w) print w "x" h }'
 }
-# picture_shown [W H]: whether the game's picture of that size is up (the game's mode is set).
-picture_shown() { game_picture_region "$@" >/dev/null; }
+# picture_shown [W H]: whether the game's picture of that size is up (the game's mode is set): where
+# game_picture_region finds it, something is drawn, and it is no start-up dialog (no thousands of pixels of
+# the dialogs' grey, their palette's 48 of 63). Where the game's picture will be shown scaled, the dialogs
+# are shown alike, on the display the game's picture will take, so the window tree alone cannot tell them
+# apart, nor the black display before a dialog is drawn on it.
+DIALOG_GREY=c3c3c3
+picture_shown() {
+    local shot lit grey
+    game_picture_region "$@" >/dev/null || return 1
+    shot=$(screenshot .mode) || return 1
+    lit=$("$(tool e2e_screen_probe)" lit "$shot") && grey=$("$(tool e2e_screen_probe)" colour "$shot" "$DIALOG_GREY") || return 1
+    [ "$lit" -gt 0 ] && [ "$grey" -lt 2000 ]
+}
 # wait_mode_set [TIMEOUT]: until the game's picture is up.
 wait_mode_set() { wait_until "${1:-$E2E_TIMEOUT}" "the game's mode (a ${GAME_W} x ${GAME_H} picture)" picture_shown; }
 
