@@ -244,6 +244,34 @@ TEST_F(ScaledPicture, AScreenStretchingBesideTheFollowerDrawsOnlyWhereItMeans)
     EXPECT_EQ(differing, 0) << "display pixels that are not the picture's, twice its size";
 }
 
+// At a scale that is not a whole number ("Fill": 300 x 200 on 640 x 480 is 640 x 426 at 2.13) the follower
+// brings every picture over to the whole of its place, its last column and row too, and nothing beside it.
+TEST(ScaledFill, TheFollowerCoversThePlaceToItsLastColumn)
+{
+    BITMAP* const display = screen;
+    ASSERT_TRUE(begin_scaled_picture(300, 200, FIT_FILL));
+    const PicturePlace p = picture_place();
+    ASSERT_EQ(p.w, 640);
+    ASSERT_EQ(p.h, 426);
+    for (const int colour : {makecol(255, 255, 255), makecol(255, 0, 0)}) {
+        clear_to_color(screen, colour);
+        EXPECT_TRUE(display_turns(display, p.x + p.w - 1, p.y + p.h - 1, colour));
+        int off = 0, beside = 0;
+        acquire_bitmap(display);
+        for (int y = 0; y < 480; y++)
+            for (int x = 0; x < 640; x++) {
+                const bool inside = x >= p.x && x < p.x + p.w && y >= p.y && y < p.y + p.h;
+                const int c = getpixel(display, x, y);
+                if (inside && c != colour) off++;
+                if (!inside && c != 0) beside++;
+            }
+        release_bitmap(display);
+        EXPECT_EQ(off, 0) << "pixels of the place not the picture's";
+        EXPECT_EQ(beside, 0) << "pixels lit beside the place";
+    }
+    end_scaled_picture();
+}
+
 // The start-up dialogs: the library centres a dialog on its own screen, the display; the picture they draw
 // on has the display's size, and its middle is shown scaled, so the dialog stands scaled in the middle of
 // the display.

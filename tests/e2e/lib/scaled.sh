@@ -7,11 +7,11 @@ expected_scale() { local a=$(($1 / GAME_W)) b=$(($2 / GAME_H)); echo $((a < b ? 
 # region_scale REGION: the scale of a game_picture_region ("...@S"; 1 without).
 region_scale() { if [[ "$1" == *@* ]]; then echo "${1##*@}"; else echo 1; fi; }
 
-# check_scaled_display WHAT SCALE [centred]: photographs the whole X screen and measures the picture in it
-# from its pixels. The picture must be where a picture of that scale stands centred: its region as the
-# harness finds it has that size; every lit pixel of the screen lies within it (the rest is black); the lit
-# pixels spread over most of it (with "centred": they stand in the middle of the picture, as a dialog
-# centred in it does); and the runs of one colour along its rows and columns all have lengths
+# check_scaled_display WHAT SCALE [centred|within]: photographs the whole X screen and measures the picture
+# in it from its pixels. The picture must be where a picture of that scale stands centred: its region as
+# the harness finds it has that size; every lit pixel of the screen lies within it (the rest is black); the
+# lit pixels spread over most of it (with "centred": they stand in the middle of the picture, as a dialog
+# centred in it does; with "within": wherever they are, as an opening picture smaller than the screen); and the runs of one colour along its rows and columns all have lengths
 # that the scale divides, and no larger number does. The screenshot is kept as <WHAT>.ppm.
 check_scaled_display() {
     local what=$1 s=$2 how=${3:-spread} region rw rh shot px py pw ph ex ey ew eh sx sy
@@ -25,7 +25,9 @@ check_scaled_display() {
     echo "$what: picture ${pw}x$ph at +$px+$py on ${rw}x$rh; lit ${ew}x$eh at +$ex+$ey"
     [ "$ex" -ge "$px" ] && [ "$ey" -ge "$py" ] && [ $((ex + ew)) -le $((px + pw)) ] && [ $((ey + eh)) -le $((py + ph)) ] ||
         fail "$what: lit pixels outside the picture (${ew}x$eh+$ex+$ey, picture ${pw}x$ph+$px+$py): $shot"
-    if [ "$how" = centred ]; then
+    if [ "$how" = within ]; then
+        :
+    elif [ "$how" = centred ]; then
         local dx=$((2 * ex + ew - 2 * px - pw)) dy=$((2 * ey + eh - 2 * py - ph))
         [ "${dx#-}" -le $((2 * s)) ] && [ "${dy#-}" -le $((2 * s)) ] ||
             fail "$what: the lit pixels (${ew}x$eh+$ex+$ey) are not in the middle of the picture: $shot"
@@ -64,9 +66,16 @@ click_picture() {
 DONE_X=$((GAME_W / 2 - 158 + 168 + 40))
 DONE_Y=$((GAME_H / 2 - 106 + 188 + 8))
 
+# _opening_shown: the opening shows a picture: thousands of the picture's pixels are lit.
+_opening_shown() {
+    local shot
+    shot=$(screenshot .opening "$(game_picture_region)") && [ "$(non_black_pixels "$shot")" -ge 5000 ]
+}
+
 # scaled_run STRATEGY_KEYS NAME: one start at the presets (fullscreen) with the strategy that the keys pick
 # (see choose_strategy), through the screens of the game, each measured on the display: the title, the
-# settings screen (closed by a click on its "Done" button, where the picture shows it), play, the pause,
+# settings screen (closed by a click on its "Done" button, where the picture shows it), the opening's first
+# picture, play, the pause,
 # F12's screenshot at the game's own size; then a window (F11) at the default window scale for this
 # desktop, and play there.
 scaled_run() {
@@ -86,6 +95,9 @@ scaled_run() {
     click_picture "$DONE_X" "$DONE_Y"
     wait_until 30 "the settings to close at a click on Done ($name)" settings_gone
     wait_title_ready
+    leave_title End
+    wait_until 30 "the opening's first picture ($name)" _opening_shown
+    check_scaled_display "$name-opening" "$s" within
     enter_play
     wait_until 30 "the status line ($name)" status_line_shown
     check_scaled_display "$name-play" "$s"
@@ -117,24 +129,39 @@ scaled_run() {
     press_until_exit 0 Escape
 }
 
-# scaled_game_over: a game at the presets that ends as aliens ram the ship: the GAME OVER box turning over
-# the frozen last frame, then the name entry, each measured on the display; the name typed is kept.
+# scaled_game_over STRATEGY_KEYS NAME [window]: a game with the strategy the keys pick (see
+# choose_strategy; "" for the preset), fullscreen or (with "window") switched to a window by F11 as play
+# begins, that ends as aliens ram the ship: the GAME OVER box turning over the frozen last frame, then the
+# name entry, each measured on the display at the scale of its kind (a window of the default window scale);
+# the name typed (the first four letters of NAME) is kept.
 scaled_game_over() {
-    local root rw rh s
+    local keys=$1 name=$2 kind=${3:-fullscreen} root rw rh s
     root=$(root_size)
     IFS=x read -r rw rh <<<"$root"
     s=$(expected_scale "$rw" "$rh")
     start_game -jumpstart
-    accept_presets
+    if [ -z "$keys" ]; then
+        accept_presets
+    else
+        pass_mode_selector
+        # shellcheck disable=SC2086
+        choose_strategy $keys
+        wait_mode_set
+    fi
     wait_title_ready
     enter_play
+    if [ "$kind" = window ]; then
+        s=$(expected_scale $((rw * 4 / 5)) $((rh * 4 / 5)))
+        [ "$s" -ge 1 ] || s=1
+        [ "$(switch_kind F11)" = window ] || fail "$name: F11 did not switch to a window"
+    fi
     wait_game_over_box
-    check_scaled_display game-over "$s"
+    check_scaled_display "$name-game-over" "$s"
     play_to_name_prompt
-    check_scaled_display name-entry "$s"
-    type_text "Wide"
+    check_scaled_display "$name-name-entry" "$s"
+    type_text "${name:0:4}"
     press Return
-    wait_until 60 "the name to be saved" row_saved "Wide"
+    wait_until 60 "the name to be saved ($name)" row_saved "${name:0:4}"
     wait_title_ready
     press_until_exit 0 Escape
 }
