@@ -45,10 +45,15 @@ DialogDisplay remembered_plan()
     return plan_dialog_display(windowed, start.width, start.height, look.picture_fit, display_w, display_h);
 }
 
+// Sets the dialogs' mode by the plan. A driver the library picks may come up windowed where fullscreen was
+// asked for, which at the desktop's size would be a window as large as the desktop: the dialogs are then
+// shown unscaled, as where no memory is left for their picture.
 bool set_dialog_mode(int card, const DialogDisplay& plan)
 {
     if (plan.scaled && set_gfx_mode(card, plan.mode_w, plan.mode_h, 0, 0) == 0) {
-        if (begin_scaled_dialogs(plan.view_w, plan.view_h, static_cast<PictureFit>(plan.fit))) return true;
+        if (plan.windowed == (is_windowed_mode() != FALSE) &&
+            begin_scaled_dialogs(plan.view_w, plan.view_h, static_cast<PictureFit>(plan.fit)))
+            return true;
     }
     return set_gfx_mode(card, DIALOG_VIEW_MIN_W, DIALOG_VIEW_MIN_H, 0, 0) == 0;
 }
