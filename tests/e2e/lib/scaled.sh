@@ -61,6 +61,17 @@ click_picture() {
     sleep 0.15
     xdotool mouseup 1 mousemove --sync "$X" "$Y"
 }
+# point_picture X Y: puts the pointer on the point (X, Y) of the picture, where it stays (the keys follow it
+# there): a dialog's pointer is drawn where it points, so a test that reads a dialog's text points away
+# from that text, as a player moves the mouse aside, yet over the dialog's object that takes the keys (the
+# GUI gives the keys to the object under the pointer).
+point_picture() {
+    local region s x y
+    region=$(game_picture_region) || fail "no picture to point at"
+    s=$(region_scale "$region")
+    IFS='x+' read -r _ _ x y <<<"${region%@*}"
+    xdotool mousemove --sync $((x + $1 * s + s / 2)) $((y + $2 * s + s / 2))
+}
 # The settings screen's "Done" button, in the picture: the box (316 x 212) is centred, the button is 80 x 16
 # at (168, 188) in it.
 DONE_X=$((GAME_W / 2 - 158 + 168 + 40))
