@@ -1,7 +1,8 @@
 // scaled_display.cpp -- the game's picture shown scaled on a display of another size: where it lands
 // (whole-number scale, fill keeping the shape, or 1:1, centred, the rest black), the copies to the display,
-// the mouse mapped back into the picture, and a thread that brings over what screens draw straight on the
-// picture between frames.
+// the mouse mapped back into the picture and a dialog's pointer drawn where it points, the start-up dialogs'
+// picture of the display's size shown by its middle, and a thread that brings over what screens draw
+// straight on the picture between frames.
 // Built on the Allegro 4 game library.
 #include <algorithm>
 #include <atomic>

@@ -5,9 +5,10 @@
 # display's pixels (see lib/scaled.sh); F12's screenshot stays at the game's own size; a click on the
 # settings' "Done" lands where the picture shows it. The start-up dialogs are shown at the picture's scale
 # fullscreen; the start after a game in a window opens its dialogs in a window (of 320 x 240: the default
-# window here is one picture); three last games go through the GAME OVER box and the name entry, fullscreen under dirty
-# rectangles and page flipping, and in a window under double buffering. "Picture" set to fill and to
-# 1:1 places the picture so, and changing it on the settings screen shows the change at once.
+# window here is one picture); three last games go through the GAME OVER box and the name entry,
+# fullscreen under dirty rectangles and page flipping, and in a window under double buffering. "Picture"
+# set to fill and to 1:1 places the picture so, and changing it on the settings screen shows the change at
+# once.
 E2E_SCREEN=1920x1080x24
 source "$(dirname "$0")/lib/harness.sh"
 e2e_setup "$@"
