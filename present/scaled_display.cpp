@@ -33,7 +33,7 @@ constexpr int FRAME_QUIET_MS = 60;  // a frame shown this recently: the screen p
 // UNSETTLED_POLLS polls, so that the screen is never left unseen.
 constexpr int SETTLE_MS = 4;
 constexpr int SETTLE_LOOKS = 8;
-constexpr int UNSETTLED_POLLS = 16;
+constexpr int UNSETTLED_POLLS = 6;  // about a quarter of a second of looks
 
 struct ScaledDisplay {
     BITMAP* display = nullptr;  // the library's screen, of the display's size
