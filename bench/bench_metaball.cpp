@@ -14,6 +14,7 @@
 #include "bench/bench_support.h"
 #include "effects/effects.h"
 #include "effects/particle_system.h"
+#include "game/metaball_blend.h"
 #include "game/metaball_field.h"
 #include "game/metaball_pool.h"
 #include "present/present.h"

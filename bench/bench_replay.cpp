@@ -6,7 +6,7 @@
 #include "bench/bench_support.h"
 #include "effects/effects.h"
 #include "game/game.h"
-#include "game/game_local.h"
+#include "game/game_loop.h"
 #include "game/metaball_pool.h"
 #include "replay/replay.h"
 #include "shell/shell.h"

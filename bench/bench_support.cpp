@@ -4,6 +4,7 @@
 
 #include "effects/effects.h"
 #include "game/game.h"
+#include "game/world_update.h"
 #include "shell/shell.h"
 
 namespace vexmoor::bench {

@@ -7,7 +7,8 @@
 
 #include <allegro.h>
 
-#include "game/game_local.h"
+#include "game/game.h"
+#include "game/world_update.h"
 
 namespace vexmoor::bench {
 

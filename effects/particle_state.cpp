@@ -2,6 +2,7 @@
 // for the checkpoints of recorded games.
 #include <cstring>
 
+#include "base/base.h"
 #include "effects/effects.h"
 #include "effects/particle_system.h"
 #include "shell/shell.h"

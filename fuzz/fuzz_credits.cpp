@@ -1,7 +1,9 @@
 // fuzz_credits.cpp -- arbitrary bytes as the contributors file and as a source file searched for the
 // names it lists: reading, searching, sorting and freeing the credits must never crash.
 #include "fuzz/fuzz_support.h"
+#include "title/credits_reader.h"
 #include "title/credits_scanner.h"
+#include "title/credits_walk.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {

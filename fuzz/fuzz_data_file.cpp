@@ -3,6 +3,7 @@
 // must end in a loaded file or a refusal, never a crash or a runaway allocation.
 #include "fuzz/fuzz_support.h"
 #include "program/data_check.h"
+#include "program/data_walk.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {

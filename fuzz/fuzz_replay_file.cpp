@@ -15,7 +15,9 @@
 #include "effects/effects.h"
 #include "fuzz/fuzz_support.h"
 #include "game/game.h"
-#include "replay/replay_local.h"
+#include "replay/playback_work.h"
+#include "replay/replay_format.h"
+#include "replay/replay_session.h"
 #include "tests/present/memory_datafile.h"
 
 namespace {

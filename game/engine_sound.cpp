@@ -1,6 +1,8 @@
 // engine_sound.cpp -- the engine's looping sound: its volume follows the thrust, its pan the ship's column,
 // as every sound of the world is panned by the column it starts at.
-#include "game/game_local.h"
+#include "game/engine_sound.h"
+#include "game/game.h"
+#include "game/world_update.h"
 
 namespace vexmoor {
 

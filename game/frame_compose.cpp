@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "base/base.h"
 #include "effects/effects.h"
 #include "game/game.h"
 #include "game/status_line.h"

@@ -2,7 +2,14 @@
 // frame per batch of ticks, and the way out by Escape or through the GAME OVER box.
 // Built on the Allegro 4 game library.
 #include "effects/effects.h"
-#include "game/game_local.h"
+#include "game/game.h"
+#include "game/game_loop.h"
+#include "game/game_over.h"
+#include "game/metaball_pool.h"
+#include "game/opening.h"
+#include "game/pause.h"
+#include "game/typed_keys.h"
+#include "game/world_update.h"
 #include "present/present.h"
 #include "replay/replay.h"
 #include "shell/shell.h"

@@ -4,7 +4,10 @@
 // Built on the Allegro 4 game library.
 #include <cstdio>
 
-#include "game/game_local.h"
+#include "base/base.h"
+#include "game/game.h"
+#include "game/game_over.h"
+#include "game/game_over_keys.h"
 #include "hiscore/hiscore.h"  // the GAME OVER sequence drives the name entry
 #include "present/present.h"
 #include "replay/replay.h"

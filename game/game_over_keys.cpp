@@ -2,7 +2,8 @@
 // tapping fire as the ship is wrecked must see the box and the final score before a key takes it away.
 #include <chrono>
 
-#include "game/game_local.h"
+#include "game/game.h"
+#include "game/game_over_keys.h"
 #include "shell/shell.h"
 
 namespace vexmoor {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "game/metaball_blend.h"
 #include "game/metaball_field.h"
 #include "game/metaball_pool.h"
 

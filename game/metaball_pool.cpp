@@ -6,7 +6,8 @@
 #include <cmath>
 
 #include "effects/effects.h"
-#include "game/game_local.h"
+#include "game/game.h"
+#include "game/metaball_blend.h"
 #include "game/metaball_field.h"
 #include "shell/shell.h"
 

@@ -6,7 +6,8 @@
 #include <iterator>
 
 #include "effects/effects.h"
-#include "game/game_local.h"
+#include "game/game.h"
+#include "game/opening.h"
 #include "present/present.h"
 #include "replay/replay.h"
 #include "shell/shell.h"

@@ -1,7 +1,10 @@
 // pause.cpp -- pausing play: the pause key (P unless rebound) or Pause stops the world and starts it again,
 // and a window that loses the keyboard focus pauses by itself. Nothing piles up meanwhile: resuming carries
 // on exactly where play stopped, with no burst of catch-up ticks and no points for the paused time.
-#include "game/game_local.h"
+#include "game/engine_sound.h"
+#include "game/game.h"
+#include "game/game_loop.h"
+#include "game/pause.h"
 #include "present/present.h"
 #include "shell/shell.h"
 

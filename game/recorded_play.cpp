@@ -1,7 +1,10 @@
 // recorded_play.cpp -- a recorded game run a video frame at a time: the world's ticks up to the frame's
 // moment, with the game's own sounds and music, and play's end as the game has it.
 // Built on the Allegro 4 game library.
-#include "game/game_local.h"
+#include "game/game.h"
+#include "game/game_loop.h"
+#include "game/opening.h"
+#include "game/world_update.h"
 #include "replay/replay.h"
 #include "shell/shell.h"
 

@@ -1,7 +1,8 @@
 // typed_keys.cpp -- the keys typed during play that must never go unheard: Escape and the pause keys are
 // taken from the library's key buffer as well as from the key array, so that a tap shorter than a frame
 // (pressed and released between two looks at the array) still counts.
-#include "game/game_local.h"
+#include "game/game.h"
+#include "game/typed_keys.h"
 #include "shell/shell.h"
 
 namespace vexmoor {

@@ -1,6 +1,7 @@
 // world_clock.cpp -- the world's own clock: every world tick stands for the tick's period, and the
 // milliseconds it adds up give the point of every second of play and the effects step of every 40 ms.
-#include "game/game_local.h"
+#include "game/game.h"
+#include "game/world_clock.h"
 #include "shell/shell.h"
 
 namespace vexmoor {

@@ -2,6 +2,7 @@
 // metaball clusters and the fire that play depends on, mixed into the hash that recorded games keep at
 // their checkpoints.
 // Built on the Allegro 4 game library.
+#include "base/base.h"
 #include "effects/effects.h"
 #include "game/game.h"
 #include "game/metaball_pool.h"

@@ -4,7 +4,11 @@
 #include <algorithm>
 
 #include "effects/effects.h"
-#include "game/game_local.h"
+#include "game/engine_sound.h"
+#include "game/game.h"
+#include "game/metaball_pool.h"
+#include "game/world_clock.h"
+#include "game/world_update.h"
 #include "replay/replay.h"
 #include "shell/shell.h"
 

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/base.h"
 #include "shell/shell.h"
 
 namespace vexmoor {

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 
+#include "base/base.h"
 #include "hiscore/hiscore_table.h"
 #include "shell/shell.h"
 

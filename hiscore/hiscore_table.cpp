@@ -12,6 +12,7 @@
 #include <cstring>
 #include <string>
 
+#include "base/base.h"
 #include "hiscore/hiscore.h"
 #include "hiscore/hiscore_file.h"
 #include "shell/shell.h"

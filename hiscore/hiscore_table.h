@@ -24,10 +24,6 @@ struct HiscoreEntry {
     std::int32_t score;
 };
 
-// The name entry: edit field, prompt, end marker. Placed, coloured and pointed at the table's buffer by
-// HiscoreTable::begin_entry.
-extern DIALOG name_entry_dialog[3];
-
 struct HiscoreReadResult;  // how reading "hiscore.dat" ended (hiscore_file.h)
 
 class HiscoreTable {

@@ -5,6 +5,7 @@
 
 #include "hiscore/hiscore.h"
 #include "hiscore/hiscore_table.h"
+#include "hiscore/name_entry.h"
 #include "shell/shell.h"
 
 namespace vexmoor {

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "present/present_local.h"
+#include "present/dirty_list.h"
 #include "shell/shell.h"
 
 namespace vexmoor {

@@ -1,7 +1,8 @@
 // frame_presenter.cpp -- begins a frame on the bitmap the strategy chosen at start-up draws on, and brings
 // the finished frame to the screen by that strategy. It knows nothing of what a frame shows.
 // Built on the Allegro 4 game library.
-#include "present/present_local.h"
+#include "present/dirty_list.h"
+#include "present/scaled_display.h"
 #include "shell/shell.h"
 
 namespace vexmoor {

@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "present/present_local.h"
+#include "present/scaled_display.h"
 #include "shell/shell.h"
 
 namespace vexmoor {

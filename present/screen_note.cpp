@@ -9,8 +9,8 @@
 #include <cstring>
 
 #include "present/present.h"
-#include "present/present_local.h"
-#include "present/screenshot_local.h"
+#include "present/screen_note.h"
+#include "present/screenshot.h"
 
 namespace vexmoor {
 

@@ -8,7 +8,9 @@
 #include <thread>
 
 #include "present/present.h"
-#include "present/screenshot_local.h"
+#include "present/screenshot.h"
+#include "present/screenshot_file.h"
+#include "present/screenshot_folder.h"
 
 namespace vexmoor {
 

@@ -12,7 +12,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "present/screenshot_local.h"
+#include "base/base.h"
+#include "present/screenshot_file.h"
+#include "present/screenshot_folder.h"
 #include "shell/shell.h"
 
 namespace vexmoor {

@@ -13,7 +13,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "present/screenshot_local.h"
+#include "present/screenshot_folder.h"
 
 extern char** environ;
 

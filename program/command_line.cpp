@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "program/command_line.h"
 #include "program/startup.h"
 #include "shell/shell.h"
 

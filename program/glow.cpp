@@ -3,6 +3,7 @@
 // Built on the Allegro 4 game library.
 #include <cmath>
 
+#include "program/glow.h"
 #include "shell/shell.h"
 
 namespace vexmoor {

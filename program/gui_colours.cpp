@@ -1,5 +1,6 @@
 // gui_colours.cpp -- the start-up palette entries and GUI colours used by the mode selector and dialogs.
 // Built on the Allegro 4 game library.
+#include "program/gui_colours.h"
 #include "shell/shell.h"
 
 namespace vexmoor {

@@ -7,6 +7,7 @@
 #include <climits>
 #include <filesystem>
 
+#include "base/base.h"
 #include "present/present.h"
 #include "program/remembered_choices.h"
 #include "shell/shell.h"

@@ -4,6 +4,7 @@
 #include "effects/effects.h"
 #include "game/game.h"
 #include "hiscore/hiscore.h"
+#include "program/long_lived_objects.h"
 #include "program/startup.h"
 #include "replay/replay.h"
 #include "shell/shell.h"

@@ -6,6 +6,7 @@
 #include <cstddef>
 
 #include "program/data_check.h"
+#include "program/lzss_check.h"
 
 namespace vexmoor {
 

@@ -2,10 +2,16 @@
 // Built on the Allegro 4 game library.
 #include <cstdio>
 
+#include "base/base.h"
 #include "game/game.h"
 #include "present/present.h"
+#include "program/command_line.h"
 #include "program/dialog_display.h"
+#include "program/glow.h"
+#include "program/gui_colours.h"
 #include "program/kept_folders.h"
+#include "program/long_lived_objects.h"
+#include "program/method_dialog.h"
 #include "program/remembered_choices.h"
 #include "program/replay_run.h"
 #include "program/settings_screen.h"

@@ -3,6 +3,7 @@
 // Built on the Allegro 4 game library.
 #include "program/method_dialog.h"
 
+#include "base/base.h"
 #include "shell/shell.h"
 
 namespace vexmoor {

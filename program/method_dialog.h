@@ -4,6 +4,8 @@
 
 #include <allegro.h>
 
+#include "shell/shell.h"
+
 namespace vexmoor {
 
 constexpr int METHOD_COUNT = 5;
@@ -20,5 +22,8 @@ int method_description_proc(int msg, DIALOG* d, int c);
 constexpr int METHOD_DIALOG_LIST = 2;    // index of the list in method_dialog
 constexpr int METHOD_DIALOG_OK = 4;
 constexpr int METHOD_DIALOG_CANCEL = 5;
+
+// The strategy dialog: stores the chosen row + 1 in *out; negative when cancelled.
+int choose_animation_method(AnimationMethod* out);
 
 }  // namespace vexmoor

@@ -18,6 +18,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/base.h"
 #include "game/game.h"  // the screen sizes a game is played at
 #include "program/method_dialog.h"
 #include "program/remembered_settings.h"

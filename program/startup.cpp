@@ -12,10 +12,14 @@
 #include <string>
 #include <system_error>
 
+#include "base/base.h"
 #include "effects/effects.h"
 #include "game/game.h"
 #include "present/present.h"
 #include "program/data_check.h"
+#include "program/data_walk.h"
+#include "program/glow.h"
+#include "program/long_lived_objects.h"
 #include "shell/shell.h"
 #include "title/title.h"
 

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "base/base.h"
 #include "game/game.h"
 #include "program/remembered_choices.h"
 #include "program/replay_run.h"

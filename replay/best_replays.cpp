@@ -12,8 +12,13 @@
 #include <string_view>
 #include <utility>
 
+#include "base/base.h"
 #include "hiscore/hiscore.h"
-#include "replay/replay_local.h"
+#include "replay/best_replays.h"
+#include "replay/replay.h"
+#include "replay/replay_files.h"
+#include "replay/replay_format.h"
+#include "replay/replay_session.h"
 #include "shell/shell.h"
 
 namespace vexmoor {

@@ -4,7 +4,9 @@
 #include <cinttypes>
 #include <cstdio>
 
-#include "replay/replay_local.h"
+#include "replay/playback_work.h"
+#include "replay/replay.h"
+#include "replay/replay_format.h"
 #include "shell/shell.h"
 
 namespace vexmoor {

@@ -1,6 +1,8 @@
 // recording_facts.cpp -- what a recording's file claims, read and checked whole as the game does before it
 // plays one back; the score server reads its submissions through this too.
-#include "replay/replay_local.h"
+#include "replay/playback_work.h"
+#include "replay/replay.h"
+#include "replay/replay_format.h"
 
 namespace vexmoor {
 

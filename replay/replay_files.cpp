@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "replay/replay_local.h"
+#include "replay/replay.h"
+#include "replay/replay_files.h"
+#include "replay/replay_format.h"
 
 namespace vexmoor {
 

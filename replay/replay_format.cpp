@@ -5,7 +5,9 @@
 
 #include <cstring>
 
-#include "replay/replay_local.h"
+#include "base/base.h"
+#include "replay/replay.h"
+#include "replay/replay_format.h"
 #include "shell/shell.h"  // the screen sizes a game is played at
 
 namespace vexmoor {

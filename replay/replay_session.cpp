@@ -5,7 +5,13 @@
 #include <cstdio>
 #include <utility>
 
-#include "replay/replay_local.h"
+#include "base/base.h"
+#include "replay/best_replays.h"
+#include "replay/playback_work.h"
+#include "replay/replay.h"
+#include "replay/replay_files.h"
+#include "replay/replay_format.h"
+#include "replay/replay_session.h"
 #include "shell/shell.h"
 
 namespace vexmoor {

@@ -1,7 +1,9 @@
 // desktop.cpp -- the window's close button and focus changes, turned into flags the game's loops read,
 // and the focus and keys put right after the game's mode is set anew at run time.
-#include "shell/shell_local.h"
+#include "shell/desktop.h"
 
+#include "shell/display_lock.h"
+#include "shell/hotkeys.h"
 #include "shell/shell.h"
 
 #include <allegro.h>

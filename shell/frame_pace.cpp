@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "shell/frame_pace.h"
 #include "shell/shell.h"
-#include "shell/shell_local.h"
 
 namespace vexmoor {
 

@@ -15,8 +15,8 @@
 
 #include <array>
 
+#include "shell/hotkeys.h"
 #include "shell/shell.h"
-#include "shell/shell_local.h"
 
 namespace vexmoor {
 

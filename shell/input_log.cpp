@@ -14,7 +14,6 @@
 #include <unistd.h>
 
 #include "shell/shell.h"
-#include "shell/shell_local.h"
 
 namespace vexmoor {
 

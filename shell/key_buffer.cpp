@@ -8,7 +8,7 @@
 // while it holds the display lock too.
 #include <allegro.h>
 
-#include "shell/shell_local.h"
+#include "shell/display_lock.h"
 
 #include "shell/shell.h"
 

@@ -12,7 +12,7 @@
 #include <X11/XKBlib.h>
 
 #include "shell/shell.h"
-#include "shell/shell_local.h"
+#include "shell/display_lock.h"
 
 namespace vexmoor {
 

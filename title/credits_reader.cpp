@@ -5,7 +5,9 @@
 #include <cstring>
 
 #include "shell/shell.h"
+#include "title/credits_reader.h"
 #include "title/credits_scanner.h"
+#include "title/title_screen.h"
 
 namespace vexmoor {
 

@@ -8,7 +8,10 @@
 #include <cstring>
 
 #include "shell/shell.h"
+#include "title/credits_reader.h"
 #include "title/credits_scanner.h"
+#include "title/credits_walk.h"
+#include "title/title_screen.h"
 
 namespace vexmoor {
 

@@ -4,9 +4,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/base.h"
 #include "shell/shell.h"
 #include "title/credits_scanner.h"
 #include "title/credits_show.h"
+#include "title/title_screen.h"
 
 namespace vexmoor {
 

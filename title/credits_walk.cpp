@@ -8,8 +8,12 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/base.h"
 #include "shell/shell.h"
+#include "title/credits_reader.h"
 #include "title/credits_scanner.h"
+#include "title/credits_walk.h"
+#include "title/title_screen.h"
 
 namespace vexmoor {
 

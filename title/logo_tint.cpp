@@ -5,7 +5,8 @@
 // Built on the Allegro 4 game library.
 #include "data/demo_objects.h"
 #include "shell/shell.h"
-#include "title/title_local.h"
+#include "title/title.h"
+#include "title/title_screen.h"
 
 namespace vexmoor {
 

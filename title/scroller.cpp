@@ -1,8 +1,13 @@
 // scroller.cpp -- the welcome text scrolling along the bottom of the title screen: the strip moves left
 // by blitting onto itself and only the character entering at the right edge is drawn.
 // Built on the Allegro 4 game library.
+#include "base/base.h"
 #include "shell/shell.h"
-#include "title/title_local.h"
+#include "title/credits_show.h"
+#include "title/scroller.h"
+#include "title/scroller_text.h"
+#include "title/title.h"
+#include "title/title_screen.h"
 
 namespace vexmoor {
 

@@ -1,7 +1,9 @@
 // scroller_text.cpp -- the welcome text that scrolls along the bottom of the title screen.
 #include <cstring>
 
-#include "title/title_local.h"
+#include "title/scroller_text.h"
+#include "title/title.h"
+#include "title/title_screen.h"
 
 namespace vexmoor {
 

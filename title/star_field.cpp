@@ -2,7 +2,10 @@
 // radius and depth, and fly out of the screen, brightening as they come nearer.
 // Built on the Allegro 4 game library.
 #include "shell/shell.h"
-#include "title/title_local.h"
+#include "title/credits_show.h"
+#include "title/star_field.h"
+#include "title/title.h"
+#include "title/title_screen.h"
 
 namespace vexmoor {
 

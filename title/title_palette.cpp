@@ -1,7 +1,10 @@
 // title_palette.cpp -- the four tints of the title palette, a different one on each visit of the title.
 // Built on the Allegro 4 game library.
 #include "shell/shell.h"
-#include "title/title_local.h"
+#include "title/credits_show.h"
+#include "title/title.h"
+#include "title/title_palette.h"
+#include "title/title_screen.h"
 
 namespace vexmoor {
 

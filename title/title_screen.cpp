@@ -3,7 +3,12 @@
 // Built on the Allegro 4 game library.
 #include "hiscore/hiscore.h"
 #include "shell/shell.h"
-#include "title/title_local.h"
+#include "title/credits_show.h"
+#include "title/scroller.h"
+#include "title/star_field.h"
+#include "title/title.h"
+#include "title/title_palette.h"
+#include "title/title_screen.h"
 
 namespace vexmoor {
 

@@ -25,6 +25,8 @@ TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11
 # nginx, in front of the score server in its test of the documented front; cpp-httplib, the client of
 # the score server's load benchmark.
 TEST_PACKAGES+=(nginx libcpp-httplib-dev)
+# Universal Ctags, with which the declarations check reads where each function is defined and declared.
+TEST_PACKAGES+=(universal-ctags)
 
 # Installs the packages that are missing, through sudo when not root. Without root and without sudo it
 # names the command to run as root and fails.

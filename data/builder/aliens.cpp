@@ -3,9 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "characters.h"
 #include "data/demo_objects.h"
-#include "families.h"
+#include "aliens.h"
 #include "shapes.h"
 
 namespace vexmoor::databuild {

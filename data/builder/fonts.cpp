@@ -4,8 +4,8 @@
 #include <algorithm>
 
 #include "data/demo_objects.h"
-#include "families.h"
 #include "font_raster.h"
+#include "fonts.h"
 #include "palettes.h"
 
 namespace vexmoor::databuild {

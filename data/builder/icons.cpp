@@ -1,14 +1,14 @@
 // icons.cpp -- the desktop icons: the straight ship with a short flame, lit by a blue glow that lets
 // it stand out on light and dark desktops alike. Small icons draw a bolder, plainer ship.
 #include "icons.h"
+#include "png_file.h"
+#include "shapes.h"
+#include "ship.h"
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
-#include "characters.h"
-#include "png_file.h"
-#include "shapes.h"
 
 namespace vexmoor::databuild {
 

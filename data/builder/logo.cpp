@@ -9,8 +9,9 @@
 #include <cmath>
 
 #include "data/demo_objects.h"
-#include "families.h"
 #include "font_raster.h"
+#include "fonts.h"
+#include "logo.h"
 #include "palettes.h"
 #include "shapes.h"
 

@@ -7,8 +7,17 @@
 #include <string>
 
 #include "data/demo_objects.h"
-#include "families.h"
+#include "aliens.h"
+#include "fonts.h"
+#include "logo.h"
+#include "music.h"
+#include "opening.h"
 #include "pack.h"
+#include "palettes.h"
+#include "samples.h"
+#include "ship.h"
+#include "shot.h"
+#include "star_pictures.h"
 #include "workshop.h"
 
 using namespace vexmoor::databuild;

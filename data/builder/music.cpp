@@ -7,8 +7,8 @@
 #include <string>
 
 #include "data/demo_objects.h"
-#include "families.h"
 #include "midi_score.h"
+#include "music.h"
 
 namespace vexmoor::databuild {
 

@@ -5,10 +5,11 @@
 #include <cmath>
 #include <functional>
 
-#include "characters.h"
 #include "data/demo_objects.h"
-#include "families.h"
+#include "aliens.h"
+#include "opening.h"
 #include "shapes.h"
+#include "ship.h"
 
 namespace vexmoor::databuild {
 

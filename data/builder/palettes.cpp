@@ -6,7 +6,6 @@
 #include <cmath>
 
 #include "data/demo_objects.h"
-#include "families.h"
 
 namespace vexmoor::databuild {
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "files.h"
+#include "workshop.h"
 
 namespace vexmoor::databuild {
 
@@ -15,5 +16,7 @@ constexpr int GAME_OVER_INK = 1;        // the one ink colour of the mono GAME O
 
 Palette game_palette();
 Palette title_palette();
+
+void build_palettes(Workshop& shop);
 
 }  // namespace vexmoor::databuild

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "data/demo_objects.h"
-#include "families.h"
+#include "samples.h"
 #include "shapes.h"
 
 namespace vexmoor::databuild {

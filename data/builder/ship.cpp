@@ -3,10 +3,9 @@
 #include <cmath>
 #include <cstdio>
 
-#include "characters.h"
 #include "data/demo_objects.h"
-#include "families.h"
 #include "shapes.h"
+#include "ship.h"
 
 namespace vexmoor::databuild {
 

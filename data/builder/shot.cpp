@@ -2,8 +2,8 @@
 #include <cmath>
 
 #include "data/demo_objects.h"
-#include "families.h"
 #include "shapes.h"
+#include "shot.h"
 
 namespace vexmoor::databuild {
 

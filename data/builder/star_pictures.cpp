@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "data/demo_objects.h"
-#include "families.h"
 #include "shapes.h"
+#include "star_pictures.h"
 
 namespace vexmoor::databuild {
 

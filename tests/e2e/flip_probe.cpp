@@ -5,6 +5,7 @@
 
 #include "game/game.h"
 #include "present/present.h"
+#include "program/glow.h"
 #include "program/startup.h"
 #include "shell/shell.h"
 

@@ -11,7 +11,8 @@
 #include <cstring>
 #include <vector>
 
-#include "replay/replay_local.h"
+#include "base/base.h"
+#include "replay/replay_format.h"
 #include "shell/shell.h"
 
 namespace {

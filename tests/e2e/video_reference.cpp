@@ -9,7 +9,9 @@
 
 #include "effects/effects.h"
 #include "game/game.h"
-#include "game/game_local.h"
+#include "game/game_loop.h"
+#include "game/world_update.h"
+#include "program/glow.h"
 #include "program/startup.h"
 #include "replay/replay.h"
 #include "shell/shell.h"

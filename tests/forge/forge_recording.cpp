@@ -17,9 +17,12 @@
 #include <cstring>
 #include <string>
 
+#include "base/base.h"
 #include "effects/effects.h"
 #include "game/game.h"
-#include "game/game_local.h"
+#include "game/world_update.h"
+#include "replay/replay_files.h"
+#include "replay/replay_format.h"
 #include "shell/shell.h"
 #include "tests/forge/forgery.h"
 

@@ -3,8 +3,11 @@
 // Built on the Allegro 4 game library.
 #include "tests/forge/forgery.h"
 
+#include "base/base.h"
 #include "game/game.h"
-#include "game/game_local.h"
+#include "game/game_loop.h"
+#include "replay/replay_format.h"
+#include "replay/replay_session.h"
 #include "shell/shell.h"
 
 namespace vexmoor::forge {

@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-#include "replay/replay_local.h"
+#include "replay/replay_format.h"
 
 namespace vexmoor::forge {
 

@@ -6,7 +6,8 @@
 #include <vector>
 
 #include "game/game.h"
-#include "game/game_local.h"
+#include "game/game_loop.h"
+#include "game/world_update.h"
 #include "replay/replay.h"
 #include "shell/shell.h"
 #include "tests/game/test_world_fixture.h"

@@ -10,8 +10,9 @@
 
 #include "game/game.h"
 #include "game/status_line.h"
+#include "present/dirty_list.h"
 #include "present/present.h"
-#include "present/present_local.h"
+#include "program/glow.h"
 #include "program/startup.h"
 #include "shell/shell.h"
 #include "tests/present/memory_datafile.h"

@@ -2,7 +2,8 @@
 // key or button held since it appeared (until it has come up), anything else at once.
 #include <gtest/gtest.h>
 
-#include "game/game_local.h"
+#include "game/game.h"
+#include "game/game_over_keys.h"
 #include "shell/shell.h"
 
 namespace vexmoor::test {

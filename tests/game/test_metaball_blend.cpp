@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <random>
 
+#include "game/metaball_blend.h"
 #include "game/metaball_field.h"
 #include "game/metaball_pool.h"
 

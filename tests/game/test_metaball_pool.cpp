@@ -13,7 +13,6 @@
 #include "effects/effects.h"
 #include "effects/particle_system.h"
 #include "game/game.h"
-#include "game/game_local.h"
 #include "game/metaball_field.h"
 #include "game/metaball_pool.h"
 #include "present/present.h"

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <vector>
 
+#include "game/pause.h"
+#include "game/typed_keys.h"
 #include "tests/game/test_world_fixture.h"
 
 namespace vexmoor::test {

@@ -11,7 +11,7 @@
 #include "effects/effects.h"
 #include "effects/particle_system.h"
 #include "game/game.h"
-#include "game/game_local.h"
+#include "game/world_update.h"
 #include "game/metaball_pool.h"
 #include "shell/shell.h"
 #include "tests/present/memory_datafile.h"

@@ -1,6 +1,8 @@
 // test_world_objects.cpp -- the rest of the world update: scrolling by the engine's power, the shot and
 // the nuke with their hits and scores, star renewal, and the ramp of aliens up to fifty.
 // Built on GoogleTest.
+#include "base/base.h"
+#include "game/world_update.h"
 #include "shell/shell.h"
 #include "tests/game/test_world_fixture.h"
 

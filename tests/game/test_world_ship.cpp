@@ -3,6 +3,7 @@
 // Built on GoogleTest.
 #include <string>
 
+#include "game/world_update.h"
 #include "tests/game/test_world_fixture.h"
 #include "tests/support/test_support.h"
 

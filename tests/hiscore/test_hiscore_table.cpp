@@ -3,6 +3,7 @@
 // Built on GoogleTest.
 #include <algorithm>
 
+#include "base/base.h"
 #include "hiscore/hiscore.h"
 #include "present/present.h"
 #include "shell/shell.h"

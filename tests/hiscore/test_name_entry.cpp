@@ -2,6 +2,7 @@
 // the game loop drives it: which scores open it, what reaches the field, what enters the table and the file.
 // Built on GoogleTest.
 #include "hiscore/hiscore.h"
+#include "hiscore/name_entry.h"
 #include "tests/hiscore/hiscore_test_support.h"
 
 namespace vexmoor::test {

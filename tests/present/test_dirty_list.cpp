@@ -7,8 +7,8 @@
 #include <climits>
 #include <iterator>
 
+#include "present/dirty_list.h"
 #include "present/present.h"
-#include "present/present_local.h"
 #include "shell/shell.h"
 #include "tests/support/test_support.h"
 

@@ -10,7 +10,6 @@
 #include <gtest/gtest.h>
 
 #include "present/present.h"
-#include "present/present_local.h"
 #include "shell/shell.h"
 #include "tests/support/test_support.h"
 

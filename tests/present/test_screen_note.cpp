@@ -8,7 +8,7 @@
 #include <string>
 
 #include "present/present.h"
-#include "present/present_local.h"
+#include "present/screen_note.h"
 
 namespace vexmoor {
 namespace {

@@ -19,7 +19,9 @@
 #include <vector>
 
 #include "present/present.h"
-#include "present/screenshot_local.h"
+#include "present/screenshot.h"
+#include "present/screenshot_file.h"
+#include "present/screenshot_folder.h"
 #include "tests/support/test_support.h"
 
 namespace vexmoor {

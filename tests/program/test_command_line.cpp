@@ -7,9 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "program/command_line.h"
 #include "program/replay_run.h"
 #include "program/startup.h"
-#include "replay/replay_local.h"
+#include "replay/replay_session.h"
 #include "shell/shell.h"
 
 namespace vexmoor {

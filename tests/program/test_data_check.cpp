@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "program/data_check.h"
+#include "program/data_walk.h"
 #include "shell/shell.h"
 #include "tests/support/test_support.h"
 

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "program/glow.h"
 #include "program/startup.h"
 #include "shell/shell.h"
 

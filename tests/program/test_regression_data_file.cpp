@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "program/data_check.h"
+#include "program/data_walk.h"
+#include "program/lzss_check.h"
 
 namespace vexmoor {
 namespace {

@@ -9,8 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "game/game_local.h"
+#include "game/game.h"
+#include "game/game_loop.h"
 #include "program/replay_run.h"
+#include "replay/replay_format.h"
+#include "replay/replay_session.h"
 #include "tests/replay/replay_fixture.h"
 
 namespace vexmoor::test {

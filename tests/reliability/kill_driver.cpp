@@ -25,8 +25,11 @@
 #include "hiscore/hiscore.h"
 #include "hiscore/hiscore_file.h"
 #include "hiscore/hiscore_table.h"
+#include "replay/best_replays.h"
 #include "replay/replay.h"
-#include "replay/replay_local.h"
+#include "replay/replay_files.h"
+#include "replay/replay_format.h"
+#include "replay/replay_session.h"
 
 namespace {
 

@@ -17,8 +17,9 @@
 
 #include "effects/effects.h"
 #include "game/game.h"
-#include "game/game_local.h"
-#include "replay/replay_local.h"
+#include "game/game_loop.h"
+#include "game/world_update.h"
+#include "replay/replay_session.h"
 #include "shell/shell.h"
 #include "tests/replay/random_player.h"
 

@@ -6,7 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "replay/replay_local.h"
+#include "base/base.h"
+#include "replay/replay_format.h"
 #include "shell/shell.h"
 
 namespace vexmoor {

@@ -12,7 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "replay/replay_local.h"
+#include "game/game_loop.h"
+#include "replay/replay_format.h"
+#include "replay/replay_session.h"
 #include "tests/forge/forgery.h"
 #include "tests/game/test_world_fixture.h"
 #include "tests/replay/random_player.h"

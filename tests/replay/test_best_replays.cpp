@@ -15,10 +15,13 @@
 #include <string>
 #include <vector>
 
+#include "base/base.h"
 #include "game/game.h"
 #include "hiscore/hiscore_file.h"
 #include "hiscore/hiscore_table.h"
-#include "replay/replay_local.h"
+#include "replay/best_replays.h"
+#include "replay/replay_files.h"
+#include "replay/replay_session.h"
 #include "tests/hiscore/hiscore_test_support.h"
 
 namespace vexmoor::test {

@@ -8,8 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "game/game_local.h"
-#include "replay/replay_local.h"
+#include "base/base.h"
+#include "game/game.h"
+#include "game/game_loop.h"
+#include "replay/replay_format.h"
+#include "replay/replay_session.h"
 #include "tests/replay/recording_bytes.h"
 #include "tests/replay/replay_fixture.h"
 

@@ -9,7 +9,8 @@
 #include <climits>
 #include <cstring>
 
-#include "replay/replay_local.h"
+#include "base/base.h"
+#include "replay/replay_format.h"
 #include "tests/replay/recording_bytes.h"
 #include "shell/shell.h"
 

@@ -11,7 +11,10 @@
 #include <optional>
 #include <string>
 
-#include "replay/replay_local.h"
+#include "base/base.h"
+#include "replay/replay_files.h"
+#include "replay/replay_format.h"
+#include "replay/replay_session.h"
 #include "tests/replay/replay_fixture.h"
 
 namespace vexmoor::test {

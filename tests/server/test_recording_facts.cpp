@@ -8,7 +8,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "replay/replay_local.h"
+#include "replay/replay_format.h"
 #include "server/recording_facts.h"
 
 namespace vexmoor::scores {

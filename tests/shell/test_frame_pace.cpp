@@ -7,8 +7,8 @@
 #include <ctime>
 #include <vector>
 
+#include "shell/frame_pace.h"
 #include "shell/shell.h"
-#include "shell/shell_local.h"
 
 namespace vexmoor {
 namespace {

@@ -12,7 +12,7 @@
 #include <chrono>
 
 #include "shell/shell.h"
-#include "shell/shell_local.h"
+#include "shell/display_lock.h"
 #include "tests/shell/finger.h"
 #include "tests/support/test_support.h"
 

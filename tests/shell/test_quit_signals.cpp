@@ -18,8 +18,8 @@
 #include <thread>
 #include <vector>
 
+#include "base/base.h"
 #include "shell/shell.h"
-#include "shell/shell_local.h"
 
 namespace vexmoor::test {
 namespace {

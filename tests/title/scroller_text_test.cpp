@@ -4,8 +4,9 @@
 
 #include <cstring>
 
+#include "title/scroller_text.h"
 #include "title/title.h"
-#include "title/title_local.h"
+#include "title/title_screen.h"
 
 namespace vexmoor {
 namespace {

@@ -10,14 +10,20 @@
 #include <string>
 #include <vector>
 
+#include "base/base.h"
 #include "hiscore/hiscore.h"
 #include "hiscore/hiscore_table.h"
 #include "present/present.h"
 #include "shell/shell.h"
 #include "tests/support/test_support.h"
 #include "tests/title/title_test_data.h"
+#include "title/credits_show.h"
+#include "title/scroller.h"
+#include "title/scroller_text.h"
+#include "title/star_field.h"
 #include "title/title.h"
-#include "title/title_local.h"
+#include "title/title_palette.h"
+#include "title/title_screen.h"
 
 namespace vexmoor {
 namespace {

@@ -3,7 +3,8 @@
 # says passes; an include upwards, past a layer the table does not list, of another folder's local header
 # or of a folder the table does not name fails, naming the file and line; a local header that the Uses of
 # the including folder names passes, for that folder only; a table that cannot be read, or that lists a use
-# upwards, fails.
+# upwards, fails. The repository's own table is tried too: its bottom layer base/ includes nothing above
+# it, and only the folders its Uses name include base/.
 # Usage: tests/tools/test_check_includes.sh [tools/check_includes.sh]
 set -uo pipefail
 CHECK=$(realpath "${1:-$(dirname "${BASH_SOURCE[0]}")/../../tools/check_includes.sh}")
@@ -139,6 +140,26 @@ expect "a table whose Uses names no layer" 1 "low/ uses lib/, which is not a lay
 fresh_tree two_folders
 layout "$UTIL_ROW" '| `low/`, `mid/` | two at once | `low/low.h` | `util/` |' "$TOP_ROW"
 expect "a layer row naming two folders" 1 "a layer row must name one folder"
+
+# The repository's own table: its bottom layer, base/, includes nothing above it, and the game's layers
+# reach it only by their Uses.
+REAL_LAYOUT=$(dirname "$CHECK")/../docs/layout.md
+fresh_tree real_table_base_upward
+cp "$REAL_LAYOUT" "$tree/docs/layout.md"
+put base/planted.cpp '#include "base/base.h"' '#include "shell/shell.h"'
+expect "the real table: base/ including the shell's header" 1 "base/planted.cpp:2: includes shell/shell.h, but base/ does not use shell/ (docs/layout.md: base/ uses no other folder)"
+
+fresh_tree real_table_base_used
+cp "$REAL_LAYOUT" "$tree/docs/layout.md"
+put shell/planted.cpp '#include "base/base.h"' '#include "data/demo_objects.h"'
+put effects/planted.cpp '#include "base/base.h"' '#include "shell/shell.h"'
+put video/planted.cpp '#include "base/base.h"'
+expect "the real table: base/ used only where the Uses name it" 1 "video/planted.cpp:1: includes base/base.h, but video/ does not use base/"
+
+fresh_tree real_table_base_local
+cp "$REAL_LAYOUT" "$tree/docs/layout.md"
+put shell/planted.cpp '#include "base/replace_file.h"'
+expect "the real table: a local header of base/" 1 "shell/planted.cpp:1: includes base/replace_file.h, which is local to base/ (its public header: base/base.h)"
 
 if [ "$failures" != 0 ]; then
     echo "$failures case(s) of the include check failed"

@@ -57,7 +57,7 @@ install(TARGETS vexmoor RUNTIME DESTINATION ${DEB_GAME_ROOT}/bin ${DEB})
 strip_notes(${DEB_GAME_ROOT}/bin/vexmoor debian)
 install(FILES ${DEB_STAGE}/demo.dat ${DEB_STAGE}/patches.dat DESTINATION ${DEB_GAME_ROOT}/bin ${DEB})
 install(FILES ${DEB_STAGE}/docs DESTINATION ${DEB_GAME_ROOT} ${DEB})
-install(DIRECTORY ${CMAKE_SOURCE_DIR}/shell ${CMAKE_SOURCE_DIR}/present ${CMAKE_SOURCE_DIR}/game
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/base ${CMAKE_SOURCE_DIR}/shell ${CMAKE_SOURCE_DIR}/present ${CMAKE_SOURCE_DIR}/game
                   ${CMAKE_SOURCE_DIR}/effects ${CMAKE_SOURCE_DIR}/title ${CMAKE_SOURCE_DIR}/hiscore
                   ${CMAKE_SOURCE_DIR}/data ${CMAKE_SOURCE_DIR}/program
         DESTINATION ${DEB_DATA_ROOT} ${DEB}

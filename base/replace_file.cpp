@@ -1,4 +1,4 @@
-// replace_file.cpp -- every file the game writes is replaced in one step: the new contents go to a
+// replace_file.cpp -- every file written through here is replaced in one step: the new contents go to a
 // temporary file beside it that carries the writer's process id, are synced, and the temporary file is
 // renamed over the old one, and the folder synced so the rename lasts. A crash leaves the old file or the
 // new one, never half of either; the next replacement sweeps the temporary files of writers that died, and
@@ -19,8 +19,8 @@
 #include <filesystem>
 #include <string_view>
 
-#include "shell/shell.h"
-#include "shell/shell_local.h"
+#include "base/base.h"
+#include "base/replace_file.h"
 
 namespace vexmoor {
 

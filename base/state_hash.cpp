@@ -1,7 +1,8 @@
-// state_hash.cpp -- the state hash kept at the checkpoints of recorded games: a fast 64-bit mix of bytes, eight at a time.
+// state_hash.cpp -- a fast 64-bit mix of bytes, eight at a time, of which the state hash at the checkpoints of
+// recorded games is made.
 #include <cstring>
 
-#include "shell/shell.h"
+#include "base/base.h"
 
 namespace vexmoor {
 

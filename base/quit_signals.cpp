@@ -1,8 +1,8 @@
-// quit_signals.cpp -- a polite request to quit from outside the window (SIGTERM at logout or shutdown,
-// SIGINT from Ctrl+C, SIGHUP when the terminal closes) ends the game as the window's close button does,
-// through the normal shutdown, instead of through the library's handler, which aborts. A second request
-// within two seconds of the one before it ends the program at once, for a user who will not wait.
-#include <allegro.h>
+// quit_signals.cpp -- a polite request to quit from outside the program (SIGTERM at logout or shutdown,
+// SIGINT from Ctrl+C, SIGHUP when the terminal closes) sets the flag the caller polls, so that the program
+// ends through its normal shutdown, instead of through the default action or a library's handler, which
+// aborts. A second request within two seconds of the one before it ends the program at once, for a user
+// who will not wait.
 #include <pthread.h>
 #include <unistd.h>
 
@@ -10,16 +10,14 @@
 #include <ctime>
 #include <limits>
 
-#include "shell/shell_local.h"
-
-#include "shell/shell.h"
+#include "base/base.h"
+#include "base/replace_file.h"
 
 namespace vexmoor {
 
 namespace {
 
 constexpr int QUIT_SIGNALS[] = {SIGTERM, SIGINT, SIGHUP};
-constexpr int WATCH_MS = 20;  // how soon a caught signal reaches the screens that wait for keys
 constexpr long long IMPATIENCE_MS = 2000;  // a second request this soon after the last one ends it at once
 constexpr long long NO_REQUEST_YET = std::numeric_limits<long long>::min();
 
@@ -28,6 +26,7 @@ static_assert(std::atomic<int>::is_always_lock_free);
 static_assert(std::atomic<long long>::is_always_lock_free);
 std::atomic<int> quit_signal_caught{0};
 std::atomic<long long> last_request_ms{NO_REQUEST_YET};
+std::atomic<int>* requested_flag = nullptr;  // set before the handlers are installed
 
 // The monotonic clock in milliseconds; clock_gettime may be called from a signal handler.
 long long monotonic_ms()
@@ -62,32 +61,21 @@ void quit_signal_handler(int signal_number)
     const long long now = monotonic_ms();
     const long long before = last_request_ms.exchange(now);
     if (before != NO_REQUEST_YET && now - before <= IMPATIENCE_MS) end_at_once(signal_number);
-    close_requested = 1;
+    *requested_flag = 1;
     quit_signal_caught = 1;
-}
-
-// Timer context: hands a caught signal on as the close button does, with the Escape that ends whatever
-// start-up dialog is up (which a signal handler itself may not queue). It is queued again on every call,
-// as a dialog that starts by emptying the key buffer would lose one queued earlier.
-void quit_signal_watch()
-{
-    if (quit_signal_caught) request_close();
 }
 
 }  // namespace
 
-void install_quit_signal_handlers()
+void catch_quit_signals(std::atomic<int>* requested)
 {
+    requested_flag = requested;
     struct sigaction action = {};
     action.sa_handler = quit_signal_handler;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     for (int signal_number : QUIT_SIGNALS) sigaction(signal_number, &action, nullptr);
 }
-
-void watch_quit_signals() { install_int(quit_signal_watch, WATCH_MS); }
-
-void stop_watching_quit_signals() { remove_int(quit_signal_watch); }
 
 bool quit_signal_received() { return quit_signal_caught != 0; }
 

@@ -1,6 +1,6 @@
 // allegro_compat.cpp -- forwards to the library's deprecated calls with the warning silenced here only.
 // Built on the Allegro 4 game library.
-#include "shell/shell.h"
+#include "base/base.h"
 
 #include <allegro.h>
 

@@ -1,5 +1,5 @@
-// present_local.h -- the presenter's own pieces: the dirty lists' whole mode and the order of rectangles;
-// only present/ and its tests include this.
+// dirty_list.h -- what the dirty lists show the presenter: the order of rectangles, the whole mode between
+// probe frames, and what the last flush copied; only present/ and its tests include this.
 #pragma once
 
 #include <allegro.h>
@@ -22,27 +22,10 @@ struct FlushCount {
     int rectangles;
     int updates;
 };
+
 extern FlushCount last_flush;
 // The bands the last flush copied to the screen, or nullptr when it copied the whole bitmap: what a scaled
 // picture brings over to the display after the flush.
 const DirtyList* last_flush_bands();
-
-// ---- The note's lines ----
-
-constexpr int NOTE_LINES = 3;            // a longer note is shortened in its last line
-constexpr std::size_t NOTE_SIZE = 160;   // a note's text, terminated
-struct NoteLines {
-    char line[NOTE_LINES][NOTE_SIZE];
-    int count = 0;
-};
-// Breaks text into lines no wider than width pixels in font f: at a space where one falls in the line, in
-// the middle of a word (a long file path) where none does; what does not fit in NOTE_LINES lines is cut
-// off and the last line ends in "...". A text that fits is one line, as it is.
-void lay_out_note(const char* text, FONT* f, int width, NoteLines* out);
-
-// While the picture is scaled: the whole picture brought to surface (the display, or the page of the
-// display's size to be shown), or the rectangles of list onto the surface shown now. Nothing otherwise.
-void show_picture_on(BITMAP* surface);
-void show_picture_rects(const DirtyList& list);
 
 }  // namespace vexmoor

@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "shell/shell.h"
-#include "shell/shell_local.h"
+#include "base/base.h"
+#include "base/replace_file.h"
 #include "tests/support/test_support.h"
 
 namespace vexmoor::test {
