@@ -4,10 +4,11 @@
 # play under AddressSanitizer and UndefinedBehaviorSanitizer, the timer and game-loop tests under
 # ThreadSanitizer, 50 quick key taps in every state that must hear them, under each strategy, 20 runs of
 # the end-to-end tests that drive play the most, side by side beside a busy loop per core; then the score
-# server killed 100 times while submissions run (on SQLite and on PostgreSQL) and its load benchmark.
+# server killed 100 times while submissions run (on SQLite and on PostgreSQL), killed 20 times while it
+# renders a video (on both), and its load benchmark.
 # Each step prints its figures; the run stops at the first failure.
 # Environment: FUZZ_SECONDS (600), KILL_RUNS (1000), SOAK_SECONDS (1800), OVER_TAPS (50), PLAY_RUNS (20),
-# SCORES_KILLS (100).
+# SCORES_KILLS (100), VIDEO_KILLS (20).
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 cd "$root"
@@ -31,6 +32,10 @@ tests/reliability/run_play_stress.sh "${PLAY_RUNS:-20}"
 echo "== Score server: killed with SIGKILL while submissions run, on SQLite and on PostgreSQL"
 VEXMOOR_BUILD="$root/build" tests/reliability/run_scores_kill.sh "${SCORES_KILLS:-100}" sqlite
 VEXMOOR_BUILD="$root/build" tests/reliability/run_scores_kill.sh "${SCORES_KILLS:-100}" postgres
+echo "== Score server: killed with SIGKILL while it renders a video, ${VIDEO_KILLS:-20} times, on SQLite and on PostgreSQL"
+for backend in sqlite postgres; do
+    VIDEO_KILLS=${VIDEO_KILLS:-20} SCORES_BACKEND=$backend bash tests/server/test_scores_video_kill.sh build/vexmoor
+done
 echo "== Score server: the load benchmark"
 bench/scores/load.sh "$root/build"
 echo "== Reliability run passed"

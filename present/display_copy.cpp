@@ -104,6 +104,8 @@ void end_display_conversion()
 
 void forget_shown_picture() { shown_whole = false; }
 
+const std::uint32_t* display_colours() { return display_colour.data(); }
+
 bool display_conversion_for(const BITMAP* source, const BITMAP* surface)
 {
     return converted && bitmap_color_depth(const_cast<BITMAP*>(source)) == converted_depth &&

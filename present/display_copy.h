@@ -4,6 +4,8 @@
 
 #include <allegro.h>
 
+#include <cstdint>
+
 namespace vexmoor {
 
 // Makes the table that turns every pixel value of a picture of picture_depth (15 or 16) into the 32-bit
@@ -31,5 +33,8 @@ void copy_converted(BITMAP* source, BITMAP* surface, int sx, int sy, int w, int 
                     bool onto_display = false);
 // The display was drawn on otherwise (cleared, the picture placed anew): the next copies bring every row.
 void forget_shown_picture();
+// The table of begin_display_conversion: a picture pixel's value in the display's format, for a copy of
+// its own (the follower's, which scales without the library). Null while there is none.
+const std::uint32_t* display_colours();
 
 }  // namespace vexmoor

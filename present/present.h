@@ -152,11 +152,24 @@ int default_window_scale(int picture_w, int picture_h, int desktop_w, int deskto
 // picture itself. False when there is no memory for it (nothing changes).
 // The strategy's video pages must be made with create_display_page.
 bool begin_scaled_picture(int w, int h, PictureFit fit);
+// The same for the start-up dialogs, on the mode just set: the library centres its dialogs and alerts on
+// its own screen, so the picture they draw on has the display's size, and of it the middle view_w x
+// view_h is shown, placed by fit (as the game's picture of that size will be). The mouse maps into that
+// middle. Ended by end_scaled_picture as the game's mode is set. False when there is no memory for it.
+bool begin_scaled_dialogs(int view_w, int view_h, PictureFit fit);
+// While a dialog that takes the mouse runs on the scaled picture (the start-up dialogs, the settings
+// screen): the library would draw its pointer into the picture where the mouse stands on the display, a
+// place the picture shows elsewhere, so its pointer is left blank and the presenter draws the library's
+// arrow on the display where the mouse points in the picture, at the picture's scale, between frames.
+// Needs the mouse installed; nothing while the picture is not scaled, or when the pointer is drawn so
+// already. end_dialog_pointer gives the library its pointer back (end_scaled_picture calls it too).
+void begin_dialog_pointer();
+void end_dialog_pointer();
 // Ends the scaled picture: the library's screen is the screen again. Called before every mode is set,
 // before text mode and at shutdown. Nothing when the picture is not scaled.
 void end_scaled_picture();
 bool picture_scaled();
-PicturePlace picture_place();  // while scaled; all zero otherwise
+PicturePlace picture_place();  // where the shown picture (or the dialogs' middle) lands while scaled; all zero otherwise
 // Places the picture anew by fit and shows it so (the display blanked around it).
 void refit_picture(PictureFit fit);
 // Centres a dialog in the picture (the library's centre_dialog centres it on its own screen, the display).

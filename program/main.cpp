@@ -6,6 +6,7 @@
 #include "game/game.h"
 #include "present/present.h"
 #include "program/command_line.h"
+#include "program/dialog_display.h"
 #include "program/glow.h"
 #include "program/gui_colours.h"
 #include "program/kept_folders.h"
@@ -55,8 +56,7 @@ int main(int argc, char** argv)
         return 1;
     }
     install_quit_signal_handlers();
-    const bool dialogs_windowed = remembered_window() && set_gfx_mode(GFX_AUTODETECT_WINDOWED, 320, 240, 0, 0) == 0;
-    if (!dialogs_windowed && set_gfx_mode(GFX_AUTODETECT, 320, 240, 0, 0) != 0) {
+    if (!open_dialog_display()) {
         set_gfx_mode(GFX_TEXT, 0, 0, 0, 0);
         allegro_message("Unable to set any graphic mode\n%s\n", allegro_error);
         return 1;
@@ -87,6 +87,7 @@ int main(int argc, char** argv)
     recall_settings();
     if (!fps_flag) frame_limit = settings.frame_limit;  // "-fps" holds for this run
     apply_sound_volumes();
+    begin_dialog_pointer();  // where the dialogs are scaled; it goes as the game's mode is set
     // A quit signal cancels the dialogs too, but is an ordinary quit.
     if (!gfx_mode_select_ex(&card, &width, &height, &depth)) return start_abandoned();
     if (depth != 15 && depth != 16) fail_startup("Sorry, only 15 and 16 bpp are supported ;)\n");

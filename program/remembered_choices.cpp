@@ -311,12 +311,15 @@ StartChoices recall_choices()
     return PRESET_CHOICES;
 }
 
-bool remembered_window()
+void recall_dialog_look(StartChoices* start, Settings* look)
 {
+    *start = PRESET_CHOICES;
+    *look = Settings{};
     char path[PATH_MAX];
+    if (reset_flag || !choices_file_path(path, sizeof path)) return;
     StartChoices choices;
-    if (reset_flag || !choices_file_path(path, sizeof path) || !load_choices(path, &choices)) return false;
-    return choices.card == GFX_AUTODETECT_WINDOWED || choices.card == GFX_XWINDOWS;
+    if (load_choices(path, &choices)) *start = choices;
+    *look = load_settings(path);
 }
 
 void recall_start_choices(int* card, int* width, int* height, int* depth)

@@ -63,10 +63,11 @@ StartChoices recall_choices();
 // Start-up, before the mode selector: stores the recalled mode in the selector's four values and moves
 // the strategy dialog's selection to the recalled strategy.
 void recall_start_choices(int* card, int* width, int* height, int* depth);
-// Before the start-up dialogs: whether the remembered start ran in a window (false without one, or under
-// "-reset"), so that the dialogs open in a window too and a player who plays in one never has the desktop
-// taken over.
-bool remembered_window();
+// Before the start-up dialogs: the remembered start's choices and settings, unchecked (the mode selector
+// cannot be asked yet), so that the dialogs open in the kind of window that start ran in (a player who
+// plays in a window never has the desktop taken over) and at its picture's scale. PRESET_CHOICES and the
+// default settings without a file (or a damaged one), or under "-reset".
+void recall_dialog_look(StartChoices* start, Settings* look);
 // Start-up, once the game has started with these choices: keeps them for the next start (silently does
 // nothing when they cannot be written).
 void remember_start_choices(int card, int width, int height, int depth, AnimationMethod method);

@@ -346,6 +346,7 @@ void colour_dialog()
 // The whole dialog drawn afresh on the page the player sees (also after the mode was set anew).
 void draw_whole_dialog()
 {
+    begin_dialog_pointer();  // again after the mode was set anew
     gui_set_screen(shown_bitmap());
     colour_dialog();
     centre_dialog_in_picture(settings_dialog);
@@ -386,6 +387,7 @@ bool open_settings_screen()
         }
     }
     shutdown_dialog(player);
+    end_dialog_pointer();
     gui_set_screen(nullptr);
     allow_hotkeys(allowed_below);
     remember_settings();

@@ -38,14 +38,26 @@ void fail_startup(const char* format, ...)
     std::exit(1);
 }
 
+namespace {
+
+// A start-up alert, with its pointer where the dialogs are scaled.
+void startup_alert(const char* line)
+{
+    begin_dialog_pointer();
+    alert(line, allegro_error, nullptr, nullptr, nullptr, 0, 0);
+    end_dialog_pointer();
+}
+
+}  // namespace
+
 void install_devices()
 {
     if (install_sound(DIGI_AUTODETECT, MIDI_AUTODETECT, nullptr) != 0) {
-        alert("Error initialising sound", allegro_error, nullptr, nullptr, nullptr, 0, 0);
+        startup_alert("Error initialising sound");
         install_sound(DIGI_NONE, MIDI_NONE, nullptr);
     }
     if (install_joystick(JOY_TYPE_AUTODETECT) != 0) {
-        alert("Error initialising joystick", allegro_error, nullptr, nullptr, nullptr, 0, 0);
+        startup_alert("Error initialising joystick");
         install_joystick(JOY_TYPE_NONE);
     }
 }
@@ -78,9 +90,9 @@ bool set_sized_mode(int card, int width, int height, int pages)
 
 bool windowed_card(int card) { return card == GFX_AUTODETECT_WINDOWED || card == GFX_XWINDOWS; }
 
-// The display the picture of width x height is shown on: the desktop's own size fullscreen, the picture
-// times the window scale in a window (never smaller than the picture).
-void display_size(bool windowed, int width, int height, int* display_w, int* display_h)
+}  // namespace
+
+void game_display_size(bool windowed, int width, int height, int window_scale, int* display_w, int* display_h)
 {
     *display_w = width;
     *display_h = height;
@@ -92,11 +104,13 @@ void display_size(bool windowed, int width, int height, int* display_w, int* dis
         return;
     }
     const int largest = largest_window_scale(width, height, desktop_w, desktop_h);
-    const int scale = settings.window_scale > 0 ? std::min(settings.window_scale, largest)
-                                                : default_window_scale(width, height, desktop_w, desktop_h);
+    const int scale = window_scale > 0 ? std::min(window_scale, largest)
+                                       : default_window_scale(width, height, desktop_w, desktop_h);
     *display_w = width * scale;
     *display_h = height * scale;
 }
+
+namespace {
 
 // After a mode of 32 bits: the game's pictures keep the colour depth and the pixel layout a mode of their
 // own depth has on X11 (red at the top, blue at the bottom), which the presenter's conversion for the
@@ -114,7 +128,7 @@ void keep_picture_depth(int depth)
 bool set_display_mode(int card, bool windowed, int width, int height, int depth, int pages)
 {
     int display_w = 0, display_h = 0;
-    display_size(windowed, width, height, &display_w, &display_h);
+    game_display_size(windowed, width, height, settings.window_scale, &display_w, &display_h);
     if (display_w == width && display_h == height) return set_sized_mode(card, width, height, pages);
     if (desktop_color_depth() == 32 && (depth == 15 || depth == 16)) {
         set_color_depth(32);

@@ -19,6 +19,10 @@ void startup_pause();
 // Sets the game mode. The paging strategies ask first for a virtual screen two or three pages tall, which
 // is where X11 drivers find their video pages, and fall back to the plain mode. False when neither works.
 bool set_game_mode(int card, int width, int height, int depth, AnimationMethod method);
+// The display a picture of width x height is shown on: the desktop's own size fullscreen, the picture
+// times the window scale in a window (window_scale 0: the default for the desktop; cut to the largest that
+// fits); the picture's own size where the desktop's size is unknown or smaller than the picture.
+void game_display_size(bool windowed, int width, int height, int window_scale, int* display_w, int* display_h);
 // Loads demo.dat from the executable's folder or ends the process naming the path tried.
 void load_data_file();
 // Start-up for the quick check of a recording, which needs no X display: the library with no window,

@@ -136,6 +136,7 @@ Outcome HallOfFame::verify_and_store(const Submission& submission, const std::st
     o.status = STORED;
     o.row = stored.row;
     o.rank = stored.rank;
+    if (stored_) stored_(o.row, o.rank);
     return o;
 }
 

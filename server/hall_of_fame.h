@@ -39,6 +39,8 @@ public:
     HallOfFame(ScoreStore& store, const ServerConfig& config, Verify verify = verify_recording);
 
     Outcome submit(const Submission& submission);
+    // Called with every row stored and its rank, after its commit and before its answer (must not wait).
+    void on_stored(std::function<void(const ScoreRow&, std::int64_t rank)> stored) { stored_ = std::move(stored); }
 
     ScoreStore& store() { return store_; }
 
@@ -49,6 +51,7 @@ private:
     const ServerConfig& config_;
     Verify verify_;
     VerifierSlots slots_;
+    std::function<void(const ScoreRow&, std::int64_t)> stored_;
 };
 
 // Milliseconds since 1970 (UTC), as rows are stamped.

@@ -36,7 +36,8 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int REFUSALS_AT_ONCE = 256;      // connections open only to be told 429 or 503
 constexpr int REFUSAL_SECONDS = 2;         // such a connection's whole request must come in this time
-constexpr int ANSWER_SECONDS = 60;         // an answer must have been taken by the client in this time
+constexpr int ANSWER_SECONDS = 60;         // an answer must have been taken by the client in this time,
+constexpr std::uint64_t SLOWEST_TAKING = 64 << 10;  // and a second more for every 64 kB of a file's bytes
 constexpr auto WATCH_EVERY = std::chrono::milliseconds(100);
 constexpr std::size_t POST_BUFFER = 4096;  // the multipart reader's buffer (a part's header must fit)
 constexpr unsigned LISTEN_BACKLOG = 1024;
@@ -184,12 +185,14 @@ struct HttpFront::State {
         delete conn;
     }
 
-    void set_phase(Connection* conn, Connection::Phase phase)
+    // answer_bytes: what an answer sends, which the client is given time to take.
+    void set_phase(Connection* conn, Connection::Phase phase, std::uint64_t answer_bytes = 0)
     {
         std::lock_guard lock(mutex);
         if (conn->phase == Connection::Phase::CUT) return;
         conn->phase = phase;
-        if (phase == Connection::Phase::ANSWERING) conn->deadline = Clock::now() + std::chrono::seconds(ANSWER_SECONDS);
+        if (phase == Connection::Phase::ANSWERING)
+            conn->deadline = Clock::now() + std::chrono::seconds(ANSWER_SECONDS + answer_bytes / SLOWEST_TAKING);
     }
 
     // The request of a connection past its deadline gets 408 (when it was still arriving and nothing was
@@ -240,9 +243,16 @@ struct HttpFront::State {
 
     MHD_Result send(MHD_Connection* c, Exchange* ex, const HttpResponse& r)
     {
-        set_phase(ex->connection, Connection::Phase::ANSWERING);
-        MHD_Response* response =
-            MHD_create_response_from_buffer(r.body.size(), const_cast<char*>(r.body.data()), MHD_RESPMEM_MUST_COPY);
+        const std::uint64_t bytes = r.file ? r.file->length() : r.body.size();
+        set_phase(ex->connection, Connection::Phase::ANSWERING, bytes);
+        MHD_Response* response = nullptr;
+        if (r.file) {
+            const int fd = r.file->release();
+            response = MHD_create_response_from_fd_at_offset64(r.file->length(), fd, r.file->offset());
+            if (!response) close(fd);
+        } else {
+            response = MHD_create_response_from_buffer(r.body.size(), const_cast<char*>(r.body.data()), MHD_RESPMEM_MUST_COPY);
+        }
         if (!response) return MHD_NO;
         MHD_add_response_header(response, MHD_HTTP_HEADER_CONTENT_TYPE, r.content_type.c_str());
         MHD_add_response_header(response, "X-Content-Type-Options", "nosniff");
@@ -253,7 +263,7 @@ struct HttpFront::State {
         const MHD_Result queued = MHD_queue_response(c, unsigned(r.status), response);
         MHD_destroy_response(response);
         ex->status = r.status;
-        ex->bytes = r.body.size();
+        ex->bytes = bytes;
         ex->verdict = r.verdict;
         return queued;
     }
@@ -303,6 +313,7 @@ struct HttpFront::State {
             req.content_type = type;
         if (const char* cookie = MHD_lookup_connection_value(c, MHD_HEADER_KIND, MHD_HTTP_HEADER_COOKIE))
             req.cookie = cookie;
+        if (const char* range = MHD_lookup_connection_value(c, MHD_HEADER_KIND, MHD_HTTP_HEADER_RANGE)) req.range = range;
         if (conn->refusal == 429)
             return refuse(c, ex, 429, "too many connections at once from your network: at most " +
                                           std::to_string(limits.per_prefix));
@@ -436,6 +447,18 @@ struct HttpFront::State {
         delete ex;
     }
 };
+
+FileBody::~FileBody()
+{
+    if (fd_ >= 0) close(fd_);
+}
+
+int FileBody::release()
+{
+    const int fd = fd_;
+    fd_ = -1;
+    return fd;
+}
 
 HttpFront::HttpFront(HttpRoutes& routes, FrontLimits limits, TrustedProxies proxies, bool log_requests)
     : state_(std::make_unique<State>(routes, limits, std::move(proxies), log_requests))

@@ -40,13 +40,33 @@ struct HttpRequest {
     std::string client;                        // the client's address (through trusted proxies)
     std::string content_type;
     std::string cookie;                        // the Cookie header (the page's verdict after its form)
+    std::string range;                         // the Range header (a part of a video)
     std::string name, replay;                  // a submission's fields, once its form was read
+};
+
+// A file sent as an answer's body straight from its descriptor (the library sends it without reading it
+// into memory): length bytes from offset. The descriptor is closed once the answer is done with it.
+class FileBody {
+public:
+    FileBody(int fd, std::uint64_t offset, std::uint64_t length) : fd_(fd), offset_(offset), length_(length) {}
+    ~FileBody();
+    FileBody(const FileBody&) = delete;
+    FileBody& operator=(const FileBody&) = delete;
+    // The descriptor, handed over: the caller closes it (or has the library close it).
+    int release();
+    std::uint64_t offset() const { return offset_; }
+    std::uint64_t length() const { return length_; }
+
+private:
+    int fd_;
+    std::uint64_t offset_, length_;
 };
 
 struct HttpResponse {
     int status = 200;
     std::string content_type = "application/json";
     std::string body;
+    std::shared_ptr<FileBody> file;  // when set, the body is this file's bytes instead of `body`
     std::vector<std::pair<std::string, std::string>> headers;
     std::string verdict;  // for the log line: a submission's id, score and rank, or its refusal's reason
 };

@@ -12,6 +12,8 @@
 #include "server/operator_commands.h"
 #include "server/routes.h"
 #include "server/server_config.h"
+#include "server/video_library.h"
+#include "server/video_renderer.h"
 #include "server/work_area.h"
 
 namespace {
@@ -73,14 +75,25 @@ int serve(ServerConfig config)
     config.verifier.work_area = area->path();
     std::unique_ptr<ScoreStore> store;
     try {
-        // A connection for each thread that answers, each verifier and a few submissions being checked.
-        store = open_store(config.database, config.threads + config.verifier.at_once + 4);
+        // A connection for each thread that answers, each verifier, each renderer, the renderers' look at
+        // what is missing, and a few submissions being checked.
+        store = open_store(config.database, config.threads + config.verifier.at_once + config.videos.renderers + 5);
     } catch (const StoreError& e) {
         std::fprintf(stderr, "vexmoor-scores: %s\n", e.what());
         return 1;
     }
+    const VideoLibrary videos(config.videos.folder);
+    if (!videos.prepare(&why)) {
+        // Without renders the folder is only read: the videos there are served, the rest answer 404.
+        std::fprintf(stderr, "vexmoor-scores: %s%s\n", why.c_str(),
+                     config.videos.renderers > 0 ? " (give another with --videos, or --renderers 0)" : "");
+        if (config.videos.renderers > 0) return 1;
+    }
+    // The renders' limits are their own; they run the verifier's program in the same work area.
+    VideoRenderer renderer(*store, videos, config.videos, config.verifier, stderr);
     HallOfFame hall(*store, config);
-    Routes routes(hall, config, logo_png());
+    hall.on_stored([&renderer](const ScoreRow& row, std::int64_t rank) { renderer.offer(row, rank); });
+    Routes routes(hall, config, logo_png(), videos);
     HttpFront front(routes, front_limits(config), config.trusted_proxies, !config.quiet);
     const int port = front.start(config.host, config.port, &why);
     if (port <= 0) {
@@ -90,11 +103,19 @@ int serve(ServerConfig config)
     const bool ipv6 = config.host.find(':') != std::string::npos;
     std::fprintf(stderr, "vexmoor-scores: serving http://%s%s%s:%d/ with %s\n", ipv6 ? "[" : "", config.host.c_str(),
                  ipv6 ? "]" : "", port, shown_database(config.database).c_str());
+    if (config.videos.renderers > 0)
+        std::fprintf(stderr, "vexmoor-scores: videos of the best games in %s, %d rendered at once\n",
+                     config.videos.folder.c_str(), config.videos.renderers);
+    else
+        std::fprintf(stderr, "vexmoor-scores: no videos rendered (--renderers 0); those in %s are served\n",
+                     config.videos.folder.c_str());
+    renderer.start(true);
     const sigset_t signals = stop_signals();
     int signal = 0;
     sigwait(&signals, &signal);
     std::fprintf(stderr, "vexmoor-scores: stopping (%s)\n", signal == SIGTERM ? "SIGTERM" : "SIGINT");
     front.stop();
+    renderer.stop();  // the renders under way are killed; the next start renders them again
     std::fprintf(stderr, "vexmoor-scores: stopped\n");
     return 0;
 }

@@ -32,7 +32,7 @@ std::string check_reason(const std::string& reason)
     return "";
 }
 
-int remove_score(ScoreStore& store, const RemoveOrder& order, std::FILE* log)
+int remove_score(ScoreStore& store, const RemoveOrder& order, std::FILE* log, const VideoLibrary* videos)
 {
     const std::int64_t now = now_ms();
     const Removal removal{order.id, order.reason, order.ban_game,
@@ -43,10 +43,12 @@ int remove_score(ScoreStore& store, const RemoveOrder& order, std::FILE* log)
         return 1;
     }
     const ScoreRow& r = gone->row;
+    const bool video = videos && videos->remove(r);
     std::fprintf(log, "vexmoor-scores: removed score %lld (%s, %lld points at %d x %d, from %s) and its recording; "
                       "banned: %s; reason: %s\n",
                  static_cast<long long>(r.id), r.name.c_str(), static_cast<long long>(r.score), r.width, r.height,
                  gone->address.c_str(), bans(*gone).c_str(), gone->reason.c_str());
+    if (video) std::fprintf(log, "vexmoor-scores: removed the video of score %lld too\n", static_cast<long long>(r.id));
     return 0;
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "server/score_store.h"
+#include "server/video_library.h"
 
 namespace vexmoor::scores {
 
@@ -18,9 +19,11 @@ struct RemoveOrder {
     int ban_prefix_hours = 0;  // 0: the sender's network is not banned
 };
 
-// Removes the score as ordered, logs it on log and returns 0; 1 with the reason on log when there is no
-// such score. Throws StoreError when the database fails (nothing changed then).
-int remove_score(ScoreStore& store, const RemoveOrder& order, std::FILE* log);
+// Removes the score as ordered, then its video from videos (when given), logs it on log and returns 0; 1
+// with the reason on log when there is no such score. Throws StoreError when the database fails (nothing
+// changed then). A video left behind (a folder that cannot be written) is never served, since its row is
+// gone, and the server's next start removes it.
+int remove_score(ScoreStore& store, const RemoveOrder& order, std::FILE* log, const VideoLibrary* videos = nullptr);
 
 // Writes every removal to out, the latest first: a header line, then one line each, tab-separated:
 // id, removed, name, score, size, submitted, address, bans, reason.

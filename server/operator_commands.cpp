@@ -12,6 +12,11 @@
 #include "server/backup.h"
 #include "server/moderation.h"
 #include "server/score_store.h"
+#include "server/server_config.h"
+#include "server/video_library.h"
+#include "server/verifier_location.h"
+#include "server/video_renderer.h"
+#include "server/work_area.h"
 
 namespace vexmoor::scores {
 
@@ -21,13 +26,18 @@ const char OPERATOR_USAGE[] =
     "  vexmoor-scores remove ID --reason TEXT [--ban] [--ban-prefix-hours N] --db WHERE\n"
     "                          removes score ID and its recording; --ban keeps the same game from being\n"
     "                          stored again, --ban-prefix-hours refuses its sender's network for N hours\n"
+    "                          (and its video, in --videos DIR: by default where the server keeps them)\n"
     "  vexmoor-scores removed --db WHERE\n"
     "                          lists what was removed, when and why\n"
     "  vexmoor-scores backup FILE --db WHERE\n"
     "                          writes a consistent copy of a SQLite database to a new FILE\n"
     "  vexmoor-scores restore FILE --db WHERE\n"
     "                          puts such a copy back (stop the server first)\n"
-    "  With PostgreSQL, pg_dump and pg_restore take and restore the copy (see the documentation).\n";
+    "  With PostgreSQL, pg_dump and pg_restore take and restore the copy (see the documentation).\n"
+    "  vexmoor-scores render-videos --db WHERE [--videos DIR] [--renderers N] [--verifier PATH]\n"
+    "                          renders the videos of the first 10 places of every table that are\n"
+    "                          missing (after a restore, or of scores from before videos), N at once\n"
+    "                          (1), beside a running server or without one; exit code 1 if one failed\n";
 
 namespace {
 
@@ -39,6 +49,9 @@ struct Command {
     std::vector<std::string> operands;  // what is not an option, in order
     std::string database;
     RemoveOrder order;
+    std::string videos;     // --videos, or where the server keeps them
+    std::string verifier;   // --verifier (render-videos), or the server's default
+    int renderers = 1;      // --renderers (render-videos)
 };
 
 bool is_postgres(const std::string& where)
@@ -74,8 +87,18 @@ std::string read_options(int argc, const char* const* argv, Command* command)
         if (i + 1 >= argc) return arg + " needs a value after it";
         const std::string value = argv[++i];
         long long hours = 0;
+        const bool rendering = command->name == "render-videos";
         if (arg == "--db") {
             command->database = value;
+        } else if (arg == "--videos" && (rendering || command->name == "remove")) {
+            if (value.empty()) return "--videos needs a folder";
+            command->videos = value;
+        } else if (arg == "--verifier" && rendering) {
+            command->verifier = value;
+        } else if (arg == "--renderers" && rendering) {
+            long long n = 0;
+            if (!read_number(value, 1, 64, &n)) return "--renderers takes a whole number from 1 to 64";
+            command->renderers = int(n);
         } else if (arg == "--reason") {
             command->order.reason = value;
         } else if (arg == "--ban-prefix-hours") {
@@ -87,7 +110,8 @@ std::string read_options(int argc, const char* const* argv, Command* command)
         }
     }
     if (command->database.empty()) return command->name + " needs --db: the server's SQLite file or PostgreSQL database";
-    const std::size_t wanted = command->name == "removed" ? 0 : 1;
+    if (command->videos.empty()) command->videos = default_video_folder(command->database);
+    const std::size_t wanted = command->name == "removed" || command->name == "render-videos" ? 0 : 1;
     if (command->operands.size() != wanted)
         return command->name + (wanted ? " takes one " + std::string(command->name == "remove" ? "score id" : "file")
                                        : " takes no argument besides --db");
@@ -136,11 +160,46 @@ int copy(const Command& command)
     return DONE;
 }
 
+// Renders what is missing and says how it went: 0 when nothing failed.
+int render_videos(ScoreStore& store, const Command& command)
+{
+    const VideoLibrary library(command.videos);
+    std::string why;
+    if (!library.prepare(&why)) {
+        std::fprintf(stderr, "vexmoor-scores: %s\n", why.c_str());
+        return FAILED;
+    }
+    VerifierSettings game;
+    game.program = command.verifier.empty() ? default_verifier() : command.verifier;
+    if (access(game.program.c_str(), X_OK) != 0) {
+        std::fprintf(stderr, "vexmoor-scores: the game %s cannot be run (give its executable with --verifier)\n",
+                     game.program.c_str());
+        return FAILED;
+    }
+    game.env = verifier_environment();
+    const std::unique_ptr<WorkArea> area = WorkArea::make(&why);
+    if (!area) {
+        std::fprintf(stderr, "vexmoor-scores: %s\n", why.c_str());
+        return FAILED;
+    }
+    game.work_area = area->path();
+    VideoSettings settings;
+    settings.folder = command.videos;
+    settings.renderers = command.renderers;
+    VideoRenderer renderer(store, library, settings, game, stderr);
+    int present = 0;
+    const RenderCounts counts = renderer.render_missing(&present);
+    std::fprintf(stderr, "vexmoor-scores: videos in %s: %d rendered, %d failed, %d there already%s\n", command.videos.c_str(),
+                 counts.rendered, counts.failed, present,
+                 counts.gone ? (", " + std::to_string(counts.gone) + " of scores removed meanwhile").c_str() : "");
+    return counts.failed == 0 ? DONE : FAILED;
+}
+
 }  // namespace
 
 bool is_operator_command(std::string_view first)
 {
-    return first == "remove" || first == "removed" || first == "backup" || first == "restore";
+    return first == "remove" || first == "removed" || first == "backup" || first == "restore" || first == "render-videos";
 }
 
 int run_operator_command(int argc, const char* const* argv)
@@ -155,7 +214,9 @@ int run_operator_command(int argc, const char* const* argv)
             list_removed(*store, stdout);
             return std::fflush(stdout) == 0 ? DONE : FAILED;
         }
-        return remove_score(*store, command.order, stderr);
+        if (command.name == "render-videos") return render_videos(*store, command);
+        const VideoLibrary videos(command.videos);
+        return remove_score(*store, command.order, stderr, &videos);
     } catch (const StoreError& e) {
         std::fprintf(stderr, "vexmoor-scores: %s (nothing was changed)\n", e.what());
         return FAILED;

@@ -53,6 +53,9 @@ section.daily { background: #0b0f24; border: 2px solid #ffb838; border-radius: 6
 section.daily h2 { border-bottom-color: #ffb838; }
 nav.days { display: flex; flex-wrap: wrap; gap: .4rem .9rem; margin-top: .8rem; }
 nav.days a[aria-current] { color: #e6f7ff; font-weight: bold; text-decoration: none; }
+section.watch { text-align: center; }
+section.watch video { display: block; width: 100%; height: auto; margin: 0 auto; background: #000; image-rendering: pixelated; }
+a.watch { font-weight: bold; }
 @media (min-width: 40rem) { form { grid-template-columns: 1fr 1fr auto; align-items: end; } }
 @media (max-width: 36rem) {
   main { padding: .5rem; }
@@ -67,7 +70,9 @@ nav.days a[aria-current] { color: #e6f7ff; font-weight: bold; text-decoration: n
 <header>
 <img src="/logo.png" alt="Vexmoor II" width="320" height="128">
 <h1>Hall of fame</h1>
-<p class="lead">Every score here counts because the server played its recording again and got the same game.</p>
+<p class="lead">Every score here counts because the server played its recording again and got the same game.
+That proves only what a recording can prove: that its controls, pressed at those moments, make that game, not who
+or what pressed them.</p>
 </header>
 )";
 
@@ -94,25 +99,33 @@ constexpr const char UNAVAILABLE[] =
 
 constexpr const char TAIL[] = "</main>\n</body>\n</html>\n";
 
-void append_row(std::string& html, std::int64_t rank, const ScoreRow& r)
+// What a row links to: its recording, and its video when it is made.
+struct RowLinks {
+    const PageVideos& videos;
+    const DailyBoard& daily;
+};
+
+void append_row(std::string& html, std::int64_t rank, const ScoreRow& r, const RowLinks& links)
 {
     const std::string id = std::to_string(r.id), time = play_time(r.ticks, r.width), date = utc_date(r.submitted_ms);
-    const std::string link = "<a href=\"/api/v1/scores/" + id + "/replay\" download=\"vexmoor-" + id + ".vxr\">vexmoor-" +
-                             id + ".vxr</a>";
+    std::string link = "<a href=\"/api/v1/scores/" + id + "/replay\" download=\"vexmoor-" + id + ".vxr\">vexmoor-" + id +
+                       ".vxr</a>";
+    if (links.videos.made.contains(r.id))
+        link += " &middot; <a class=\"watch\" href=\"" + escape_html(watch_link(r.id, links.daily)) + "\">Watch</a>";
     html += "<tr><td class=\"num\">" + std::to_string(rank) + "</td><td class=\"name\">" + escape_html(r.name) +
             "<span class=\"folded\">" + time + " &middot; " + date.substr(0, 10) + " &middot; " + link +
             "</span></td><td class=\"num\">" + std::to_string(r.score) + "</td><td class=\"num wide\">" + time +
             "</td><td class=\"wide\">" + date + "</td><td class=\"wide\">" + link + "</td></tr>\n";
 }
 
-void append_table(std::string& html, const SizeTable& table)
+void append_table(std::string& html, const SizeTable& table, const RowLinks& links)
 {
     html += "<section>\n<h2>" + std::to_string(table.size.width) + " &times; " + std::to_string(table.size.height) +
             "</h2>\n<table>\n<thead><tr><th>Rank</th><th>Name</th><th>Score</th>"
             "<th class=\"wide\">Play time</th><th class=\"wide\">Date</th><th class=\"wide\">Recording</th></tr></thead>\n"
             "<tbody>\n";
     std::int64_t rank = 0;
-    for (const ScoreRow& row : table.rows) append_row(html, ++rank, row);
+    for (const ScoreRow& row : table.rows) append_row(html, ++rank, row, links);
     html += "</tbody>\n</table>\n</section>\n";
 }
 
@@ -144,7 +157,7 @@ std::string daily_lead(const DailyBoard& d)
     return "This day's games are no longer taken. " + next;
 }
 
-void append_daily(std::string& html, const DailyBoard& d)
+void append_daily(std::string& html, const DailyBoard& d, const RowLinks& links)
 {
     const std::string date = date_text(d.day);
     html += "<section class=\"daily\">\n<h2>Daily game of " + date + " at " + std::to_string(d.size.width) +
@@ -156,7 +169,7 @@ void append_daily(std::string& html, const DailyBoard& d)
         html += "<table>\n<thead><tr><th>Rank</th><th>Name</th><th>Score</th><th class=\"wide\">Play time</th>"
                 "<th class=\"wide\">Date</th><th class=\"wide\">Recording</th></tr></thead>\n<tbody>\n";
         std::int64_t rank = 0;
-        for (const ScoreRow& row : d.rows) append_row(html, ++rank, row);
+        for (const ScoreRow& row : d.rows) append_row(html, ++rank, row, links);
         html += "</tbody>\n</table>\n";
     }
     html += "<nav class=\"days\" aria-label=\"The last seven days\">";
@@ -168,7 +181,39 @@ void append_daily(std::string& html, const DailyBoard& d)
     html += "</nav>\n</section>\n";
 }
 
+// The video of the game asked for, playing in the page by the browser's own controls (no script).
+void append_watch(std::string& html, const WatchView& w)
+{
+    html += "<section class=\"watch\" id=\"watch\">\n";
+    if (!w.found) {
+        html += "<h2>Watch</h2>\n<p class=\"lead\">There is no such score.</p>\n</section>\n";
+        return;
+    }
+    const ScoreRow& r = w.row;
+    const std::string id = std::to_string(r.id), size = std::to_string(r.width) + " &times; " + std::to_string(r.height);
+    html += "<h2>Watch " + escape_html(r.name) + ": " + std::to_string(r.score) + " points at " + size +
+            (r.daily_day != NOT_DAILY_GAME ? " in the daily game of " + date_text(r.daily_day) : "") + "</h2>\n";
+    if (!w.has_video) {
+        html += "<p class=\"lead\">No video of this game yet: the server makes one in the background for every game "
+                "that enters the first 10 places of its table.</p>\n</section>\n";
+        return;
+    }
+    const std::string src = "/api/v1/scores/" + id + "/video";
+    html += "<video controls autoplay preload=\"auto\" width=\"" + std::to_string(r.width) + "\" height=\"" +
+            std::to_string(r.height) + "\" src=\"" + src + "\">Your browser does not play WebM videos: <a href=\"" + src +
+            "\">download the video</a>.</video>\n<p class=\"lead\">The server made this video by playing the recording "
+            "again with the game, its pictures and its sound. Like the score, it shows only what the recording proves: "
+            "which controls were pressed when, not who or what pressed them. <a href=\"/api/v1/scores/" + id +
+            "/replay\" download=\"vexmoor-" + id + ".vxr\">The recording</a> plays it in the game itself.</p>\n</section>\n";
+}
+
 }  // namespace
+
+std::string watch_link(std::int64_t id, const DailyBoard& daily)
+{
+    const std::string date = daily.shown && daily.day != daily.today ? "date=" + date_text(daily.day) + "&" : "";
+    return "/?" + date + "watch=" + std::to_string(id) + "#watch";
+}
 
 std::string time_left(int seconds)
 {
@@ -212,14 +257,17 @@ std::string utc_date(std::int64_t ms)
     return text;
 }
 
-std::string render_page(const std::vector<SizeTable>& tables, const PageVerdict& verdict, const DailyBoard& daily)
+std::string render_page(const std::vector<SizeTable>& tables, const PageVerdict& verdict, const DailyBoard& daily,
+                        const PageVideos& videos)
 {
+    const RowLinks links{videos, daily};
     std::string html = HEAD;
     append_verdict(html, verdict);
-    if (daily.shown) append_daily(html, daily);
+    if (videos.watch.shown) append_watch(html, videos.watch);
+    if (daily.shown) append_daily(html, daily, links);
     append_form(html, verdict);
     if (tables.empty()) html += "<section><h2>No scores yet</h2><p class=\"lead\">Be the first.</p></section>\n";
-    for (const SizeTable& table : tables) append_table(html, table);
+    for (const SizeTable& table : tables) append_table(html, table, links);
     html += TAIL;
     return html;
 }

@@ -3,8 +3,10 @@
 // escaped.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "server/score_store.h"
@@ -35,10 +37,28 @@ struct DailyBoard {
     std::vector<ScoreRow> rows;  // best first
 };
 
-// The whole page: the verdict, the daily table, the form, then a table per size in the order given ("No
-// scores yet" when there is none).
+// The game the page plays above its tables when asked (/?watch=ID).
+struct WatchView {
+    bool shown = false;      // the page was asked to play a game
+    bool found = false;      // there is such a score
+    bool has_video = false;  // and its video is made
+    ScoreRow row;
+};
+
+// What the page shows besides its tables: the rows whose video is made (they get a "Watch" link), and the
+// game it plays.
+struct PageVideos {
+    std::unordered_set<std::int64_t> made;
+    WatchView watch;
+};
+
+// The whole page: the verdict, the game being watched, the daily table, the form, then a table per size
+// in the order given ("No scores yet" when there is none).
 std::string render_page(const std::vector<SizeTable>& tables, const PageVerdict& verdict,
-                        const DailyBoard& daily = DailyBoard{});
+                        const DailyBoard& daily = DailyBoard{}, const PageVideos& videos = PageVideos{});
+
+// Where a row's "Watch" link leads: the page playing its video (on the daily date shown, when not today's).
+std::string watch_link(std::int64_t id, const DailyBoard& daily);
 
 // "3 h 05 min" for a span of seconds (rounded up to the minute; "1 min" at the least).
 std::string time_left(int seconds);

@@ -9,8 +9,9 @@
 #include <charconv>
 #include <cstdio>
 
-#include "server/verdict_cookie.h"
+#include "server/byte_range.h"
 #include "server/daily_dates.h"
+#include "server/verdict_cookie.h"
 
 namespace vexmoor::scores {
 
@@ -26,7 +27,8 @@ constexpr const char API_DAILY[] = "/api/v1/daily";
 constexpr ScreenSize PAGE_DAILY_SIZE{640, 480};  // the daily table the page shows
 constexpr const char FORM_PATH[] = "/submit";
 constexpr const char PAGE_POLICY[] =
-    "default-src 'none'; img-src 'self'; style-src 'unsafe-inline'; form-action 'self'; frame-ancestors 'none'";
+    "default-src 'none'; img-src 'self'; media-src 'self'; style-src 'unsafe-inline'; form-action 'self'; "
+    "frame-ancestors 'none'";
 
 std::string dump(const json& j) { return j.dump(-1, ' ', false, json::error_handler_t::replace); }
 
@@ -83,10 +85,11 @@ bool int_param(const HttpRequest& req, const char* name, int low, int high, int 
     return ec == std::errc() && end == text.data() + text.size() && *value >= low && *value <= high;
 }
 
-// The id of /api/v1/scores/ID/replay (1 to 18 digits), or empty when path is no such path.
-std::string replay_id(const std::string& path)
+// The id of /api/v1/scores/ID/WHAT (1 to 18 digits; WHAT is "/replay" or "/video"), or empty when path is
+// no such path.
+std::string score_path_id(const std::string& path, const std::string& end)
 {
-    const std::string start = std::string(API_SCORES) + "/", end = "/replay";
+    const std::string start = std::string(API_SCORES) + "/";
     if (!path.starts_with(start) || !path.ends_with(end) || path.size() <= start.size() + end.size()) return "";
     const std::string id = path.substr(start.size(), path.size() - start.size() - end.size());
     if (id.size() > 18 || !std::all_of(id.begin(), id.end(), [](char c) { return c >= '0' && c <= '9'; })) return "";
@@ -125,8 +128,8 @@ FrontLimits front_limits(const ServerConfig& config)
     return l;
 }
 
-Routes::Routes(HallOfFame& hall, const ServerConfig& config, std::string_view logo_png)
-    : hall_(hall), config_(config), logo_(logo_png)
+Routes::Routes(HallOfFame& hall, const ServerConfig& config, std::string_view logo_png, const VideoLibrary& videos)
+    : hall_(hall), config_(config), logo_(logo_png), videos_(videos)
 {
 }
 
@@ -136,7 +139,8 @@ HttpResponse Routes::answer(const HttpRequest& req)
 {
     if (req.path == API_SCORES) return list(req);
     if (req.path == API_DAILY) return daily_list(req);
-    if (const std::string id = replay_id(req.path); !id.empty()) return replay(id);
+    if (const std::string id = score_path_id(req.path, "/replay"); !id.empty()) return replay(id);
+    if (const std::string id = score_path_id(req.path, "/video"); !id.empty()) return video(id, req.range);
     if (req.path == "/") return front_page(req);
     if (req.path == "/healthz") return health();
     if (req.path == "/logo.png") {
@@ -247,6 +251,43 @@ HttpResponse Routes::replay(const std::string& text)
     }
 }
 
+HttpResponse Routes::video(const std::string& text, const std::string& range_header)
+{
+    std::int64_t id = 0;
+    std::from_chars(text.data(), text.data() + text.size(), id);
+    std::optional<ScoreRow> row;
+    try {
+        row = hall_.store().row(id);
+    } catch (const StoreError& e) {
+        const Outcome o = unavailable(e);
+        return error_response(o.status, o.error);
+    }
+    if (!row) return error_response(404, "no such score: " + text);
+    std::uint64_t size = 0;
+    const int fd = videos_.open(*row, &size);
+    if (fd < 0)
+        return error_response(404, "no video of this score yet: the server makes one in the background for every game "
+                                   "that enters the first 10 places of its table");
+    auto file = std::make_shared<FileBody>(fd, 0, size);
+    const ByteRange range = read_byte_range(range_header, size);
+    HttpResponse r;
+    if (range.kind == ByteRange::Kind::UNSATISFIABLE) {
+        r = error_response(416, "the range asked for lies past the end of the video's " + std::to_string(size) + " bytes");
+        r.headers.emplace_back("Content-Range", "bytes */" + std::to_string(size));
+    } else if (range.kind == ByteRange::Kind::PART) {
+        r.status = 206;
+        r.file = std::make_shared<FileBody>(file->release(), range.first, range.length());
+        r.headers.emplace_back("Content-Range", "bytes " + std::to_string(range.first) + "-" + std::to_string(range.last) +
+                                                    "/" + std::to_string(size));
+    } else {
+        r.file = std::move(file);
+    }
+    if (r.file) r.content_type = "video/webm";
+    r.headers.emplace_back("Accept-Ranges", "bytes");
+    r.headers.emplace_back("Cache-Control", "max-age=300");
+    return r;
+}
+
 HttpResponse Routes::health()
 {
     try {
@@ -273,12 +314,17 @@ HttpResponse Routes::front_page(const HttpRequest& req)
 {
     // A date that does not read shows today's daily table.
     const int today = day_of(utc_clock_seconds());
-    HttpResponse r = page(read_verdict_cookie(req.cookie), date_param(req, today).value_or(today));
+    std::optional<std::int64_t> watch;
+    if (const auto asked = req.query.find("watch"); asked != req.query.end()) {
+        const std::string id = score_path_id(std::string(API_SCORES) + "/" + asked->second + "/video", "/video");
+        if (!id.empty()) watch = std::stoll(id);
+    }
+    HttpResponse r = page(read_verdict_cookie(req.cookie), date_param(req, today).value_or(today), watch);
     if (req.cookie.find("vexmoor_verdict=") != std::string::npos) r.headers.emplace_back("Set-Cookie", expired_verdict_cookie());
     return r;
 }
 
-HttpResponse Routes::page(const PageVerdict& verdict, std::optional<int> daily_day)
+HttpResponse Routes::page(const PageVerdict& verdict, std::optional<int> daily_day, std::optional<std::int64_t> watch)
 {
     const std::int64_t now = utc_clock_seconds();
     DailyBoard daily;
@@ -296,7 +342,23 @@ HttpResponse Routes::page(const PageVerdict& verdict, std::optional<int> daily_d
         daily.rows = hall_.store().daily_table(daily.day, daily.size.width, daily.size.height, PAGE_ROWS);
         for (const ScreenSize& size : hall_.store().sizes())
             tables.push_back({size, hall_.store().table(size.width, size.height, PAGE_ROWS)});
-        r.body = render_page(tables, verdict, daily);
+        PageVideos videos;
+        for (const ScoreRow& row : daily.rows)
+            if (videos_.has(row)) videos.made.insert(row.id);
+        for (const SizeTable& table : tables)
+            for (const ScoreRow& row : table.rows)
+                if (videos_.has(row)) videos.made.insert(row.id);
+        if (watch) {
+            videos.watch.shown = true;
+            if (std::optional<ScoreRow> row = hall_.store().row(*watch)) {
+                videos.watch.found = true;
+                videos.watch.has_video = videos_.has(*row);
+                videos.watch.row = std::move(*row);
+            } else {
+                r.status = 404;
+            }
+        }
+        r.body = render_page(tables, verdict, daily, videos);
     } catch (const StoreError& e) {
         r.status = unavailable(e).status;
         r.body = render_unavailable_page(verdict);

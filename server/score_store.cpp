@@ -1,5 +1,7 @@
 // score_store.cpp -- the backend a database location names.
 #include "server/score_store.h"
+#include "server/store_postgres.h"
+#include "server/store_sqlite.h"
 
 #include <cstdio>
 

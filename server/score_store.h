@@ -25,6 +25,13 @@ struct ScoreRow {
     int width = 0, height = 0;
     std::int64_t submitted_ms = 0;  // milliseconds since 1970 (UTC) when it was stored
     int daily_day = NOT_DAILY_GAME;   // the daily game's date (days since 1970-01-01), or none
+    std::string hash{};               // file_hash of its recording (lists, row and leaders give it)
+};
+
+// A row with its place in its own table (the all-time table of its size, or its date's), from 1.
+struct PlacedRow {
+    ScoreRow row;
+    std::int64_t place = 0;
 };
 
 // One game, whatever bytes carry it: the world its playback reached (its size, ticks, score and the
@@ -109,6 +116,11 @@ public:
     virtual std::vector<ScreenSize> sizes() = 0;
     // The stored recording of a score, byte for byte; nothing when there is no such score.
     virtual std::optional<std::string> recording(std::int64_t id) = 0;
+    // One score's row, with its recording's hash; nothing when there is no such score.
+    virtual std::optional<ScoreRow> row(std::int64_t id) = 0;
+    // The rows in the first `places` places of every table (each all-time table and each date's), with
+    // their places, by id.
+    virtual std::vector<PlacedRow> leaders(int places) = 0;
 
     // Until when submissions from this address prefix are refused, when an operator banned it and the
     // ban has not run out at now_ms.
@@ -131,9 +143,5 @@ std::string end_hash_text(std::uint64_t end_hash);
 // opens PostgreSQL, anything else is a SQLite file. connections: how many the process may hold at once.
 // Throws StoreError when it cannot.
 std::unique_ptr<ScoreStore> open_store(const std::string& where, int connections);
-
-// The backends, as open_store picks them.
-std::unique_ptr<ScoreStore> open_sqlite_store(const std::string& path, int connections);
-std::unique_ptr<ScoreStore> open_postgres_store(const std::string& connection_string, int connections);
 
 }  // namespace vexmoor::scores

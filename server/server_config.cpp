@@ -6,6 +6,9 @@
 #include <functional>
 #include <string_view>
 
+#include "server/verifier_location.h"
+#include "server/video_library.h"
+
 namespace vexmoor::scores {
 
 namespace {
@@ -26,6 +29,11 @@ constexpr const char USAGE[] =
     "  --verify-tick-us N      processor microseconds allowed for each world tick a file holds (50)\n"
     "  --verify-memory MB      address space of a verifier (1024)\n"
     "  --verify-wall S         seconds before a verifier is killed, besides twice its processor time (60)\n"
+    "  --videos DIR            where the videos of the best games are kept (beside a SQLite file as\n"
+    "                          FILE-videos; with PostgreSQL ./videos)\n"
+    "  --renderers N           videos rendered at once, in the background; 0 renders none (1)\n"
+    "  --render-cpu S          processor seconds a render may use besides its play time's share (30)\n"
+    "  --render-memory MB      address space of a render (1024)\n"
     "  --sizes WxH,WxH,...     the screen sizes ranked; others 422 (those from 320x200 to 1920x1200 the\n"
     "                          mode selector offers on a common desktop)\n"
     "  --longest MINUTES       the longest play time ranked; longer games 422 (180)\n"
@@ -114,6 +122,9 @@ bool parse_command_line(int argc, const char* const* argv, ServerConfig* config,
         {"--longest", 1, 7 * 24 * 60, [&](long n) { config->longest_minutes = int(n); }},
         {"--verify-memory", 64, 1 << 20, [&](long n) { v.memory_mb = n; }},
         {"--verify-wall", 1, 3600, [&](long n) { v.wall_seconds = int(n); }},
+        {"--renderers", 0, 64, [&](long n) { config->videos.renderers = int(n); }},
+        {"--render-cpu", 1, 86400, [&](long n) { config->videos.cpu_base_seconds = int(n); }},
+        {"--render-memory", 64, 1 << 20, [&](long n) { config->videos.memory_mb = n; }},
         {"--max-upload", 1024, 1L << 30, [&](long n) { config->max_upload = std::size_t(n); }},
         {"--rate", 1, 1000000, [&](long n) { config->submissions_per_minute = int(n); }},
         {"--rate-all", 1, 100000000, [&](long n) { config->submissions_overall = int(n); }},
@@ -155,6 +166,12 @@ bool parse_command_line(int argc, const char* const* argv, ServerConfig* config,
             config->database = value;
         } else if (arg == "--host") {
             config->host = value;
+        } else if (arg == "--videos") {
+            if (value.empty()) {
+                *why = "--videos needs a folder";
+                return false;
+            }
+            config->videos.folder = value;
         } else if (arg == "--verifier") {
             v.program = value;
         } else if (arg == "--sizes") {
@@ -183,6 +200,7 @@ bool parse_command_line(int argc, const char* const* argv, ServerConfig* config,
         return false;
     }
     v.env = verifier_environment();
+    if (config->videos.folder.empty()) config->videos.folder = default_video_folder(config->database);
     return true;
 }
 

@@ -25,6 +25,17 @@ struct VerifierSettings {
     int queue_wait_seconds = 120;  // longest wait for a verifier; then 503
 };
 
+// How the videos of the best games are made: the game's -video run by the same program as the verifier,
+// in a process of its own with limits, in the background.
+struct VideoSettings {
+    std::string folder;            // where they are kept; when empty, default_video_folder(database)
+    int renderers = 1;             // renders at once; 0 renders none (the videos there are still served)
+    int places = 10;               // a game in the first places of a table gets a video
+    int cpu_base_seconds = 30;     // processor time any render may take, besides its play time's share
+    long memory_mb = 1024;         // address space (RLIMIT_AS)
+    std::size_t queue = 10000;     // rows waiting for a render; more are left for the next start
+};
+
 // A screen size the hall of fame keeps a table for.
 struct RankedSize {
     int width, height;
@@ -39,6 +50,7 @@ struct ServerConfig {
     std::string host = "127.0.0.1";
     int port = 8080;
     VerifierSettings verifier;
+    VideoSettings videos;
     std::size_t max_upload = 1 << 20;  // bytes of a recording; past that 413
     int submissions_per_minute = 10;   // from one address prefix (/24, /64); past that 429
     int submissions_overall = 120;     // from everyone together in a minute; past that 429
@@ -56,11 +68,6 @@ struct ServerConfig {
 // The verifier the server runs unless told otherwise: the installed game's executable, or the game built
 // beside the server.
 constexpr const char DEFAULT_VERIFIER[] = "/usr/lib/games/vexmoor/bin/vexmoor";
-// The verifier when none is given: installed (DEFAULT_VERIFIER) when it can be run, else the game built beside
-// this program (server_executable's folder, then ../vexmoor), else installed, which the server then refuses
-// with its name.
-std::string find_verifier(const std::string& installed, const std::string& server_executable);
-std::string default_verifier();  // find_verifier for DEFAULT_VERIFIER and this program
 
 // Reads the command line into config. False with a message in why (for stderr) when it cannot run as
 // given; "--help" and "--version" give false with their text in why and help set.

@@ -7,6 +7,7 @@
 #include "server/client_address.h"
 #include "server/connection_pool.h"
 #include "server/score_store.h"
+#include "server/store_postgres.h"
 
 namespace vexmoor::scores {
 
@@ -102,8 +103,27 @@ CREATE INDEX IF NOT EXISTS scores_by_day ON scores (daily_day, width, height, sc
 ScoreRow read_row(const pqxx::row& r)
 {
     return ScoreRow{r[0].as<std::int64_t>(), r[1].as<std::string>(), r[2].as<std::int64_t>(), r[3].as<std::int64_t>(),
-                    r[4].as<int>(), r[5].as<int>(), r[6].as<std::int64_t>(), r[7].as<int>()};
+                    r[4].as<int>(), r[5].as<int>(), r[6].as<std::int64_t>(), r[7].as<int>(), {}};
 }
+
+// The columns every list reads, in read_listed_row's order.
+constexpr const char ROW_COLUMNS[] =
+    "SELECT id, name, score, ticks, width, height, submitted_ms, daily_day, hash FROM scores ";
+
+// A row read by ROW_COLUMNS, with its recording's hash.
+ScoreRow read_listed_row(const pqxx::row& r)
+{
+    ScoreRow row = read_row(r);
+    row.hash = r[8].as<std::string>();
+    return row;
+}
+
+// The first places of every table: each row's place in its own table (its size's, and its date's for a
+// daily game).
+constexpr const char LEADERS_QUERY[] =
+    "SELECT id, name, score, ticks, width, height, submitted_ms, daily_day, hash, place FROM "
+    "(SELECT *, row_number() OVER (PARTITION BY daily_day, width, height ORDER BY score DESC, id ASC) AS place "
+    "FROM scores) AS placed WHERE place <= $1 ORDER BY id";
 
 class PostgresStore final : public ScoreStore {
     // Runs work on a pooled connection; what the library throws becomes a StoreError.
@@ -196,7 +216,7 @@ public:
                                          score.width, score.height, score.score, id, score.daily_day)[0]
                               .as<std::int64_t>() + 1;
             stored.row = ScoreRow{id, score.name, score.score, score.ticks, score.width, score.height, now_ms,
-                                  score.daily_day};
+                                  score.daily_day, score.hash};
             t.commit();
             return stored;
         });
@@ -213,10 +233,10 @@ public:
             pqxx::read_transaction t(c);
             std::vector<ScoreRow> rows;
             for (const pqxx::row& r :
-                 t.exec_params("SELECT id, name, score, ticks, width, height, submitted_ms, daily_day FROM scores "
-                               "WHERE daily_day = $1 AND width = $2 AND height = $3 ORDER BY score DESC, id ASC LIMIT $4",
+                 t.exec_params(std::string(ROW_COLUMNS) + "WHERE daily_day = $1 AND width = $2 AND height = $3 "
+                                                          "ORDER BY score DESC, id ASC LIMIT $4",
                                day, width, height, limit))
-                rows.push_back(read_row(r));
+                rows.push_back(read_listed_row(r));
             return rows;
         });
     }
@@ -243,6 +263,27 @@ public:
         });
     }
 
+    std::optional<ScoreRow> row(std::int64_t id) override
+    {
+        return run([&](pqxx::connection& c) -> std::optional<ScoreRow> {
+            pqxx::read_transaction t(c);
+            const pqxx::result r = t.exec_params(std::string(ROW_COLUMNS) + "WHERE id = $1", id);
+            if (r.empty()) return std::nullopt;
+            return read_listed_row(r[0]);
+        });
+    }
+
+    std::vector<PlacedRow> leaders(int places) override
+    {
+        return run([&](pqxx::connection& c) {
+            pqxx::read_transaction t(c);
+            std::vector<PlacedRow> rows;
+            for (const pqxx::row& r : t.exec_params(LEADERS_QUERY, places))
+                rows.push_back(PlacedRow{read_listed_row(r), r[9].as<std::int64_t>()});
+            return rows;
+        });
+    }
+
     std::optional<std::int64_t> banned_until(const std::string& prefix, std::int64_t now_ms) override
     {
         return run([&](pqxx::connection& c) -> std::optional<std::int64_t> {
@@ -266,6 +307,7 @@ public:
             RemovedRow gone{read_row(found[0]), found[0][8].as<std::string>(), now_ms, removal.reason, removal.ban_game,
                             removal.ban_prefix_until_ms ? address_prefix(found[0][8].as<std::string>()) : "",
                             removal.ban_prefix_until_ms};
+            gone.row.hash = found[0][9].as<std::string>();
             const ScoreRow& r = gone.row;
             const auto end_hash = found[0][10].as<std::string>();
             t.exec_params("SELECT pg_advisory_xact_lock($1, hashtext($2))", GAME_LOCK,

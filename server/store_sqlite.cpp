@@ -11,6 +11,7 @@
 #include "server/connection_pool.h"
 #include "server/private_file.h"
 #include "server/score_store.h"
+#include "server/store_sqlite.h"
 
 namespace vexmoor::scores {
 
@@ -210,12 +211,20 @@ private:
 };
 
 // The columns every list reads, in read_row's order.
-constexpr const char ROW_COLUMNS[] = "SELECT id, name, score, ticks, width, height, submitted_ms, daily_day FROM scores ";
+constexpr const char ROW_COLUMNS[] =
+    "SELECT id, name, score, ticks, width, height, submitted_ms, daily_day, hash FROM scores ";
+
+// The first places of every table: each row's place in its own table (its size's, and its date's for a
+// daily game), in the tables' order.
+constexpr const char LEADERS_QUERY[] =
+    "SELECT id, name, score, ticks, width, height, submitted_ms, daily_day, hash, place FROM "
+    "(SELECT *, row_number() OVER (PARTITION BY daily_day, width, height ORDER BY score DESC, id ASC) AS place "
+    "FROM scores) WHERE place <= ? ORDER BY id";
 
 ScoreRow read_row(const Statement& s)
 {
     return ScoreRow{s.integer(0), s.text(1), s.integer(2), s.integer(3), int(s.integer(4)), int(s.integer(5)),
-                    s.integer(6), int(s.integer(7))};
+                    s.integer(6), int(s.integer(7)), {}};
 }
 
 bool has_daily_column(Database& db)
@@ -231,10 +240,18 @@ void add_daily_games(Database& db)
     db.exec(DAILY_INDEX);
 }
 
+// A row read by ROW_COLUMNS, with its recording's hash.
+ScoreRow read_listed_row(const Statement& s)
+{
+    ScoreRow r = read_row(s);
+    r.hash = s.text(8);
+    return r;
+}
+
 std::vector<ScoreRow> read_rows(Statement& s)
 {
     std::vector<ScoreRow> rows;
-    while (s.step()) rows.push_back(read_row(s));
+    while (s.step()) rows.push_back(read_listed_row(s));
     return rows;
 }
 
@@ -311,7 +328,7 @@ public:
             rank.bind(4, score.score).bind(5, score.score).bind(6, id).step();
             stored.rank = rank.integer(0) + 1;
             stored.row = ScoreRow{id, score.name, score.score, score.ticks, score.width, score.height, now_ms,
-                                  score.daily_day};
+                                  score.daily_day, score.hash};
             transaction.commit();
             return stored;
         });
@@ -353,6 +370,27 @@ public:
         });
     }
 
+    std::optional<ScoreRow> row(std::int64_t id) override
+    {
+        return pool_.with_connection([&](Database& db) -> std::optional<ScoreRow> {
+            Statement s(db, std::string(ROW_COLUMNS) + "WHERE id = ?");
+            s.bind(1, id);
+            if (!s.step()) return std::nullopt;
+            return read_listed_row(s);
+        });
+    }
+
+    std::vector<PlacedRow> leaders(int places) override
+    {
+        return pool_.with_connection([&](Database& db) {
+            Statement s(db, std::string(LEADERS_QUERY));
+            s.bind(1, std::int64_t{places});
+            std::vector<PlacedRow> rows;
+            while (s.step()) rows.push_back(PlacedRow{read_listed_row(s), s.integer(9)});
+            return rows;
+        });
+    }
+
     std::optional<std::int64_t> banned_until(const std::string& prefix, std::int64_t now_ms) override
     {
         return pool_.with_connection([&](Database& db) -> std::optional<std::int64_t> {
@@ -377,6 +415,7 @@ public:
                 gone.row = read_row(s);
                 gone.address = s.text(8);
                 hash = s.text(9);
+                gone.row.hash = hash;
                 end_hash = s.text(10);
                 if (removal.ban_prefix_until_ms) gone.ban_prefix = address_prefix(gone.address);
             }

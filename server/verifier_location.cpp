@@ -7,6 +7,7 @@
 #include <string>
 
 #include "server/server_config.h"
+#include "server/verifier_location.h"
 
 namespace vexmoor::scores {
 

@@ -125,7 +125,15 @@ bool start_offline_devices(int width, int height, int frames_per_mix, const char
         std::snprintf(problem, size, "the game library could not start: %s", allegro_error);
         return false;
     }
-    set_config_string("sound", "patches", patches);  // the synthesizer's instruments, by an absolute path
+    // The synthesizer's instruments, by an absolute path, in a configuration held in memory only: a value
+    // set in the library's own configuration would be written to allegro.cfg beside the executable at exit.
+    char instruments[4200];
+    const int length = std::snprintf(instruments, sizeof instruments, "[sound]\npatches = %s\n", patches);
+    if (length < 0 || std::size_t(length) >= sizeof instruments) {
+        std::snprintf(problem, size, "the instrument set's path is too long");
+        return false;
+    }
+    override_config_data(instruments, length);
     set_color_depth(16);
     if (install_timer() != 0 || set_gfx_mode(OFFLINE_ID, width, height, 0, 0) != 0) {
         std::snprintf(problem, size, "the game library could not make a screen in memory: %s", allegro_error);

@@ -6,6 +6,9 @@
 //
 // load_client --server http://127.0.0.1:P [--server ...] --recordings DIR --clients 16 --per-client 50
 //             --lists-per-second 1000 --list-seconds 30 --idle-seconds 5 --deadline 1800 --width 640 --height 480
+//             --render-seconds 20
+// With --render-seconds, the lists go on for that long after the last submission was answered, while the
+// servers render the videos of the games that entered the first 10 places (load.sh samples the renders).
 #include <httplib.h>
 
 #include <algorithm>
@@ -30,6 +33,7 @@ struct Options {
     std::string recordings;
     int clients = 16, per_client = 50, lists_per_second = 1000, list_seconds = 30, idle_seconds = 5;
     int deadline_seconds = 1800, width = 640, height = 480;
+    int render_seconds = 0;
 };
 
 // Latencies in microseconds, and the errors, from many threads.
@@ -176,6 +180,7 @@ bool parse(int argc, char** argv, Options* o)
         else if (a == "--deadline") o->deadline_seconds = std::stoi(v);
         else if (a == "--width") o->width = std::stoi(v);
         else if (a == "--height") o->height = std::stoi(v);
+        else if (a == "--render-seconds") o->render_seconds = std::stoi(v);
         else return false;
     }
     std::string host;
@@ -214,6 +219,13 @@ int main(int argc, char** argv)
     });
     run_lists(o, o.list_seconds, lists, &submitted);
     submitting.join();
+    Tally render_lists;  // after the submissions, while the videos of the best are rendered
+    if (o.render_seconds > 0) {
+        std::printf("renders from now on\n");
+        std::fflush(stdout);
+        run_lists(o, o.render_seconds, render_lists);
+        std::printf("renders until now\n");
+    }
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
 
     std::printf("lists alone:              %zu, p50 %.2f ms, p99 %.2f ms\n", idle_lists.count(),
@@ -221,14 +233,19 @@ int main(int argc, char** argv)
     std::printf("lists beside submissions: %zu, p50 %.2f ms, p99 %.2f ms (p99 %.1f times the lists alone)\n",
                 lists.count(), lists.percentile(50), lists.percentile(99),
                 idle_lists.percentile(99) > 0 ? lists.percentile(99) / idle_lists.percentile(99) : 0.0);
+    if (o.render_seconds > 0)
+        std::printf("lists beside renders:     %zu, p50 %.2f ms, p99 %.2f ms (p99 %.1f times the lists alone)\n",
+                    render_lists.count(), render_lists.percentile(50), render_lists.percentile(99),
+                    idle_lists.percentile(99) > 0 ? render_lists.percentile(99) / idle_lists.percentile(99) : 0.0);
     std::printf("submissions stored:       %ld in %.1f s, p50 %.0f ms, p99 %.0f ms\n", stored.load(), seconds,
                 submissions.percentile(50), submissions.percentile(99));
     std::printf("verifications:            %.2f a second, %.2f a second per core (%u cores)\n", double(stored) / seconds,
                 double(stored) / seconds / cores, cores);
-    const long errors = idle_lists.errors() + lists.errors() + submissions.errors();
+    const long errors = idle_lists.errors() + lists.errors() + render_lists.errors() + submissions.errors();
     std::printf("errors:                   %ld\n", errors);
     idle_lists.print_errors("list");
     lists.print_errors("list");
+    render_lists.print_errors("list");
     submissions.print_errors("submission");
     return errors == 0 ? 0 : 1;
 }

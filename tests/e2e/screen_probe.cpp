@@ -17,6 +17,8 @@
 //                                               screenshot of the game's own holds; both stand for the
 //                                               same colour
 //   e2e_screen_probe lit FILE [WxH+X+Y]         how many pixels are not black
+//   e2e_screen_probe colour FILE RRGGBB [WxH+X+Y]
+//                                               how many pixels have exactly that colour (hexadecimal)
 //   e2e_screen_probe shrunk FILE WxH+X+Y S      that part of the root window, every S x S block of it
 //                                               taken as its top-left pixel: a picture shown at a whole
 //                                               scale S, back at its own size
@@ -186,6 +188,22 @@ long count_lit(const Picture& picture, const char* geometry)
     return count;
 }
 
+long count_colour(const Picture& picture, const char* hex, const char* geometry)
+{
+    char* end = nullptr;
+    const unsigned long rgb = std::strtoul(hex, &end, 16);
+    if (std::strlen(hex) != 6 || *end != '\0') fail(std::string("not a colour: ") + hex);
+    const uint8_t want[3] = {uint8_t(rgb >> 16), uint8_t(rgb >> 8), uint8_t(rgb)};
+    const Region r = region_of(picture, geometry);
+    const int step = step_of(geometry);
+    long count = 0;
+    for (int y = r.y; y < r.y + r.h; y += step)
+        for (int x = r.x; x < r.x + r.w; x += step) {
+            if (std::memcmp(pixel_at(picture, x, y), want, 3) == 0) count++;
+        }
+    return count;
+}
+
 // The compare command: NEW is written when the screen differs from REF.
 int compare(const char* ref, const char* new_path)
 {
@@ -277,6 +295,10 @@ int main(int argc, char** argv)
         std::printf("%ld\n", count_lit(read_ppm(argv[2]), argc == 4 ? argv[3] : nullptr));
         return 0;
     }
+    if (command == "colour" && (argc == 4 || argc == 5)) {
+        std::printf("%ld\n", count_colour(read_ppm(argv[2]), argv[3], argc == 5 ? argv[4] : nullptr));
+        return 0;
+    }
     if (command == "shrunk" && argc == 5) {
         const int s = std::atoi(argv[4]);
         if (s < 1) fail(std::string("not a scale: ") + argv[4]);
@@ -286,7 +308,7 @@ int main(int argc, char** argv)
     if (command == "extent" && argc == 3) return extent(read_ppm(argv[2]));
     if (command == "scale" && argc == 3) return scale(grab(argv[2]));
     std::fprintf(stderr, "usage: e2e_screen_probe shot FILE [WxH+X+Y] | compare REF NEW | differ A B [WxH+X+Y[@S]] | "
-                         "differ16 A B [WxH+X+Y[@S]] | lit FILE [WxH+X+Y[@S]] | shrunk FILE WxH+X+Y S | extent FILE | "
+                         "differ16 A B [WxH+X+Y[@S]] | lit FILE [WxH+X+Y[@S]] | colour FILE RRGGBB [WxH+X+Y[@S]] | shrunk FILE WxH+X+Y S | extent FILE | "
                          "scale WxH+X+Y\n");
     return 2;
 }

@@ -40,6 +40,8 @@ start_game -jumpstart
 accept_presets
 wait_title_ready
 open_settings
+# The pointer over the first row's name, away from the Fire row and the line under the rows that are read.
+point_picture $((DIALOG_X + 12)) $((DIALOG_Y + 22))
 press Down Down Down Down Down Down Down Down
 wait_until 10 "the Fire row picked" find_line "Enter, then the new key"
 press Return

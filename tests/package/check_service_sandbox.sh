@@ -3,7 +3,8 @@
 # checked without systemd running the machine: systemd-analyze verifies it and rates its exposure at 2.5 or
 # less ("OK"); then the packaged server, run as an unprivileged user as the service is, with the packaged
 # game as its verifier, stores a recording and refuses another under strace, and every system call, socket,
-# mapping and file it and its verifiers used would pass the unit's sandbox (sandbox_trace.py). It does so
+# mapping and file it, its verifiers and its video renderer used would pass the unit's sandbox
+# (sandbox_trace.py). It does so
 # twice: on SQLite in its state folder, and on a PostgreSQL server of its own that asks for a password,
 # reached over its local socket the way README.md tells operators (a connection service named in the
 # connection string, the password in a PGPASSFILE), with the password nowhere on the server's command line.
@@ -44,9 +45,10 @@ traced_run() {
         chmod 755 "$work" "$work/$name" "$root"
         run_as=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
     fi
-    env -u DISPLAY TMPDIR="$tmp" "$@" strace -f -qq -s 256 -o "$trace" "${run_as[@]}" \
+    # In the state folder, as the unit's WorkingDirectory.
+    (cd "$state" && exec env -u DISPLAY TMPDIR="$tmp" "$@" strace -f -qq -s 256 -o "$trace" "${run_as[@]}" \
         "$root/usr/bin/vexmoor-scores" --db "$db" --host 127.0.0.1 --port 0 \
-        --verifier "$root/usr/lib/games/vexmoor/bin/vexmoor" >"$out" 2>&1 &
+        --verifier "$root/usr/lib/games/vexmoor/bin/vexmoor") >"$out" 2>&1 &
     server=$!
     local url tries
     for tries in $(seq 1 600); do
@@ -71,11 +73,22 @@ traced_run() {
     refused=$(curl -sS -o "$work/$name/refused.json" -w '%{http_code}' --max-time 180 --form-string name=Bob \
         -F "replay=@$golden/800x600-cheat.vxr" "$url/api/v1/scores")
     [ "$refused" = 422 ] || fail "$name: a game played with -cheat: $refused $(cat "$work/$name/refused.json")"
+    # The stored game enters the first 10 places: its video is rendered in the background, in the state
+    # folder (SQLite: beside the database; PostgreSQL: the working directory's videos/).
+    local id video
+    id=$(jq -r .id "$work/$name/stored.json")
+    for tries in $(seq 1 3000); do
+        video=$(curl -sS -o /dev/null -w '%{http_code}' --max-time 60 "$url/api/v1/scores/$id/video")
+        [ "$video" = 200 ] && break
+        sleep 0.1
+    done
+    [ "$video" = 200 ] || fail "$name: the stored game's video was not rendered: $(tail -n 3 "$out")"
     # SIGTERM to the server itself (strace's child), which strace reports with its exit code.
     kill -TERM "$pid"
     wait "$server" || fail "$name: the server did not stop cleanly on SIGTERM: $(tail -n 3 "$out")"
     server=
     grep -q 'execve(".*/bin/vexmoor", \[.*"-verify"' "$trace" || fail "$name: no verifier in the trace"
+    grep -q 'execve(".*/bin/vexmoor", \[.*"-video"' "$trace" || fail "$name: no renderer in the trace"
 
     if [ "$name" = sqlite ]; then
         sed 's/^SystemCallFilter=setrlimit setpriority set_mempolicy$/SystemCallFilter=setrlimit set_mempolicy/' "$unit" >"$work/narrow.service"

@@ -3,6 +3,7 @@
 // shown scaled: its size stands for the screen's, its dialogs are centred in it, and a frame reaches the
 // display scaled.
 // Built on GoogleTest.
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -171,6 +172,190 @@ TEST_F(ScaledPicture, DrawingStraightOnThePictureReachesTheDisplayEachTime)
     }
     destroy_bitmap(back_buffer);
     back_buffer = saved_back_buffer;
+}
+
+// A screen that takes a while over each picture it draws straight on the picture (here in ten bands of rows
+// a moment apart, then a pause, in turn white and red) is brought over whole: a look at the display, taken
+// under the display lock as the follower copies under it, never finds two colours in the picture. Sampled
+// all the while the screen draws; the display must also have shown both colours, or nothing was seen.
+TEST_F(ScaledPicture, TheFollowerBringsOverOnlyWholePictures)
+{
+    const int colours[2] = {makecol(255, 255, 255), makecol(255, 0, 0)};
+    std::atomic<bool> drawing{true};
+    std::atomic<int> torn{0}, shown_white{0}, shown_red{0};
+    std::thread looker([&] {
+        while (drawing.load()) {
+            acquire_bitmap(display);
+            const int top = getpixel(display, 10, 0), middle = getpixel(display, 330, 240), bottom = getpixel(display, 630, 479);
+            release_bitmap(display);
+            if (top != middle || middle != bottom) torn++;
+            if (top == colours[0]) shown_white++;
+            if (top == colours[1]) shown_red++;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    });
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
+    for (int picture = 0; std::chrono::steady_clock::now() < until; picture++) {
+        for (int band = 0; band < 10; band++) {
+            rectfill(screen, 0, band * 24, 319, band * 24 + 23, colours[picture % 2]);
+            std::this_thread::sleep_for(std::chrono::microseconds(500));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    }
+    drawing.store(false);
+    looker.join();
+    EXPECT_EQ(torn.load(), 0) << "looks at the display that found a picture half drawn";
+    EXPECT_GT(shown_white.load(), 0);
+    EXPECT_GT(shown_red.load(), 0);
+}
+
+// A screen that stretches pictures itself straight onto the picture (the title's logo zooming in, here a
+// gradient growing in the left half) while the follower brings the picture over: the library's stretch
+// keeps what it is drawing in static variables, and two at once draw each other's sizes. The picture's
+// right half must stay black, and once the drawing stands the display shows the picture exactly, twice its
+// size.
+TEST_F(ScaledPicture, AScreenStretchingBesideTheFollowerDrawsOnlyWhereItMeans)
+{
+    BITMAP* logo = create_bitmap(160, 64);
+    ASSERT_NE(logo, nullptr);
+    for (int y = 0; y < 64; y++)
+        for (int x = 0; x < 160; x++) putpixel(logo, x, y, makecol(x * 255 / 160 + 1, y * 4, 200));
+    const auto start = std::chrono::steady_clock::now();
+    for (int e = 1; e < 80;) {
+        stretch_blit(logo, screen, 0, 0, 160, 64, 80 - e, 120 - 32 * e / 80 - 16, 2 * e, 64 * e / 80);
+        e = 1 + static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count() / 8);
+    }
+    destroy_bitmap(logo);
+    int right_half_lit = 0;
+    for (int y = 0; y < 240; y++)
+        for (int x = 170; x < 320; x++) right_half_lit += getpixel(screen, x, y) != 0;
+    EXPECT_EQ(right_half_lit, 0) << "pixels drawn beyond the stretch's own place";
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    int differing = -1;
+    while (differing != 0 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        differing = 0;
+        acquire_bitmap(display);
+        for (int y = 0; y < 480; y++)
+            for (int x = 0; x < 640; x++) differing += getpixel(display, x, y) != getpixel(screen, x / 2, y / 2);
+        release_bitmap(display);
+    }
+    EXPECT_EQ(differing, 0) << "display pixels that are not the picture's, twice its size";
+}
+
+// At a scale that is not a whole number ("Fill": 300 x 200 on 640 x 480 is 640 x 426 at 2.13) the follower
+// brings every picture over to the whole of its place, its last column and row too, and nothing beside it.
+TEST(ScaledFill, TheFollowerCoversThePlaceToItsLastColumn)
+{
+    BITMAP* const display = screen;
+    ASSERT_TRUE(begin_scaled_picture(300, 200, FIT_FILL));
+    const PicturePlace p = picture_place();
+    ASSERT_EQ(p.w, 640);
+    ASSERT_EQ(p.h, 426);
+    for (const int colour : {makecol(255, 255, 255), makecol(255, 0, 0)}) {
+        clear_to_color(screen, colour);
+        EXPECT_TRUE(display_turns(display, p.x + p.w - 1, p.y + p.h - 1, colour));
+        int off = 0, beside = 0;
+        acquire_bitmap(display);
+        for (int y = 0; y < 480; y++)
+            for (int x = 0; x < 640; x++) {
+                const bool inside = x >= p.x && x < p.x + p.w && y >= p.y && y < p.y + p.h;
+                const int c = getpixel(display, x, y);
+                if (inside && c != colour) off++;
+                if (!inside && c != 0) beside++;
+            }
+        release_bitmap(display);
+        EXPECT_EQ(off, 0) << "pixels of the place not the picture's";
+        EXPECT_EQ(beside, 0) << "pixels lit beside the place";
+    }
+    end_scaled_picture();
+}
+
+// The start-up dialogs: the library centres a dialog on its own screen, the display; the picture they draw
+// on has the display's size, and its middle is shown scaled, so the dialog stands scaled in the middle of
+// the display.
+TEST(ScaledDialogs, TheLibrarysCentredDialogIsShownScaledInTheMiddle)
+{
+    BITMAP* const display = screen;
+    ASSERT_TRUE(begin_scaled_dialogs(320, 240, FIT_WHOLE_SCALE));
+    EXPECT_EQ(SCREEN_W, 640) << "the dialogs' picture has the display's size";
+    EXPECT_EQ(SCREEN_H, 480);
+    const PicturePlace p = picture_place();
+    EXPECT_EQ(p.x, 0);
+    EXPECT_EQ(p.w, 640) << "the middle 320 x 240 at twice its size";
+    DIALOG dialog[] = {
+        {d_box_proc, 0, 0, 100, 60, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr},
+        {nullptr, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr},
+    };
+    centre_dialog(dialog);  // the library's own, as its mode selector and alerts use it
+    EXPECT_EQ(dialog[0].x, 270);
+    EXPECT_EQ(dialog[0].y, 210);
+    const int white = makecol(255, 255, 255);
+    rectfill(screen, dialog[0].x, dialog[0].y, dialog[0].x + 99, dialog[0].y + 59, white);
+    // The box stands at (110, 90) of the middle, which lands at (220, 180) on the display, 200 x 120.
+    EXPECT_TRUE(display_turns(display, 220, 180, white));
+    EXPECT_TRUE(display_turns(display, 419, 299, white));
+    acquire_bitmap(display);
+    EXPECT_EQ(getpixel(display, 219, 180), 0);
+    EXPECT_EQ(getpixel(display, 420, 299), 0);
+    EXPECT_EQ(getpixel(display, 419, 300), 0);
+    release_bitmap(display);
+    end_scaled_picture();
+    EXPECT_EQ(screen, display);
+    EXPECT_EQ(SCREEN_W, 640);
+}
+
+// Lit pixels of the display in (x, y, w, h), read under the display lock.
+int lit_on_display(BITMAP* display, int x, int y, int w, int h)
+{
+    int lit = 0;
+    acquire_bitmap(display);
+    for (int j = y; j < y + h; j++)
+        for (int i = x; i < x + w; i++) lit += getpixel(display, i, j) != 0;
+    release_bitmap(display);
+    return lit;
+}
+
+// Waits up to five seconds for the display's area to have lit pixels (lit) or none.
+bool area_turns(BITMAP* display, int x, int y, int w, int h, bool lit)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (std::chrono::steady_clock::now() < deadline) {
+        if ((lit_on_display(display, x, y, w, h) > 0) == lit) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+}
+
+// The GUI's pointer while the dialogs are scaled: the library draws nothing into the picture where the
+// mouse stands on the display (a place the picture shows elsewhere); the arrow stands on the display where
+// the mouse points in the picture, at the picture's scale, and goes with the dialog.
+TEST(ScaledDialogs, ThePointerStandsOnTheDisplayWhereTheMousePointsInThePicture)
+{
+    BITMAP* const display = screen;
+    ASSERT_EQ(install_mouse() >= 0, true);
+    ASSERT_TRUE(begin_scaled_dialogs(320, 240, FIT_WHOLE_SCALE));  // the middle 320 x 240 at twice its size
+    begin_dialog_pointer();
+    show_mouse(screen);  // as the GUI does while a dialog runs
+    position_mouse(300, 200);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while ((mouse_x != 300 || mouse_y != 200) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_EQ(mouse_x, 300);
+    // The display's (300, 200) is the middle's (150, 100), the picture's (310, 220).
+    EXPECT_EQ(gui_mouse_x(), 310);
+    EXPECT_EQ(gui_mouse_y(), 220);
+    EXPECT_TRUE(area_turns(display, 296, 196, 24, 32, true)) << "the arrow where the mouse points";
+    EXPECT_EQ(lit_on_display(display, 0, 0, 280, 480), 0) << "nothing where the library would have drawn it";
+    int lit_in_picture = 0;
+    for (int y = 190; y < 240; y++)
+        for (int x = 290; x < 330; x++) lit_in_picture += getpixel(screen, x, y) != 0;
+    EXPECT_EQ(lit_in_picture, 0) << "the library draws no pointer into the picture";
+    show_mouse(nullptr);
+    end_dialog_pointer();
+    EXPECT_TRUE(area_turns(display, 296, 196, 24, 32, false)) << "the arrow goes with the dialog";
+    end_scaled_picture();
+    remove_mouse();
 }
 
 }  // namespace

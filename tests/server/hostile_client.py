@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
 """hostile_client.py PORT REQUEST_SECONDS READ_TIMEOUT PER_PREFIX [SERVER_PID]
-hostile_client.py PORT --total-cap MAX_CONNECTIONS -- requests no browser or
+hostile_client.py PORT --total-cap MAX_CONNECTIONS
+hostile_client.py PORT --video-readers ID SERVER_PID COUNT -- requests no browser or
 curl would send, straight onto a socket of the score server on 127.0.0.1: a body announced far too
 large, damaged multipart forms, headers too long or of too many lines, a flood of header lines, clients
 that send their headers, a part's header or the body a byte at a time (each cut at the whole request's
 deadline, which trickled bytes do not restart), one that falls silent half-way, and more connections
 from one network (/24) than it may open (with --total-cap: more connections in all than the server
-takes, from as many networks). Each gets its answer (or, for those cut off, its connection
+takes, from as many networks; with --video-readers: COUNT clients that ask for the video of score ID,
+by ranges a browser would never send too, and then take none of it). Each gets its answer (or, for those cut off, its connection
 closed) within a bound, and meanwhile the server answers others at once. With SERVER_PID, the server's
 resident memory is read from /proc during the flood. Clients connect from addresses of their own in
 127.0.0.0/8, so that each case's connections count against a network of their own. Prints one line per
@@ -311,6 +313,67 @@ def total_cap(limit):
     time.sleep(0.3)
     check("once they closed: served", quick_list(2, "127.7.250.1"))
 
+
+def open_files(pid):
+    """The server's descriptors of its HTTP connections (sockets on PORT) and of videos; its database's
+    come and go with its pool of connections."""
+    import os
+    ours = set()
+    for table in ("tcp", "tcp6"):
+        try:
+            with open(f"/proc/{pid}/net/{table}") as lines:
+                for line in list(lines)[1:]:
+                    fields = line.split()
+                    if int(fields[1].rsplit(":", 1)[1], 16) == PORT:
+                        ours.add(fields[9])
+        except OSError:
+            pass
+    count = 0
+    for fd in os.listdir(f"/proc/{pid}/fd"):
+        try:
+            target = os.readlink(f"/proc/{pid}/fd/{fd}")
+        except OSError:
+            continue
+        count += target.endswith(".webm") or (target.startswith("socket:[") and target[8:-1] in ours)
+    return count
+
+
+def video_readers(score_id, server_pid, count):
+    """count connections from one network ask for a video, a third by one range, a third by 600
+    ranges, a third by a range of huge numbers, and never read: lists are answered meanwhile, every one
+    of them gets a whole answer's start (200 or 206), and the server lets go of every descriptor of theirs
+    (a connection and its video's file). On loopback the kernel takes a video of a few MB whole into the
+    sockets' buffers, so the server may hold none while they wait; a larger one's connection that takes
+    nothing is closed at the read time-out, and its answer's deadline bounds one that takes it slowly."""
+    before = open_files(server_pid)
+    ranges = [b"bytes=0-", b"bytes=" + b",".join(b"%d-%d" % (i, i) for i in range(600)), b"bytes=1-99999999999999999999999"]
+    held = []
+    for i in range(count):
+        s = connect(30, "127.0.60.1")
+        s.sendall(b"GET /api/v1/scores/%d/video HTTP/1.1\r\nHost: localhost\r\nRange: %s\r\n\r\n" % (score_id, ranges[i % 3]))
+        held.append(s)
+    check(f"lists beside {count} clients that take none of a video", quick_list(2))
+    during = open_files(server_pid)
+    deadline = time.monotonic() + 120
+    while open_files(server_pid) > before and time.monotonic() < deadline:
+        time.sleep(0.2)
+    after = open_files(server_pid)
+    check("the server let go of every video and connection of those clients", after <= before,
+          f"{during} while held, {after} {time.monotonic() - deadline + 120:.1f} s later")
+    starts = set()
+    for s in held:
+        try:
+            starts.add(s.recv(12)[9:12])
+        except (ConnectionResetError, socket.timeout):
+            starts.add(b"reset")
+        s.close()
+    check("each was answered 200 or 206 before", starts <= {b"200", b"206"}, str(starts))
+    check("the server still answers", quick_list(2))
+
+
+if len(sys.argv) > 2 and sys.argv[2] == "--video-readers":
+    video_readers(int(sys.argv[3]), int(sys.argv[4]), int(sys.argv[5]))
+    sys.exit(1 if failures else 0)
 
 if len(sys.argv) > 2 and sys.argv[2] == "--total-cap":
     total_cap(int(sys.argv[3]))

@@ -88,6 +88,26 @@ TEST_F(HallOfFameTest, StoresAVerifiedGame)
     EXPECT_EQ(store_->recording(o.row.id), run_);
 }
 
+// The renderer hears of every stored row, with its rank and its recording's hash, once it is committed,
+// and of no refused or duplicate submission.
+TEST_F(HallOfFameTest, HandsEveryStoredRowOnOnceCommitted)
+{
+    std::vector<std::pair<ScoreRow, std::int64_t>> heard;
+    HallOfFame& h = hall();
+    h.on_stored([&](const ScoreRow& row, std::int64_t rank) {
+        EXPECT_EQ(store_->recording(row.id), run_) << "handed on before its commit";
+        heard.emplace_back(row, rank);
+    });
+    const Outcome o = h.submit({"Ann", run_, "127.0.0.1"});
+    ASSERT_EQ(o.status, 201) << o.error;
+    EXPECT_EQ(h.submit({"Bob", run_, "127.0.0.1"}).status, 409);
+    EXPECT_EQ(h.submit({"", run_, "127.0.0.1"}).status, 400);
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard[0].first.id, o.row.id);
+    EXPECT_EQ(heard[0].first.hash, file_hash(run_));
+    EXPECT_EQ(heard[0].second, 1);
+}
+
 struct RefusalCase {
     const char* what;
     std::string name;

@@ -158,5 +158,47 @@ TEST(VerdictCookie, CarriesTheVerdictAcrossTheRedirectOnce)
         EXPECT_FALSE(read_verdict_cookie(header).shown) << header;
 }
 
+// A row whose video is made gets a "Watch" link to the page's view (on the daily date shown, when not
+// today's); the view plays the video in a <video> element with the browser's controls, names the game
+// escaped, and says what it proves; without the video, or without the score, it says so.
+TEST(PageTest, LinksTheVideosThatAreMadeAndPlaysTheOneAskedFor)
+{
+    const ScoreRow with{7, "<b>Ace</b>", 900, 6000, 640, 480, 0}, without{3, "Bob", 100, 833, 640, 480, 0};
+    const std::vector<SizeTable> tables = {{{640, 480}, {with, without}}};
+    PageVideos videos;
+    videos.made = {7};
+    const std::string plain = render_page(tables, PageVerdict{}, DailyBoard{}, videos);
+    EXPECT_NE(plain.find("<a class=\"watch\" href=\"/?watch=7#watch\">Watch</a>"), std::string::npos);
+    EXPECT_EQ(plain.find("watch=3"), std::string::npos) << "a row without a video has no link";
+    EXPECT_EQ(plain.find("<video"), std::string::npos) << "no video unless one is asked for";
+    EXPECT_NE(plain.find("proves only what a recording can prove"), std::string::npos);
+
+    videos.watch = WatchView{true, true, true, with};
+    const std::string watching = render_page(tables, PageVerdict{}, DailyBoard{}, videos);
+    const std::size_t video = watching.find("<video controls autoplay preload=\"auto\" width=\"640\" height=\"480\" "
+                                            "src=\"/api/v1/scores/7/video\">");
+    ASSERT_NE(video, std::string::npos);
+    EXPECT_LT(video, watching.find("<table")) << "the video above the tables";
+    EXPECT_NE(watching.find("Watch &lt;b&gt;Ace&lt;/b&gt;: 900 points at 640 &times; 480"), std::string::npos);
+    EXPECT_EQ(watching.find("<b>Ace"), std::string::npos) << "a name became markup";
+    EXPECT_NE(watching.find("shows only what the recording proves"), std::string::npos);
+    EXPECT_EQ(watching.find("<script"), std::string::npos);
+
+    videos.watch = WatchView{true, true, false, without};
+    const std::string waiting = render_page(tables, PageVerdict{}, DailyBoard{}, videos);
+    EXPECT_NE(waiting.find("No video of this game yet"), std::string::npos);
+    EXPECT_EQ(waiting.find("<video"), std::string::npos);
+    videos.watch = WatchView{true, false, false, {}};
+    EXPECT_NE(render_page(tables, PageVerdict{}, DailyBoard{}, videos).find("There is no such score."), std::string::npos);
+
+    DailyBoard daily;
+    daily.shown = true;
+    daily.today = 21244;
+    daily.day = 21244;
+    EXPECT_EQ(watch_link(7, daily), "/?watch=7#watch");
+    daily.day = 21243;
+    EXPECT_EQ(watch_link(7, daily), "/?date=2028-02-29&watch=7#watch") << "the daily date shown stays";
+}
+
 }  // namespace
 }  // namespace vexmoor::scores

@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <thread>
 
 #include "server/score_store.h"
@@ -178,6 +179,39 @@ TEST_F(ScoreStoreTest, DailyGamesAreRankedInTheirDatesTableOnly)
     ASSERT_EQ(sizes.size(), 1u) << "800 x 600 has only a daily game";
     EXPECT_EQ(sizes[0].width, 640);
     EXPECT_EQ(store_->recording(wide.row.id), "VXRP-Leap wide");
+}
+
+// The rows that want a video: the first places of each all-time table and of each date's, with their
+// places; a row by its id with its recording's hash.
+TEST_F(ScoreStoreTest, LeadersAreTheFirstPlacesOfEveryTable)
+{
+    constexpr int DAY = 21243;
+    std::vector<std::int64_t> ids;
+    for (int i = 0; i < 4; i++) ids.push_back(store_->store(score("Pilot " + std::to_string(i), 100 - i), 1 + i).row.id);
+    NewScore daily = score("Daily", 5);
+    daily.daily_day = DAY;
+    const std::int64_t daily_id = store_->store(daily, 10).row.id;
+    const std::int64_t wide_id = store_->store(score("Wide", 1, 800, 600), 11).row.id;
+    const std::int64_t best_id = store_->store(score("Late best", 500), 12).row.id;
+
+    std::map<std::int64_t, std::int64_t> places;
+    for (const PlacedRow& p : store_->leaders(3)) places[p.row.id] = p.place;
+    const std::map<std::int64_t, std::int64_t> expected = {
+        {best_id, 1}, {ids[0], 2}, {ids[1], 3}, {daily_id, 1}, {wide_id, 1}};
+    EXPECT_EQ(places, expected) << "the first three of 640 x 480, and the only ones of the others";
+    for (const PlacedRow& p : store_->leaders(3)) EXPECT_EQ(p.row.hash, "hash-of-" + p.row.name);
+
+    const std::optional<ScoreRow> row = store_->row(daily_id);
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->name, "Daily");
+    EXPECT_EQ(row->daily_day, DAY);
+    EXPECT_EQ(row->hash, "hash-of-Daily");
+    EXPECT_EQ(store_->table(640, 480, 1)[0].hash, "hash-of-Late best") << "the lists give the hash too";
+    EXPECT_FALSE(store_->row(best_id + 1000));
+    ASSERT_TRUE(store_->remove(Removal{ids[0], "gone", false, 0}, 20));
+    places.clear();
+    for (const PlacedRow& p : store_->leaders(3)) places[p.row.id] = p.place;
+    EXPECT_EQ(places[ids[2]], 3) << "a removal moves the next one up";
 }
 
 TEST_F(ScoreStoreTest, KeepsRecordingsByteForByteAndNamesAsTyped)

@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "server/server_config.h"
+#include "server/verifier_location.h"
 
 namespace vexmoor::scores {
 namespace {

@@ -171,7 +171,7 @@ TEST_F(VerifierProcessTest, IsStoppedByItsLimitsWithNothingLeftRunning)
         {"eats memory", "exec /usr/bin/python3 -c 'bytearray(1 << 30)' 2>&1 | /usr/bin/tail -n 1 >&2\n", 300,
          "MemoryError"},
         {"crashes", "kill -SEGV $$\n", 300, "crashed the verifier (SIGSEGV)"},
-        {"cannot be started", "", 300, "exit code 126: the verifier program cannot be started"},
+        {"cannot be started", "", 300, "exit code 126: the game's program cannot be started"},
     };
     for (const LimitCase& c : cases) {
         if (c.body.empty())

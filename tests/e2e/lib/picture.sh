@@ -64,8 +64,25 @@ game_window_size() {
     id=$(xdotool search --class allegro 2>/dev/null | head -n 1)
     [ -n "$id" ] && xwininfo -id "$id" 2>/dev/null | awk '/^  Width:/ { w = $2 } /^  Height:/ { h = $2 } END { if (w) print w "x" h }'
 }
-# picture_shown [W H]: whether the game's picture of that size is up (the game's mode is set).
-picture_shown() { game_picture_region "$@" >/dev/null; }
+# picture_shown [W H]: whether the game's picture of that size is up (the game's mode is set): where
+# game_picture_region finds it, something is drawn besides the pointer, and it is no start-up dialog (no
+# thousands of pixels of the dialogs' grey, their palette's 48 of 63). Where the game's picture will be
+# shown scaled, the dialogs are shown alike, on the display the game's picture will take, so the window
+# tree alone cannot tell them apart, nor the black display with the dialogs' pointer on it before the mode
+# selector is drawn.
+DIALOG_GREY=c3c3c3
+picture_shown() {
+    local region s shot lit grey near_pointer X Y
+    region=$(game_picture_region "$@") || return 1
+    s=$(region_scale "$region")
+    shot=$(screenshot .mode) || return 1
+    eval "$(xdotool getmouselocation --shell 2>/dev/null)" || return 1
+    X=$((X < 2 * s ? 0 : X - 2 * s)) Y=$((Y < 2 * s ? 0 : Y - 2 * s))
+    lit=$("$(tool e2e_screen_probe)" lit "$shot") &&
+        near_pointer=$("$(tool e2e_screen_probe)" lit "$shot" "$((20 * s))x$((20 * s))+$X+$Y") &&
+        grey=$("$(tool e2e_screen_probe)" colour "$shot" "$DIALOG_GREY") || return 1
+    [ $((lit - near_pointer)) -gt 0 ] && [ "$grey" -lt 2000 ]
+}
 # wait_mode_set [TIMEOUT]: until the game's picture is up.
 wait_mode_set() { wait_until "${1:-$E2E_TIMEOUT}" "the game's mode (a ${GAME_W} x ${GAME_H} picture)" picture_shown; }
 

@@ -7,11 +7,11 @@ expected_scale() { local a=$(($1 / GAME_W)) b=$(($2 / GAME_H)); echo $((a < b ? 
 # region_scale REGION: the scale of a game_picture_region ("...@S"; 1 without).
 region_scale() { if [[ "$1" == *@* ]]; then echo "${1##*@}"; else echo 1; fi; }
 
-# check_scaled_display WHAT SCALE [centred]: photographs the whole X screen and measures the picture in it
-# from its pixels. The picture must be where a picture of that scale stands centred: its region as the
-# harness finds it has that size; every lit pixel of the screen lies within it (the rest is black); the lit
-# pixels spread over most of it (with "centred": they stand in the middle of the screen, as a dialog
-# centred in the picture does); and the runs of one colour along its rows and columns all have lengths
+# check_scaled_display WHAT SCALE [centred|within]: photographs the whole X screen and measures the picture
+# in it from its pixels. The picture must be where a picture of that scale stands centred: its region as
+# the harness finds it has that size; every lit pixel of the screen lies within it (the rest is black); the
+# lit pixels spread over most of it (with "centred": they stand in the middle of the picture, as a dialog
+# centred in it does; with "within": wherever they are, as an opening picture smaller than the screen); and the runs of one colour along its rows and columns all have lengths
 # that the scale divides, and no larger number does. The screenshot is kept as <WHAT>.ppm.
 check_scaled_display() {
     local what=$1 s=$2 how=${3:-spread} region rw rh shot px py pw ph ex ey ew eh sx sy
@@ -25,10 +25,12 @@ check_scaled_display() {
     echo "$what: picture ${pw}x$ph at +$px+$py on ${rw}x$rh; lit ${ew}x$eh at +$ex+$ey"
     [ "$ex" -ge "$px" ] && [ "$ey" -ge "$py" ] && [ $((ex + ew)) -le $((px + pw)) ] && [ $((ey + eh)) -le $((py + ph)) ] ||
         fail "$what: lit pixels outside the picture (${ew}x$eh+$ex+$ey, picture ${pw}x$ph+$px+$py): $shot"
-    if [ "$how" = centred ]; then
-        local dx=$((2 * ex + ew - rw)) dy=$((2 * ey + eh - rh))
+    if [ "$how" = within ]; then
+        :
+    elif [ "$how" = centred ]; then
+        local dx=$((2 * ex + ew - 2 * px - pw)) dy=$((2 * ey + eh - 2 * py - ph))
         [ "${dx#-}" -le $((2 * s)) ] && [ "${dy#-}" -le $((2 * s)) ] ||
-            fail "$what: the lit pixels (${ew}x$eh+$ex+$ey) are not in the middle of the screen: $shot"
+            fail "$what: the lit pixels (${ew}x$eh+$ex+$ey) are not in the middle of the picture: $shot"
     else
         [ $((ew * 10)) -ge $((pw * 7)) ] || fail "$what: the lit pixels span ${ew} of the picture's $pw columns: $shot"
     fi
@@ -59,14 +61,32 @@ click_picture() {
     sleep 0.15
     xdotool mouseup 1 mousemove --sync "$X" "$Y"
 }
+# point_picture X Y: puts the pointer on the point (X, Y) of the picture, where it stays (the keys follow it
+# there): a dialog's pointer is drawn where it points, so a test that reads a dialog's text points away
+# from that text, as a player moves the mouse aside, yet over the dialog's object that takes the keys (the
+# GUI gives the keys to the object under the pointer).
+point_picture() {
+    local region s x y
+    region=$(game_picture_region) || fail "no picture to point at"
+    s=$(region_scale "$region")
+    IFS='x+' read -r _ _ x y <<<"${region%@*}"
+    xdotool mousemove --sync $((x + $1 * s + s / 2)) $((y + $2 * s + s / 2))
+}
 # The settings screen's "Done" button, in the picture: the box (316 x 212) is centred, the button is 80 x 16
 # at (168, 188) in it.
 DONE_X=$((GAME_W / 2 - 158 + 168 + 40))
 DONE_Y=$((GAME_H / 2 - 106 + 188 + 8))
 
+# _opening_shown: the opening shows a picture: thousands of the picture's pixels are lit.
+_opening_shown() {
+    local shot
+    shot=$(screenshot .opening "$(game_picture_region)") && [ "$(non_black_pixels "$shot")" -ge 5000 ]
+}
+
 # scaled_run STRATEGY_KEYS NAME: one start at the presets (fullscreen) with the strategy that the keys pick
 # (see choose_strategy), through the screens of the game, each measured on the display: the title, the
-# settings screen (closed by a click on its "Done" button, where the picture shows it), play, the pause,
+# settings screen (closed by a click on its "Done" button, where the picture shows it), the opening's first
+# picture, play, the pause,
 # F12's screenshot at the game's own size; then a window (F11) at the default window scale for this
 # desktop, and play there.
 scaled_run() {
@@ -86,6 +106,9 @@ scaled_run() {
     click_picture "$DONE_X" "$DONE_Y"
     wait_until 30 "the settings to close at a click on Done ($name)" settings_gone
     wait_title_ready
+    leave_title End
+    wait_until 30 "the opening's first picture ($name)" _opening_shown
+    check_scaled_display "$name-opening" "$s" within
     enter_play
     wait_until 30 "the status line ($name)" status_line_shown
     check_scaled_display "$name-play" "$s"
@@ -117,41 +140,102 @@ scaled_run() {
     press_until_exit 0 Escape
 }
 
-# scaled_game_over: a game at the presets that ends as aliens ram the ship: the GAME OVER box turning over
-# the frozen last frame, then the name entry, each measured on the display; the name typed is kept.
+# scaled_game_over STRATEGY_KEYS NAME [window]: a game with the strategy the keys pick (see
+# choose_strategy; "" for the preset), fullscreen or (with "window") switched to a window by F11 as play
+# begins, that ends as aliens ram the ship: the GAME OVER box turning over the frozen last frame, then the
+# name entry, each measured on the display at the scale of its kind (a window of the default window scale);
+# the name typed (the first four letters of NAME) is kept.
 scaled_game_over() {
-    local root rw rh s
+    local keys=$1 name=$2 kind=${3:-fullscreen} root rw rh s
     root=$(root_size)
     IFS=x read -r rw rh <<<"$root"
     s=$(expected_scale "$rw" "$rh")
     start_game -jumpstart
-    accept_presets
+    if [ -z "$keys" ]; then
+        accept_presets
+    else
+        pass_mode_selector
+        # shellcheck disable=SC2086
+        choose_strategy $keys
+        wait_mode_set
+    fi
     wait_title_ready
     enter_play
+    if [ "$kind" = window ]; then
+        s=$(expected_scale $((rw * 4 / 5)) $((rh * 4 / 5)))
+        [ "$s" -ge 1 ] || s=1
+        [ "$(switch_kind F11)" = window ] || fail "$name: F11 did not switch to a window"
+    fi
     wait_game_over_box
-    check_scaled_display game-over "$s"
+    check_scaled_display "$name-game-over" "$s"
     play_to_name_prompt
-    check_scaled_display name-entry "$s"
-    type_text "Wide"
+    check_scaled_display "$name-name-entry" "$s"
+    type_text "${name:0:4}"
     press Return
-    wait_until 60 "the name to be saved" row_saved "Wide"
+    wait_until 60 "the name to be saved ($name)" row_saved "${name:0:4}"
     wait_title_ready
     press_until_exit 0 Escape
 }
 
+# The strategy dialog's "OK" button, in the picture: the dialog (281 x 151) is centred, the button is 80 x 16
+# at (184, 28) in it.
+METHOD_OK_X=$(((GAME_W - 281) / 2 + 184 + 40))
+METHOD_OK_Y=$(((GAME_H - 151) / 2 + 28 + 8))
+
+# scaled_dialogs NAME SCALE: the start-up dialogs of the game just started, shown as its picture will be:
+# the mode selector and the strategy dialog each measured on the display (centred in the picture, at the
+# picture's scale, nothing lit outside it); the selector is passed with Enter, the strategy dialog with a
+# click on its "OK" where the picture shows it, until the game's picture is up.
+scaled_dialogs() {
+    local name=$1 s=$2
+    wait_first_picture
+    check_scaled_display "$name-mode-selector" "$s" centred
+    pass_mode_selector
+    check_scaled_display "$name-strategy-dialog" "$s" centred
+    click_picture "$METHOD_OK_X" "$METHOD_OK_Y"
+    wait_until 60 "the game's picture after a click on the strategy dialog's OK ($name)" picture_shown
+}
+
+# dialogs_fullscreen: a first start (the presets: fullscreen): the dialogs are shown at the scale of the
+# game's fullscreen picture; then the title.
+dialogs_fullscreen() {
+    local rw rh
+    IFS=x read -r rw rh <<<"$(root_size)"
+    start_game -jumpstart
+    scaled_dialogs dialogs-fullscreen "$(expected_scale "$rw" "$rh")"
+    wait_title_ready
+    check_scaled_display dialogs-fullscreen-title "$(expected_scale "$rw" "$rh")"
+    press_until_exit 0 Escape
+}
+
 # dialogs_in_a_window: after a game left in a window, the next start's dialogs open in a window of their
-# own too: the mode selector stands in the game's window (320 x 240), and no fullscreen window of the X
-# screen's size is shown. Escape there ends the start.
+# own too, and no fullscreen window of the X screen's size is shown: where the game's window is larger than
+# its picture (the default window scale on this desktop), the dialogs' window has the game's window's size
+# and shows them at its scale (measured on the display), and the game starts in a window of that size;
+# otherwise the mode selector stands in a window of 320 x 240, as ever. Escape there ends the start.
 dialogs_in_a_window() {
+    local rw rh ws window
+    IFS=x read -r rw rh <<<"$(root_size)"
+    ws=$(expected_scale $((rw * 4 / 5)) $((rh * 4 / 5)))
+    [ "$ws" -ge 1 ] || ws=1
+    window=320x240
+    [ "$ws" -gt 1 ] && window=$((GAME_W * ws))x$((GAME_H * ws))
     E2E_KEEP_CHOICES=1 start_game -jumpstart
     wait_first_picture
-    [ "$(game_window_size)" = 320x240 ] || fail "the start-up dialogs' window is $(game_window_size), 320x240 expected"
+    [ "$(game_window_size)" = "$window" ] || fail "the start-up dialogs' window is $(game_window_size), $window expected"
     local top size shown override
     for top in $(xwininfo -root -children 2>/dev/null | awk '/^     0x/ { print $1 }'); do
         read -r size shown override <<<"$(_window_facts "$top")"
         [ "$size" = "$(root_size)" ] && [ "$shown" = yes ] && fail "the start-up dialogs took the whole screen"
     done
     echo "the start-up dialogs opened in a window of $(game_window_size)"
+    if [ "$ws" -gt 1 ]; then
+        scaled_dialogs dialogs-window "$ws"
+        wait_title_ready
+        [ "$(game_window_size)" = "$window" ] || fail "the game's window is $(game_window_size) after the dialogs' $window"
+        press_until_exit 0 Escape
+        return 0
+    fi
     # Nothing holds the focus: the keys follow the pointer, which the X server put in the middle of its
     # screen, outside the small window.
     xdotool mousemove --window "$(game_window)" --sync 160 120

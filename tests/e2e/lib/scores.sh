@@ -6,6 +6,7 @@
 #   scores_database           SCORES_DB: where the server keeps its scores for the whole test
 #   start_scores [OPTIONS]    SCORES_URL once it listens (the options go to the server)
 #   stop_scores               SIGTERM; fails unless it ends with exit code 0
+#   scores_videos             the folder of its videos
 #   submit NAME FILE [CURL_OPTIONS...]      SUBMIT_STATUS and SUBMIT_BODY (a file)
 #   expect_refusal STATUS REASON NAME FILE  fails unless the answer is STATUS with REASON in its error
 
@@ -32,13 +33,22 @@ _scores_listening() { grep -q "serving http://" "$E2E_WORK/scores.out"; }
 
 start_scores() {
     : >"$E2E_WORK/scores.out"
-    # With no X display: the game's quick check needs none.
-    env -u DISPLAY TMPDIR="$E2E_WORK" "$SCORES_SERVER" --db "$SCORES_DB" --host 127.0.0.1 --port 0 --verifier "$GAME" "$@" \
-        >"$E2E_WORK/scores.out" 2>&1 &
+    # With no X display: the game's quick check needs none. In the work folder, where a server on
+    # PostgreSQL keeps its videos unless told otherwise (scores_videos).
+    (cd "$E2E_WORK" && exec env -u DISPLAY TMPDIR="$E2E_WORK" "$SCORES_SERVER" --db "$SCORES_DB" --host 127.0.0.1 --port 0 \
+        --verifier "$GAME" "$@") >"$E2E_WORK/scores.out" 2>&1 &
     SCORES_PID=$!
     wait_until 120 "the score server to listen" _scores_listening
     kill -0 "$SCORES_PID" 2>/dev/null || fail "the score server ended: $(cat "$E2E_WORK/scores.out")"
     SCORES_URL=$(grep -o 'http://127.0.0.1:[0-9]*' "$E2E_WORK/scores.out" | head -n 1)
+}
+
+# scores_videos: the folder where the server keeps its videos by default.
+scores_videos() {
+    case "${SCORES_BACKEND:-sqlite}" in
+    sqlite) echo "$SCORES_DB-videos" ;;
+    postgres) echo "$E2E_WORK/videos" ;;
+    esac
 }
 
 _scores_ended() { ! kill -0 "$SCORES_PID" 2>/dev/null; }
