@@ -15,6 +15,7 @@ namespace {
 constexpr int BLOCK_CELLS = 32;   // a dirty rectangle covers 64 pixels, 32 cells
 constexpr int BLOCK_PIXELS = 64;
 constexpr int HEAT_LEVELS = 256;  // a cell's heat is one byte: the fire ramp has a colour for each
+static_assert(BLOCK_CELLS % COLD_RUN == 0, "eight cells taken at once lie in one block");
 
 // Channel layout of one 15- or 16-bit pixel, unpacked and packed as the library's getr16 / makecol16
 // (and 15-bit) families do.
@@ -73,8 +74,11 @@ void ParticleSystem::draw(BITMAP* bitmap, DirtyRecorder record)
 
 // Heat row j lands on bitmap row 2j; odd rows are never touched. The rows are reached through the
 // bitmap's line table (the library's write-line call, which also serves video pages). A bitmap smaller
-// than the map gets only the cells that fit whole. Each run of neighbouring lit 64-pixel blocks of a row
-// is recorded as one rectangle, once the run ends: a busy fire records one rectangle a row, not ten.
+// than the map gets only the cells that fit whole. The cells are taken eight at a time: eight cold ones
+// are passed over, eight lit ones drawn straight, and of the others only the lit ones are visited, so
+// that neither a sparse fire nor the edges of a busy one cost a test and a guess for every cell. Each run
+// of neighbouring lit 64-pixel blocks of a row is recorded as one rectangle, once the run ends: a busy
+// fire records one rectangle a row, not ten.
 template <int DEPTH> void ParticleSystem::draw_rows(BITMAP* bitmap, DirtyRecorder record)
 {
     std::uint16_t on_black[HEAT_LEVELS];
@@ -85,24 +89,35 @@ template <int DEPTH> void ParticleSystem::draw_rows(BITMAP* bitmap, DirtyRecorde
         const std::uint8_t* heat = heat_row(j);
         std::uint16_t* pixels = nullptr;
         int run_first = -1, run_last = -1;  // the lit blocks of the run not yet recorded
-        for (int k = 0; k < cells;) {
-            if (k + COLD_RUN <= cells && cells_cold(heat + k)) {
-                k += COLD_RUN;
-                continue;
-            }
+        auto light = [&](int k) {
             const int c = heat[k];
-            if (c != 0) {
-                if (!pixels) pixels = reinterpret_cast<std::uint16_t*>(bmp_write_line(bitmap, 2 * j));
-                add_fire_to_cell<DEPTH>(pixels + 2 * k, fire_ramp_[c], on_black[c]);
-                const int block = k / BLOCK_CELLS;
-                if (block > run_last + 1 && run_first >= 0) {
-                    record(run_first * BLOCK_PIXELS, 2 * j, (run_last - run_first + 1) * BLOCK_PIXELS, 1);
-                    run_first = -1;
-                }
-                if (run_first < 0) run_first = block;
-                run_last = block;
+            add_fire_to_cell<DEPTH>(pixels + 2 * k, fire_ramp_[c], on_black[c]);
+        };
+        for (int k = 0; k < cells; k += COLD_RUN) {
+            const bool whole = k + COLD_RUN <= cells;
+            std::uint64_t lit = whole ? lit_cells(heat + k) : 0;
+            if (whole && lit == 0) continue;
+            if (!whole) {
+                for (int i = k; i < cells; ++i) lit |= heat[i] != 0 ? std::uint64_t{1} : 0;
+                if (lit == 0) continue;
             }
-            ++k;
+            if (!pixels) pixels = reinterpret_cast<std::uint16_t*>(bmp_write_line(bitmap, 2 * j));
+            if (!whole) {
+                for (int i = k; i < cells; ++i)
+                    if (heat[i] != 0) light(i);
+            } else if (lit == ALL_CELLS_LIT) {
+                for (int i = 0; i < COLD_RUN; ++i) light(k + i);
+            } else {
+                for (; lit != 0; lit = without_first_lit_cell(lit)) light(k + first_lit_cell(lit));
+            }
+            // The eight cells lie in one block (a block is four times eight cells).
+            const int block = k / BLOCK_CELLS;
+            if (block > run_last + 1 && run_first >= 0) {
+                record(run_first * BLOCK_PIXELS, 2 * j, (run_last - run_first + 1) * BLOCK_PIXELS, 1);
+                run_first = -1;
+            }
+            if (run_first < 0) run_first = block;
+            run_last = block;
         }
         if (run_first >= 0) record(run_first * BLOCK_PIXELS, 2 * j, (run_last - run_first + 1) * BLOCK_PIXELS, 1);
         if (pixels) bmp_unwrite_line(bitmap);

@@ -147,7 +147,9 @@ int default_window_scale(int picture_w, int picture_h, int desktop_w, int deskto
 // On the mode just set, of the display's size: makes the picture of w x h that every screen draws on from
 // now on (the library's `screen` points at it, SCREEN_W and SCREEN_H are its size), places it by fit,
 // blanks the display, maps the GUI's mouse into the picture and starts the thread that brings over what is
-// drawn straight on the picture between frames. False when there is no memory for it (nothing changes).
+// drawn straight on the picture between frames. The picture has the current colour depth (the game's);
+// the display has the same, or 32 bits for a picture of 15 or 16, onto which the presenter converts the
+// picture itself. False when there is no memory for it (nothing changes).
 // The strategy's video pages must be made with create_display_page.
 bool begin_scaled_picture(int w, int h, PictureFit fit);
 // The same for the start-up dialogs, on the mode just set: the library centres its dialogs and alerts on

@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "present/display_copy.h"
 #include "present/scaled_display.h"
 #include "shell/shell.h"
 
@@ -45,6 +46,10 @@ struct ScaledDisplay {
     BITMAP* followed = nullptr;  // the follower's copy of the view, as it last looked
     PicturePlace place = {0, 0, 0, 0};  // where the view lands on the display
     std::vector<int> columns;  // the follower's: for each display column, the view's column it shows
+    // On a display of 32 bits: the picture stretched to where it lands, at the picture's depth, for the
+    // frames at scales that are not whole numbers (the library stretches, the game converts);
+    // display-sized.
+    BITMAP* stretched = nullptr;
     std::thread follower;
 };
 ScaledDisplay scaled;
@@ -102,6 +107,17 @@ void copy_scaled(BITMAP* source, BITMAP* surface, int x, int y, int w, int h)
     const int x0 = p.x + x * p.w / pw, x1 = p.x + (x + w) * p.w / pw;
     const int y0 = p.y + y * p.h / ph, y1 = p.y + (y + h) * p.h / ph;
     if (x1 <= x0 || y1 <= y0) return;
+    if (display_conversion_for(source, surface)) {
+        const int scale = p.w / pw;
+        if (p.w == pw * scale && p.h == ph * scale) {
+            copy_converted(source, surface, x, y, w, h, x0, y0, scale, surface == scaled.display);
+        } else {
+            forget_shown_picture();
+            stretch_blit(source, scaled.stretched, x, y, w, h, x0, y0, x1 - x0, y1 - y0);
+            copy_converted(scaled.stretched, surface, x0, y0, x1 - x0, y1 - y0, x0, y0, 1);
+        }
+        return;
+    }
     if (x1 - x0 == w && y1 - y0 == h)
         blit(source, surface, x, y, x0, y0, w, h);
     else
@@ -113,17 +129,24 @@ void copy_scaled(BITMAP* source, BITMAP* surface, int x, int y, int w, int h)
 // in. The library's stretch_blit keeps the stretch it is drawing in static variables, so the follower,
 // which runs beside screens that stretch pictures themselves (the title's logo zoom), never calls it: two
 // stretches at once draw each other's sizes.
-template <typename Pixel>
-void copy_rows_scaled(BITMAP* source, BITMAP* surface, int x0, int x1, int y0, int y1)
+// On a 32-bit display a picture of 15 or 16 bits is converted on the way, by the presenter's table.
+template <typename From, typename To, typename Convert>
+void copy_rows_scaled(BITMAP* source, BITMAP* surface, int x0, int x1, int y0, int y1, Convert convert)
 {
     const PicturePlace& p = scaled.place;
     for (int j = y0; j < y1; j++) {
         const int row = static_cast<int>(static_cast<long long>(j - p.y) * source->h / p.h);
-        const Pixel* from = reinterpret_cast<const Pixel*>(source->line[row]);
-        Pixel* to = reinterpret_cast<Pixel*>(bmp_write_line(surface, j));
-        for (int i = x0; i < x1; i++) to[i] = from[scaled.columns[static_cast<std::size_t>(i - p.x)]];
+        const From* from = reinterpret_cast<const From*>(source->line[row]);
+        To* to = reinterpret_cast<To*>(bmp_write_line(surface, j));
+        for (int i = x0; i < x1; i++) to[i] = convert(from[scaled.columns[static_cast<std::size_t>(i - p.x)]]);
     }
     bmp_unwrite_line(surface);
+}
+
+template <typename Pixel>
+void copy_rows_scaled(BITMAP* source, BITMAP* surface, int x0, int x1, int y0, int y1)
+{
+    copy_rows_scaled<Pixel, Pixel>(source, surface, x0, x1, y0, y1, [](Pixel c) { return c; });
 }
 
 // Which of the view's columns each display column of the place shows (when the place is set).
@@ -141,7 +164,15 @@ void copy_followed(BITMAP* source, BITMAP* surface, int x, int y, int w, int h)
     const int pw = source->w, ph = source->h;
     const int x0 = std::max(p.x + x * p.w / pw, 0), x1 = std::min(p.x + (x + w) * p.w / pw, surface->w);
     const int y0 = std::max(p.y + y * p.h / ph, 0), y1 = std::min(p.y + (y + h) * p.h / ph, surface->h);
-    if (x1 <= x0 || y1 <= y0 || bitmap_color_depth(source) != bitmap_color_depth(surface)) return;
+    if (x1 <= x0 || y1 <= y0) return;
+    forget_shown_picture();  // the frames' copy of what the display shows no longer holds
+    if (display_conversion_for(source, surface)) {
+        const std::uint32_t* colour = display_colours();
+        copy_rows_scaled<std::uint16_t, std::uint32_t>(source, surface, x0, x1, y0, y1,
+                                                       [colour](std::uint16_t c) { return colour[c]; });
+        return;
+    }
+    if (bitmap_color_depth(source) != bitmap_color_depth(surface)) return;
     switch (bitmap_color_depth(surface)) {
     case 8: copy_rows_scaled<std::uint8_t>(source, surface, x0, x1, y0, y1); break;
     case 15:
@@ -271,6 +302,7 @@ bool frames_resume()
 void clear_surface(BITMAP* surface)
 {
     acquire_bitmap(scaled.display);
+    forget_shown_picture();
     clear_bitmap(surface);
     release_bitmap(scaled.display);
 }
@@ -319,17 +351,25 @@ bool begin_scaled(int picture_w, int picture_h, int view_w, int view_h, PictureF
     end_scaled_picture();
     if (!screen || !gfx_driver || view_w > picture_w || view_h > picture_h) return false;
     BITMAP* display = screen;
-    const int depth = bitmap_color_depth(display);
+    // The picture has the game's depth; a display of the desktop's 32 bits takes a picture of 15 or 16,
+    // which the presenter converts itself. Otherwise the picture has the display's depth.
+    const int game_depth = get_color_depth();
+    const bool converts = bitmap_color_depth(display) == 32 && (game_depth == 15 || game_depth == 16);
+    const int depth = converts ? game_depth : bitmap_color_depth(display);
+    if (converts && !begin_display_conversion(depth, gfx_driver->w, gfx_driver->h, picture_w, picture_h)) return false;
+    BITMAP* stretched = converts ? create_bitmap_ex(depth, gfx_driver->w, gfx_driver->h) : nullptr;
     BITMAP* picture = create_bitmap_ex(depth, picture_w, picture_h);
     const int view_x = (picture_w - view_w) / 2, view_y = (picture_h - view_h) / 2;
     BITMAP* view = !picture ? nullptr
                    : view_w == picture_w && view_h == picture_h ? picture
                                                                 : create_sub_bitmap(picture, view_x, view_y, view_w, view_h);
     BITMAP* followed = create_bitmap_ex(depth, view_w, view_h);
-    if (!picture || !view || !followed) {
+    if (!picture || !view || !followed || (converts && !stretched)) {
         if (view && view != picture) destroy_bitmap(view);
         if (picture) destroy_bitmap(picture);
         if (followed) destroy_bitmap(followed);
+        if (stretched) destroy_bitmap(stretched);
+        end_display_conversion();
         return false;
     }
     clear_bitmap(picture);
@@ -340,6 +380,7 @@ bool begin_scaled(int picture_w, int picture_h, int view_w, int view_h, PictureF
     scaled.view_x = view_x;
     scaled.view_y = view_y;
     scaled.followed = followed;
+    scaled.stretched = stretched;
     scaled.place = place_picture(view_w, view_h, gfx_driver->w, gfx_driver->h, fit);  // the visible part, not the pages
     map_columns();
     set_scaled_picture(picture, display);
@@ -386,6 +427,8 @@ void end_scaled_picture()
     if (scaled.view != scaled.picture) destroy_bitmap(scaled.view);
     destroy_bitmap(scaled.picture);
     destroy_bitmap(scaled.followed);
+    if (scaled.stretched) destroy_bitmap(scaled.stretched);
+    end_display_conversion();
     scaled = ScaledDisplay{};
     shown_surface.store(nullptr);
 }
@@ -439,6 +482,7 @@ void refit_picture(PictureFit fit)
     acquire_bitmap(scaled.display);  // the follower reads the place under the same lock
     scaled.place = place_picture(scaled.picture->w, scaled.picture->h, gfx_driver->w, gfx_driver->h, fit);
     map_columns();
+    forget_shown_picture();
     clear_bitmap(surface);
     copy_scaled(scaled.picture, surface, 0, 0, scaled.picture->w, scaled.picture->h);
     release_bitmap(scaled.display);

@@ -112,11 +112,30 @@ void game_display_size(bool windowed, int width, int height, int window_scale, i
 
 namespace {
 
-bool set_display_mode(int card, bool windowed, int width, int height, int pages)
+// After a mode of 32 bits: the game's pictures keep the colour depth and the pixel layout a mode of their
+// own depth has on X11 (red at the top, blue at the bottom), which the presenter's conversion for the
+// display reads.
+void keep_picture_depth(int depth)
+{
+    set_color_depth(depth);
+    if (depth == 16) _rgb_r_shift_16 = 11, _rgb_g_shift_16 = 5, _rgb_b_shift_16 = 0;
+    if (depth == 15) _rgb_r_shift_15 = 10, _rgb_g_shift_15 = 5, _rgb_b_shift_15 = 0;
+}
+
+// A display larger than the picture is set at the desktop's 32 bits where it has them: the presenter
+// converts and enlarges the picture onto it in one pass, and the library has nothing left to convert for
+// the X server. Elsewhere, and should that mode fail, the display has the picture's depth.
+bool set_display_mode(int card, bool windowed, int width, int height, int depth, int pages)
 {
     int display_w = 0, display_h = 0;
     game_display_size(windowed, width, height, settings.window_scale, &display_w, &display_h);
     if (display_w == width && display_h == height) return set_sized_mode(card, width, height, pages);
+    if (desktop_color_depth() == 32 && (depth == 15 || depth == 16)) {
+        set_color_depth(32);
+        const bool set = set_sized_mode(card, display_w, display_h, pages);
+        keep_picture_depth(depth);
+        if (set) return true;
+    }
     if (!set_sized_mode(card, display_w, display_h, pages)) return set_sized_mode(card, width, height, pages);
     return true;
 }
@@ -128,10 +147,10 @@ bool set_game_mode(int card, int width, int height, int depth, AnimationMethod m
     end_scaled_picture();
     set_color_depth(depth);
     const int pages = video_pages_for(method);
-    if (!set_display_mode(card, windowed_card(card), width, height, pages)) return false;
+    if (!set_display_mode(card, windowed_card(card), width, height, depth, pages)) return false;
     // A driver chosen by the library may come up windowed where fullscreen was asked for.
     if (!windowed_card(card) && is_windowed_mode() && (SCREEN_W != width || SCREEN_H != height) &&
-        !set_display_mode(gfx_driver->id, true, width, height, pages))
+        !set_display_mode(gfx_driver->id, true, width, height, depth, pages))
         return false;
     if (SCREEN_W == width && SCREEN_H == height) return true;
     if (begin_scaled_picture(width, height, static_cast<PictureFit>(settings.picture_fit))) return true;

@@ -443,5 +443,29 @@ TEST_F(Fire, EachRunOfLitBlocksOfARowRecordsOneRectangle)
     destroy_bitmap(bitmap);
 }
 
+// A bitmap narrower than the map by an odd number of cells: the cells past the last whole eight that fit
+// are drawn one by one, those that do not fit are not, and the cells of every kind of eight (cold, all
+// lit, some lit) land where they belong.
+TEST_F(Fire, ABitmapNarrowerThanTheMapGetsTheCellsThatFitAndNoMore)
+{
+    BITMAP* bitmap = create_bitmap_ex(16, 630, 480);  // 315 cells of the map's 320
+    clear_bitmap(bitmap);
+    const std::vector<int> lit = {0, 8, 9, 10, 11, 12, 13, 14, 15, 17, 23, 300, 312, 314};
+    for (int k : lit) fire.heat_row(3)[k] = 200;
+    fire.heat_row(3)[315] = 200;  // beyond the bitmap
+    recorded.clear();
+    fire.draw(bitmap, record);
+    const int colour = getpixel(bitmap, 0, 6);
+    EXPECT_NE(colour, 0);
+    for (int k = 0; k < 315; ++k) {
+        const bool on = std::find(lit.begin(), lit.end(), k) != lit.end();
+        for (int dx = 0; dx < 2; ++dx) EXPECT_EQ(getpixel(bitmap, 2 * k + dx, 6), on ? colour : 0) << "cell " << k;
+    }
+    ASSERT_EQ(recorded.size(), 2u);
+    EXPECT_EQ(recorded[0], (std::vector<int>{0, 6, 64, 1}));
+    EXPECT_EQ(recorded[1], (std::vector<int>{576, 6, 64, 1}));
+    destroy_bitmap(bitmap);
+}
+
 }  // namespace
 }  // namespace vexmoor::test
