@@ -41,7 +41,13 @@ Verdict failed(std::string reason)
 
 // The same for a reason given as a literal, which stays whole in the program's data: built into a string
 // where it is written, the compiler may store it in pieces (which the package's spelling check reads).
-[[gnu::noipa]] Verdict failed_whole(const char* reason) { return failed(reason); }
+// (Only GCC, which builds the package, has noipa; other compilers keep it out of line.)
+#if __has_cpp_attribute(gnu::noipa)
+[[gnu::noipa]]
+#else
+[[gnu::noinline]]
+#endif
+Verdict failed_whole(const char* reason) { return failed(reason); }
 
 }  // namespace
 

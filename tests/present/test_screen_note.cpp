@@ -100,8 +100,8 @@ TEST(ScreenNote, DrawnOnTheSmallestScreenTheNoteStaysInsideIt)
     const char* texts[] = {
         "Settings and scores cannot be kept: the folders are read-only",
         "Screenshot saved: ~/Pictures/Vexmoor II/2026-12-17 09-30-05 (2).png",
-        "Could not switch to fullscreen: the display offers no fullscreen mode of 320 x 200 at 16 bits per "
-        "pixel, and the window stays as it was",
+        ("Could not switch to fullscreen: the display offers no fullscreen mode of 320 x 200 at 16 bits per "
+         "pixel, and the window stays as it was"),
     };
     for (const char* text : texts) {
         clear_to_color(small, makecol(0, 0, 255));
