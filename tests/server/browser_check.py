@@ -12,30 +12,13 @@ hall of fame is unavailable for now, and never "No scores yet".
 Exits 1 on a failure. Every wait is bounded."""
 import sys
 
-from selenium import webdriver
-from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.by import By
 from selenium.webdriver.support import expected_conditions
 from selenium.webdriver.support.ui import WebDriverWait
 
-failures = []
+from browser_support import check, failures, start_browser
+
 PHONES = ((390, 1500, "page-phone"), (320, 1500, "page-phone-narrow"))  # tall enough to show the table
-
-
-def check(what, ok, detail=""):
-    print(("ok    " if ok else "FAIL  ") + what + (": " + detail if detail else ""))
-    if not ok:
-        failures.append(what)
-
-
-def start_browser():
-    options = webdriver.ChromeOptions()
-    for argument in ("--headless=new", "--no-sandbox", "--disable-gpu", "--disable-dev-shm-usage", "--window-size=1280,900"):
-        options.add_argument(argument)
-    options.binary_location = "/usr/bin/chromium"
-    browser = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
-    browser.set_page_load_timeout(180)
-    return browser
 
 
 def submit(browser, url, player, recording):

@@ -6,32 +6,20 @@ submitted through the form enters it; yesterday's link shows yesterday's table; 
 does not scroll sideways. Screenshots go to SHOT_DIR. Exits 1 on a failure. Every wait is bounded."""
 import sys
 
-from selenium import webdriver
-from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.by import By
 from selenium.webdriver.support import expected_conditions
 from selenium.webdriver.support.ui import WebDriverWait
 
+from browser_support import check, failures, start_browser
+
 url, name, todays, today, yesterday, shots = sys.argv[1:7]
-failures = []
-
-
-def check(what, ok, detail=""):
-    print(("ok    " if ok else "FAIL  ") + what + (": " + detail if detail else ""))
-    if not ok:
-        failures.append(what)
 
 
 def daily_section(browser):
     return browser.find_element(By.CSS_SELECTOR, "section.daily")
 
 
-options = webdriver.ChromeOptions()
-for argument in ("--headless=new", "--no-sandbox", "--disable-gpu", "--disable-dev-shm-usage", "--window-size=1280,1000"):
-    options.add_argument(argument)
-options.binary_location = "/usr/bin/chromium"
-browser = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
-browser.set_page_load_timeout(180)
+browser = start_browser(1280, 1000)
 try:
     browser.get(url)
     sections = browser.find_elements(By.CSS_SELECTOR, "main > section")

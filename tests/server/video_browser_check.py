@@ -10,30 +10,11 @@ Exits 1 on a failure. Every wait is bounded."""
 import sys
 import time
 
-from selenium import webdriver
-from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.by import By
 from selenium.webdriver.support import expected_conditions
 from selenium.webdriver.support.ui import WebDriverWait
 
-failures = []
-
-
-def check(what, ok, detail=""):
-    print(("ok    " if ok else "FAIL  ") + what + (": " + detail if detail else ""))
-    if not ok:
-        failures.append(what)
-
-
-def start_browser():
-    options = webdriver.ChromeOptions()
-    for argument in ("--headless=new", "--no-sandbox", "--disable-gpu", "--disable-dev-shm-usage", "--window-size=1280,1000",
-                     "--autoplay-policy=no-user-gesture-required"):
-        options.add_argument(argument)
-    options.binary_location = "/usr/bin/chromium"
-    browser = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
-    browser.set_page_load_timeout(180)
-    return browser
+from browser_support import check, failures, start_browser
 
 
 def wait_for(what, condition, seconds=60):
@@ -64,7 +45,7 @@ return [lit / (canvas.width * canvas.height), colours.size];
 
 
 def main(url, score_id, shots):
-    browser = start_browser()
+    browser = start_browser(1280, 1000, "--autoplay-policy=no-user-gesture-required")
     try:
         browser.get(url)
         check("the page has no script", browser.execute_script("return document.scripts.length") == 0)

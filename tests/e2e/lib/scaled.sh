@@ -150,17 +150,7 @@ scaled_game_over() {
     root=$(root_size)
     IFS=x read -r rw rh <<<"$root"
     s=$(expected_scale "$rw" "$rh")
-    start_game -jumpstart
-    if [ -z "$keys" ]; then
-        accept_presets
-    else
-        pass_mode_selector
-        # shellcheck disable=SC2086
-        choose_strategy $keys
-        wait_mode_set
-    fi
-    wait_title_ready
-    enter_play
+    start_playing_with "$keys"
     if [ "$kind" = window ]; then
         s=$(expected_scale $((rw * 4 / 5)) $((rh * 4 / 5)))
         [ "$s" -ge 1 ] || s=1
