@@ -63,14 +63,13 @@ void spin_box(BITMAP* text, BITMAP* box)
     int previous = 0;
     while (!close_requested) {
         poll_keyboard();
-        release_box_keys(&keys, key, joystick_button_down(), box_clock_ms());
+        if (box_keys_end(&keys, joystick_button_down(), box_clock_ms())) return;
         if (box_button_counts(keys, joystick_button_down(), box_clock_ms())) return;
         if (run_hotkeys()) redraw_game_over_box();
         take_down_screen_note(screen, back_buffer);
         previous = draw_box_step(text, box, previous);
         draw_screen_note(screen);
         poll_joystick();
-        if (box_key_typed(keys, box_clock_ms())) return;
         give_input_a_turn();
         pace_frame();
     }

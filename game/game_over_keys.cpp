@@ -25,6 +25,9 @@ namespace {
 
 bool box_still_deaf(const BoxKeys& box, long long now) { return now - box.started < BOX_DEAF_MS; }
 
+// The most presses the library's key buffer holds.
+constexpr int KEY_BUFFER_PRESSES = 64;
+
 }  // namespace
 
 void release_box_keys(BoxKeys* box, const volatile char* keys_down, bool button_down, long long now)
@@ -47,14 +50,15 @@ bool box_button_counts(const BoxKeys& box, bool button_down, long long now)
     return button_down && !box.button_held && !box_still_deaf(box, now);
 }
 
-bool box_key_typed(const BoxKeys& box, long long now)
+bool box_keys_end(BoxKeys* box, bool button_down, long long now)
 {
+    int typed[KEY_BUFFER_PRESSES];
+    char down[KEY_MAX];
+    const int presses = take_typed_keys(typed, KEY_BUFFER_PRESSES, down);
     bool ends = false;
-    while (keypressed()) {
-        int scancode = 0;
-        ureadkey(&scancode);
-        if (box_press_counts(box, scancode, now)) ends = true;
-    }
+    for (int i = 0; i < presses; ++i)
+        if (box_press_counts(*box, typed[i], now)) ends = true;
+    release_box_keys(box, down, button_down, now);
     return ends;
 }
 

@@ -27,7 +27,9 @@ void release_box_keys(BoxKeys* box, const volatile char* keys_down, bool button_
 bool box_press_counts(const BoxKeys& box, int scancode, long long now);
 // True when the buttons, down at time now, end the box.
 bool box_button_counts(const BoxKeys& box, bool button_down, long long now);
-// Empties the key buffer; true when one of its presses ends the box (the others are dropped).
-bool box_key_typed(const BoxKeys& box, long long now);
+// Empties the key buffer and then looks at the key array (release_box_keys), at one moment: true when one of
+// the buffer's presses ends the box (the others are dropped). The presses are judged against the keys held
+// before that look, so a held key's repeat that waited in the buffer while the key came up ends nothing.
+bool box_keys_end(BoxKeys* box, bool button_down, long long now);
 
 }  // namespace vexmoor

@@ -26,6 +26,19 @@ void queue_key(int key)
     simulate_keypress(key);
 }
 
+int take_typed_keys(int* scancodes, int most, char* down)
+{
+    DisplayLock lock;
+    int taken = 0;
+    while (keypressed()) {
+        int scancode = 0;
+        ureadkey(&scancode);
+        if (taken < most) scancodes[taken++] = scancode;
+    }
+    for (int k = 0; k < KEY_MAX; ++k) down[k] = key[k];
+    return taken;
+}
+
 void give_input_a_turn() { rest(0); }  // yields the processor; no time is waited
 
 }  // namespace vexmoor

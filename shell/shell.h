@@ -298,6 +298,11 @@ extern std::atomic<int> focus_lost;
 void clear_key_buffer();
 // Puts a key (scancode << 8 | ASCII) into the key buffer as if it had been typed, safely from any thread.
 void queue_key(int key);
+// Empties the key buffer into scancodes (the first `most` presses; any more are dropped) and copies the key
+// array into down, both while the library's input thread is held off, so that every press handed back came
+// before the state of the keys in down: a repeat of a held key that waited in the buffer while the key came
+// up is read as sent while it was held. Returns how many scancodes it wrote.
+int take_typed_keys(int* scancodes, int most, char* down);
 // Called once per pass by every loop that runs without waiting (play, the GAME OVER box, the logo zoom,
 // the title screen), so that the library's input thread, which needs the same display lock as the
 // drawing, gets its turn at once rather than whenever the lock happens to be free.

@@ -95,27 +95,38 @@ TEST(GameOverKeys, AKeyPressedInTheFirstHalfSecondAndHeldOnDoesNotEndTheBox)
 }
 
 // The key buffer is emptied either way: a tap in the first half second must not wait there and end the box
-// later, nor reach the name entry.
+// later, nor reach the name entry. The presses are judged against the keys held before the key array is
+// looked at: fire held from the fight, its last repeat still in the buffer when it comes up, ends nothing.
 TEST(GameOverKeys, TheKeyBufferIsEmptiedAndOnlyACountingPressEndsTheBox)
 {
-    Keys keys;
-    keys.down[KEY_SPACE] = 1;
+    key[KEY_SPACE] = 1;
     BoxKeys box;
-    begin_box_keys(&box, keys.down, false, START);
+    begin_box_keys(&box, key, false, START);
     clear_key_buffer();
 
     queue_key(KEY_SPACE << 8 | ' ');
-    EXPECT_FALSE(box_key_typed(box, START + 1));
+    EXPECT_FALSE(box_keys_end(&box, false, START + 1));
     EXPECT_FALSE(keypressed()) << "a tap in the first half second is dropped";
 
     queue_key(KEY_SPACE << 8 | ' ');
-    EXPECT_FALSE(box_key_typed(box, START + BOX_DEAF_MS)) << "the held key's repeat";
+    EXPECT_FALSE(box_keys_end(&box, false, START + BOX_DEAF_MS)) << "the held key's repeat";
     EXPECT_FALSE(keypressed());
 
     queue_key(KEY_SPACE << 8 | ' ');
-    queue_key(KEY_END << 8);
-    EXPECT_TRUE(box_key_typed(box, START + BOX_DEAF_MS)) << "End after the repeat";
+    key[KEY_SPACE] = 0;
+    EXPECT_FALSE(box_keys_end(&box, false, START + BOX_DEAF_MS + 20)) << "a repeat read after fire came up";
     EXPECT_FALSE(keypressed());
+
+    queue_key(KEY_SPACE << 8 | ' ');
+    EXPECT_TRUE(box_keys_end(&box, false, START + BOX_DEAF_MS + 40)) << "fire pressed again after it came up";
+
+    key[KEY_SPACE] = 1;
+    begin_box_keys(&box, key, false, START);
+    queue_key(KEY_SPACE << 8 | ' ');
+    queue_key(KEY_END << 8);
+    EXPECT_TRUE(box_keys_end(&box, false, START + BOX_DEAF_MS)) << "End after the repeat";
+    EXPECT_FALSE(keypressed());
+    key[KEY_SPACE] = 0;
 }
 
 }  // namespace
