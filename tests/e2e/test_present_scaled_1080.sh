@@ -13,14 +13,7 @@ E2E_SCREEN=1920x1080x24
 source "$(dirname "$0")/lib/harness.sh"
 e2e_setup "$@"
 
-dialogs_fullscreen
-scaled_run "Up Up Up Up" double-buffered
-scaled_run "Up Up Up" page-flipping
-scaled_run "" dirty-rectangles
-dialogs_in_a_window
-scaled_game_over "" dirty-rectangles
-scaled_game_over "Up Up Up" page-flipping
-scaled_game_over "Up Up Up Up" double-buffered window
+every_scaled_screen
 # "Picture": fill keeping the shape (2.25 times: 1440 x 1080), and 1:1.
 picture_fit_run fill 1440 1080
 picture_fit_run 1:1 640 480

@@ -11,12 +11,5 @@ E2E_SCREEN=3840x2160x24
 source "$(dirname "$0")/lib/harness.sh"
 e2e_setup "$@"
 
-dialogs_fullscreen
-scaled_run "Up Up Up Up" double-buffered
-scaled_run "Up Up Up" page-flipping
-scaled_run "" dirty-rectangles
-dialogs_in_a_window
-scaled_game_over "" dirty-rectangles
-scaled_game_over "Up Up Up" page-flipping
-scaled_game_over "Up Up Up Up" double-buffered window
+every_scaled_screen
 pass

@@ -285,3 +285,17 @@ picture_row_run() {
     wait_setting picture fill
     press_until_exit 0 Escape
 }
+
+# every_scaled_screen: the tour both display sizes take: the start-up dialogs fullscreen, each strategy
+# through its screens fullscreen and in a window, the dialogs after a game left in a window, and three last
+# games through the GAME OVER box and the name entry.
+every_scaled_screen() {
+    dialogs_fullscreen
+    scaled_run "Up Up Up Up" double-buffered
+    scaled_run "Up Up Up" page-flipping
+    scaled_run "" dirty-rectangles
+    dialogs_in_a_window
+    scaled_game_over "" dirty-rectangles
+    scaled_game_over "Up Up Up" page-flipping
+    scaled_game_over "Up Up Up Up" double-buffered window
+}
